@@ -18,6 +18,7 @@
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -65,7 +66,7 @@ struct Fixture {
         AppModel::Services services;
         services.scheduler = std::make_shared<ManualScheduler>();
         model = std::make_unique<AppModel>(*store, std::nullopt, std::move(services));
-        tools = std::make_unique<TalkTools>(*model);
+        tools = std::make_unique<TalkTools>(talkReach(*model));
     }
 };
 
@@ -121,8 +122,9 @@ void BM_RestoreTenRowEffect(benchmark::State& state) {
     TalkEffect effect;
     effect.delta = TalkStoreDelta::between(before, f.store->snapshot());
     QHash<QUuid, TalkAgentRestore> restores;
-    ModelHandoffRoute route(*f.model);
-    const TalkUndoContext context{*f.model, route, restores, {}};
+    const TalkReach reach = talkReach(*f.model);
+    ModelHandoffRoute route(reach);
+    const TalkUndoContext context{reach, route, restores, {}};
     for (auto _ : state) {
         if (!TalkToolUndo::canRestore(effect, context) ||
             TalkToolUndo::restore(effect, context) == TalkToolUndo::Restore::refused) {

@@ -18,6 +18,7 @@
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -168,7 +169,7 @@ void BM_FinishSixDeltas(benchmark::State& state) {
         changes.append(m);
     }
     for (auto _ : state) {
-        finishAgentTurn(QStringLiteral("Done."), {}, changes, {}, model, std::nullopt);
+        finishAgentTurn(QStringLiteral("Done."), {}, changes, {}, talkReach(model), std::nullopt);
         state.PauseTiming();
         model.talk()->modifyArchive([](TalkArchive& a) { a.messages.resize(kMessages); });
         state.ResumeTiming();

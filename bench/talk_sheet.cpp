@@ -13,6 +13,7 @@
 //    the store write with the transcript attached, against the write alone.
 
 #include "app/support/doubles/ManualScheduler.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
@@ -490,7 +491,7 @@ BENCHMARK(BM_MakeReplyBlock)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benc
 void BM_MoveTalkSelection(benchmark::State& state) {
     Fixture f(true);
     for (auto _ : state)
-        TalkSheetActions::moveTalkSelection(*f.model, 1);
+        TalkSheetActions::moveTalkSelection(talkReach(*f.model), 1);
 }
 BENCHMARK(BM_MoveTalkSelection)->Unit(benchmark::kMillisecond);
 

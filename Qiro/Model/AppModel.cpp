@@ -67,6 +67,7 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivCalendar.h"
 #include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -251,8 +252,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_window, &WindowState::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
-    if (!m_talkServices.tools)
-        m_talkServices.tools = std::make_shared<TalkTools>(*this);
     // "block 2-3pm for …" places time on the day plan before any model hears it.
     if (!m_talkServices.dayBlockCommand)
         m_talkServices.dayBlockCommand = [this](const QString& words) { return dayPlanner()->dayBlockCommand(words); };
@@ -446,11 +445,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
     talk.openTaskInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
-        inputs.owner = this;
+        inputs.reach = std::make_shared<const TalkReach>(talkReach(*this));
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
     };
     talk.runActionIntent = [this](const TalkIntent& intent, const QString& words) {
-        talkTools().runActionIntent(*this, intent, words);
+        talkTools().runActionIntent(talkReach(*this), intent, words);
     };
     talk.page = [this] { return m_pageFeature->destination(); };
     talk.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
@@ -590,6 +589,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
 
     connect(m_handoffsFeature, &Handoffs::connectionRouteChanged, this, &AppModel::connectionNameChanged);
     connect(m_preferences, &Preferences::localModelNameChanged, this, &AppModel::connectionNameChanged);
+
+    // The tools reach the features above, so they come last unless a test gave its own.
+    if (!m_talkServices.tools)
+        m_talkServices.tools = std::make_shared<TalkTools>(talkReach(*this));
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     m_preferences->decideHandedTask();

@@ -9,6 +9,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/TaskChatWiring.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -50,7 +51,9 @@ DirectRunInputs directRunInputs(AppModel& model) {
     hooks.runTaskTools = [&model](TalkIntent intent, const QString& words, const QUuid& taskID) {
         runTaskChatTools(taskChatInputs(model), std::move(intent), words, taskID);
     };
-    hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) { return mergedEffect(changes, model); };
+    hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) {
+        return mergedEffect(changes, talkReach(model));
+    };
     hooks.makeOutcomes = [&model] { return std::make_shared<ServerHandoffs>(serverHandoffInputs(model)); };
     const TalkServices& talk = model.talkServices();
     return {model.store(),

@@ -3,6 +3,7 @@
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/HandoffRunWiring.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
@@ -26,13 +27,13 @@ TaskChatInputs taskChatInputs(AppModel& model) {
     TaskChatInputs::Hooks hooks;
     hooks.applyToolCalls = [&model](const TalkIntent& intent, const QString& words,
                                     const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
-        model.talkTools().applyToolCalls(model, intent, words, false, std::nullopt, false, report, taskID);
+        model.talkTools().applyToolCalls(talkReach(model), intent, words, false, std::nullopt, false, report, taskID);
     };
-    hooks.viewState = [&model] { return TalkToolUndo::currentViewState(model); };
-    // The loop holds the model weakly: an exchange may outlive it.
-    hooks.runSteps = [owner = QPointer<AppModel>(&model)](Json context, QString words, QUuid taskID, TalkStep step,
-                                                          CancelToken cancel) {
-        return runAgentSteps(std::move(context), std::move(words), taskID, std::move(step), owner, std::move(cancel));
+    hooks.viewState = [&model] { return TalkToolUndo::currentViewState(talkReach(model)); };
+    // Called while the exchange's model is alive; the loop then holds it weakly through the reach.
+    hooks.runSteps = [&model](Json context, QString words, QUuid taskID, TalkStep step, CancelToken cancel) {
+        return runAgentSteps(std::move(context), std::move(words), taskID, std::move(step), talkReach(model),
+                             std::move(cancel));
     };
     hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };
     return {model.store(),        *model.talk(),       *model.talkSession(),   *model.taskDetail(),  *model.handoffs(),

@@ -11,6 +11,7 @@
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/HandoffRunWiring.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"

@@ -3,7 +3,7 @@
 #include "Qiro/Talk/TalkAppContext.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkState.h"
@@ -12,23 +12,22 @@
 
 namespace qiro {
 
-TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& handoffs,
+TalkToolContext talkToolContext(const TalkReach& reach, const TalkHandoffRoute& handoffs,
                                 const std::optional<QList<QUuid>>& lastResultIDs, const QSet<QUuid>& resolvedToolIDs) {
-    TalkToolContext context(model.store());
+    TalkToolContext context(reach.store);
     context.lastResultIDs = lastResultIDs;
-    context.openTask = model.sidePane()->openTask();
-    context.pendingCompletions = model.completion()->pendingCompletions();
+    context.openTask = reach.sidePane.openTask();
+    context.pendingCompletions = reach.completion.pendingCompletions();
     context.resolvedToolIDs = resolvedToolIDs;
     context.handoffDrafts = handoffs.drafts();
-    context.agentTaskIDs = model.rows()->agentTaskIDs();
+    context.agentTaskIDs = reach.rows.agentTaskIDs();
     for (auto it = context.handoffDrafts.cbegin(); it != context.handoffDrafts.cend(); ++it)
         context.agentTaskIDs.insert(it.key());
-    context.savedFilters = model.page()->savedFilters();
+    context.savedFilters = reach.page.savedFilters();
     // The words "yes", "no" and "cancel" read against the change that waits.
-    if (const std::optional<TalkPending>& pending = model.talk()->archive().pending())
+    if (const std::optional<TalkPending>& pending = reach.talk.archive().pending())
         context.pendingConfirmation = pending->confirmation;
-    const AppModel* owner = &model;
-    context.needsYou = [owner](const TaskItem& task) { return owner->rows()->taskNeedsYou(task); };
+    context.needsYou = [&rows = reach.rows](const TaskItem& task) { return rows.taskNeedsYou(task); };
     return context;
 }
 

@@ -15,11 +15,11 @@
 
 namespace qiro {
 
-class AppModel;
+struct TalkReach;
 class TalkHandoffRoute;
 
 // The model must outlive the context (it captures the model for `needsYou`).
-TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& handoffs,
+TalkToolContext talkToolContext(const TalkReach& reach, const TalkHandoffRoute& handoffs,
                                 const std::optional<QList<QUuid>>& lastResultIDs = std::nullopt,
                                 const QSet<QUuid>& resolvedToolIDs = {});
 

@@ -1,6 +1,7 @@
 #include "Qiro/Talk/TalkDayPlacement.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
@@ -12,16 +13,16 @@
 
 namespace qiro::TalkDayPlacement {
 
-Placement placeDayTasks(AppModel& model, const TalkHandoffRoute& handoffs, CalendarIntegration& calendar,
+Placement placeDayTasks(const TalkReach& reach, const TalkHandoffRoute& handoffs, CalendarIntegration& calendar,
                         const TalkDaySchedule::Request& request, bool apply) {
-    Q_ASSERT(QThread::currentThread() == model.thread());
-    Store& store = model.store();
+    Q_ASSERT(QThread::currentThread() == reach.talk.thread());
+    Store& store = reach.store;
     const CivilCalendar& days = store.calendar();
     const Instant dayStart = days.startOfDay(request.day.value_or(store.now()));
     // Read without moving the day the Today page has loaded.
     const QList<CalendarEntry> entries = calendar.entriesOn(dayStart);
 
-    const TalkToolContext context = talkToolContext(model, handoffs);
+    const TalkToolContext context = talkToolContext(reach, handoffs);
     const TalkDaySchedule::Plan plan = TalkDaySchedule::plan(request, context, entries);
     if (apply && !plan.blocks.isEmpty() && !store.placeBlocks(plan.blocks, plan.calendarSpans))
         talkToolFailure(TalkDaySchedule::dayChangedText());

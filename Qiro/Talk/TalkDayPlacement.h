@@ -10,7 +10,7 @@
 
 namespace qiro {
 
-class AppModel;
+struct TalkReach;
 class CalendarIntegration;
 class TalkHandoffRoute;
 
@@ -25,7 +25,7 @@ struct Placement {
 // Plans the day; with `apply`, writes the blocks. Throws TalkToolFailure
 // ("The day changed. Please ask me to plan it again.") when the store refuses
 // the blocks; nothing is written then.
-Placement placeDayTasks(AppModel& model, const TalkHandoffRoute& handoffs, CalendarIntegration& calendar,
+Placement placeDayTasks(const TalkReach& reach, const TalkHandoffRoute& handoffs, CalendarIntegration& calendar,
                         const TalkDaySchedule::Request& request, bool apply);
 
 }  // namespace TalkDayPlacement

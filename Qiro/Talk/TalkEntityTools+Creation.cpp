@@ -2,7 +2,7 @@
 // the fields the operation names. Everything that can be checked is checked
 // before the task is made; a later refusal takes the whole creation back.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkTaskTools.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -124,7 +124,7 @@ void TalkEntityTools::createTask(const TalkOperation& operation, const TalkInten
 
     touchedTasks << id;
     if (store.task(id))
-        m_model.requests()->showLandingTask(id);
+        m_reach.requests.showLandingTask(id);
 }
 
 }  // namespace qiro

@@ -1,7 +1,7 @@
 // The label, saved-filter, page, view, settings, activity and data-file
 // actions of the entity tools.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -90,8 +90,8 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
             talkToolFailure(u"Choose a nonempty, different label name.");
         const QString joined = splitWords(operation.value).join(u'_');
         const QString renamed = TalkPageTargets::existingLabel(store().labels(), joined).value_or(joined);
-        if (m_model.page()->destination() == Destination::labelPage(label))
-            m_model.page()->setDestination(Destination::labelPage(renamed));
+        if (m_reach.page.destination() == Destination::labelPage(label))
+            m_reach.page.setDestination(Destination::labelPage(renamed));
         rows << TalkEntityRow::fresh(QStringLiteral("Label"), operation.value,
                                      AppCommandRegistry::title(operation.action));
         return;
@@ -99,8 +99,8 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
     default: {
         const QString label = labelNamed(operation, store());
         store().deleteLabel(label);
-        if (m_model.page()->destination() == Destination::labelPage(label))
-            m_model.page()->setDestination(Destination::fixed(Destination::Kind::labels));
+        if (m_reach.page.destination() == Destination::labelPage(label))
+            m_reach.page.setDestination(Destination::fixed(Destination::Kind::labels));
         rows << TalkEntityRow::fresh(QStringLiteral("Label"), label, AppCommandRegistry::title(operation.action));
         return;
     }
@@ -113,15 +113,15 @@ void TalkEntityTools::createFilter(const TalkOperation& operation, QList<TalkEnt
     if (operation.value.trimmed().isEmpty())
         talkToolFailure(u"What should the filter be called?");
     const auto options = TalkPageTargets::filterOptions(operation, store());
-    const auto filter = options ? m_model.page()->addSavedFilter(operation.value, *options)
-                                : m_model.page()->saveFilterFromPage(operation.value);
+    const auto filter = options ? m_reach.page.addSavedFilter(operation.value, *options)
+                                : m_reach.page.saveFilterFromPage(operation.value);
     if (!filter)
         talkToolFailure(u"What should the filter be called?");
     rows << TalkEntityRow{filter->id, QStringLiteral("Filter"), filter->name, QStringLiteral("Created")};
 }
 
 void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEntityRow>& rows) {
-    const QList<SavedFilter> named = TalkPageTargets::savedFiltersNamed(operation, m_model.page()->allSavedFilters());
+    const QList<SavedFilter> named = TalkPageTargets::savedFiltersNamed(operation, m_reach.page.allSavedFilters());
     if (named.size() != 1 || named.first().id == SavedFilter::kivWork().id)
         talkToolFailure(u"Choose an editable saved filter.");
     const SavedFilter filter = named.first();
@@ -130,15 +130,15 @@ void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEnt
     case Action::filterRename:
         if (operation.value.isEmpty())
             talkToolFailure(u"What should the filter be called?");
-        m_model.page()->renameSavedFilter(filter.id, operation.value);
+        m_reach.page.renameSavedFilter(filter.id, operation.value);
         title = operation.value;
         break;
     case Action::filterDelete:
-        m_model.page()->deleteSavedFilter(filter.id);
+        m_reach.page.deleteSavedFilter(filter.id);
         break;
     case Action::filterFavorite:
         if (TalkResolution::resolveOnOff(operation.value) != filter.isFavorite)
-            m_model.page()->toggleSavedFilterFavorite(filter.id);
+            m_reach.page.toggleSavedFilterFavorite(filter.id);
         break;
     default: {
         const PageViewOptions wanted = TalkPageTargets::filterOptions(operation, store()).value_or(PageViewOptions{});
@@ -152,14 +152,14 @@ void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEnt
             options.labels = wanted.labels;
         if (!operation.due.isEmpty())
             options.date = wanted.date;
-        QList<SavedFilter> filters = m_model.page()->savedFilters();
+        QList<SavedFilter> filters = m_reach.page.savedFilters();
         const auto it = std::find_if(filters.begin(), filters.end(),
                                      [&](const SavedFilter& f) { return f.id == filter.id; });
         if (it == filters.end())
             talkToolFailure(u"Choose an editable saved filter.");
         it->options = options;
         // The file is written when the dispatcher records the step.
-        m_model.page()->setSavedFilters(filters);
+        m_reach.page.setSavedFilters(filters);
         break;
     }
     }
@@ -176,37 +176,37 @@ void TalkEntityTools::viewAction(const TalkOperation& operation, const TalkToolC
     case Action::open_page:
         return openPage(operation, context, touchedTasks);
     case Action::viewSort: {
-        if (!m_model.page()->pageAllowsSorting())
+        if (!m_reach.page.pageAllowsSorting())
             talkToolFailure(kSortHere);
         const auto sort = TalkPageTargets::sortNamed(operation.value.toLower());
         if (!sort)
             talkToolFailure(u"Choose manual, date, priority, name or added.");
-        m_model.page()->setPageSort(*sort);
+        m_reach.page.setPageSort(*sort);
         return;
     }
     case Action::viewGroup: {
-        if (!m_model.page()->pageAllowsGrouping())
+        if (!m_reach.page.pageAllowsGrouping())
             talkToolFailure(u"Open a task list before grouping it.");
         const auto grouping = TalkPageTargets::groupingNamed(operation);
         if (!grouping)
             talkToolFailure(u"Choose a grouping: none, date, priority, project, label or who.");
-        m_model.page()->setPageGrouping(*grouping);
+        m_reach.page.setPageGrouping(*grouping);
         return;
     }
     case Action::viewCompleted:
-        m_model.page()->setPageCompleted(TalkResolution::resolveOnOff(operation.value));
+        m_reach.page.setPageCompleted(TalkResolution::resolveOnOff(operation.value));
         return;
     case Action::viewDescending: {
-        if (!m_model.page()->pageAllowsSorting())
+        if (!m_reach.page.pageAllowsSorting())
             talkToolFailure(kSortHere);
-        m_model.page()->setPageDescending(TalkResolution::resolveOnOff(operation.value));
+        m_reach.page.setPageDescending(TalkResolution::resolveOnOff(operation.value));
         return;
     }
     case Action::viewReset:
-        m_model.page()->resetPageFilters();
+        m_reach.page.resetPageFilters();
         return;
     case Action::viewFilter:
-        TalkViewTools::runViewTool(m_model, operation);
+        TalkViewTools::runViewTool(m_reach.page, m_reach.store, operation);
         return;
     default:
         return setLayout(operation, context);
@@ -219,32 +219,32 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
     const Target target = TalkPageTargets::openPage(operation, context);
     switch (target.kind) {
     case Target::Kind::page:
-        m_model.page()->setDestination(destinationOf(target.page));
+        m_reach.page.setDestination(destinationOf(target.page));
         return;
     case Target::Kind::search:
-        m_model.page()->setDestination(Destination::fixed(Destination::Kind::search));
-        m_model.search()->setQuery(target.query);
+        m_reach.page.setDestination(Destination::fixed(Destination::Kind::search));
+        m_reach.search.setQuery(target.query);
         return;
     case Target::Kind::start:
-        TalkSurfaces::openStartFlow(m_model);
+        TalkSurfaces::openStartFlow(m_reach);
         return;
     case Target::Kind::settingsPane:
-        m_model.sidePane()->showSettingsPane();
+        m_reach.sidePane.showSettingsPane();
         return;
     case Target::Kind::settingsAccess:
-        TalkSurfaces::openSettingsSection(m_model, SettingsSection::access);
+        TalkSurfaces::openSettingsSection(m_reach, SettingsSection::access);
         return;
     case Target::Kind::settingsAboutMe:
-        TalkSurfaces::openSettingsSection(m_model, SettingsSection::aboutMe);
+        TalkSurfaces::openSettingsSection(m_reach, SettingsSection::aboutMe);
         return;
     case Target::Kind::pageBrief:
-        TalkSurfaces::openPageBrief(m_model);
+        TalkSurfaces::openPageBrief(m_reach);
         return;
     case Target::Kind::projectBrief:
-        TalkSurfaces::openBrief(m_model, target.id);
+        TalkSurfaces::openBrief(m_reach, target.id);
         return;
     case Target::Kind::task:
-        m_model.sidePane()->openTaskInPane(target.id);
+        m_reach.sidePane.openTaskInPane(target.id);
         touchedTasks << target.id;
         return;
     }
@@ -252,7 +252,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
 
 void TalkEntityTools::setLayout(const TalkOperation& operation, const TalkToolContext& context) {
     const Destination page =
-        destinationOf(TalkPageTargets::layoutPage(operation, talkPageOf(m_model.page()->destination()), context));
+        destinationOf(TalkPageTargets::layoutPage(operation, talkPageOf(m_reach.page.destination()), context));
     const QList<ProjectLayout> choices = layoutChoices(page);
     if (choices.isEmpty())
         talkToolFailure(u"Open Inbox, Today, Upcoming, a project, label or filter before changing its layout.");
@@ -262,7 +262,7 @@ void TalkEntityTools::setLayout(const TalkOperation& operation, const TalkToolCo
     if (!choices.contains(*layout))
         talkToolFailure(QStringLiteral("Choose ") + TalkPageTargets::layoutWords(choices).join(QStringLiteral(", ")) +
                         QStringLiteral(" for this page."));
-    m_model.page()->setPageLayout(*layout, page);
+    m_reach.page.setPageLayout(*layout, page);
 }
 
 // MARK: Settings
@@ -282,8 +282,8 @@ void TalkEntityTools::settingsAction(const TalkOperation& operation) {
         if (m_services.setArchiveTimeZone) {
             m_services.setArchiveTimeZone(operation.value);
         } else {
-            m_model.talk()->modifyArchive([&](TalkArchive& archive) { archive.timeZone = operation.value; });
-            m_model.preferences()->scheduleSave();
+            m_reach.talk.modifyArchive([&](TalkArchive& archive) { archive.timeZone = operation.value; });
+            m_reach.preferences.scheduleSave();
         }
         return;
     case Action::settingsAbout:
@@ -294,27 +294,27 @@ void TalkEntityTools::settingsAction(const TalkOperation& operation) {
         const auto appearance = name ? appearanceFromRaw(*name) : std::nullopt;
         if (!appearance)
             talkToolFailure(u"Choose System, Light or Dark appearance.");
-        m_model.display().setDisplayPreferences(*appearance);
+        m_reach.display.setDisplayPreferences(*appearance);
         return;
     }
     case Action::settingsWeekStart: {
         const auto day = TalkPageTargets::weekdayNamed(operation.value.toLower());
         if (!day)
             talkToolFailure(u"Choose System or a weekday name.");
-        m_model.display().setDisplayPreferences(std::nullopt, std::nullopt, *day);
+        m_reach.display.setDisplayPreferences(std::nullopt, std::nullopt, *day);
         return;
     }
     case Action::settingsTextSize:
         if (operation.number < 0 || operation.number > 3)
             talkToolFailure(u"Choose text size 0 (Standard), 1 (Larger), 2 (Extra large) or 3 (Largest).");
-        m_model.display().setDisplayPreferences(std::nullopt, int(operation.number));
+        m_reach.display.setDisplayPreferences(std::nullopt, int(operation.number));
         return;
     default: {
         const bool on = TalkResolution::resolveOnOff(operation.value);
         if (m_services.applyOpenAtLogin)
             m_services.applyOpenAtLogin(on);
         else
-            m_model.display().setOpenAtLogin(on);
+            m_reach.display.setOpenAtLogin(on);
         return;
     }
     }

@@ -1,6 +1,7 @@
 #include "Qiro/Talk/TalkEntityTools.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "QiroCore/Assistant/TalkPageTargets.h"
@@ -30,18 +31,18 @@ qsizetype positionFrom(std::int64_t number) {
 
 }  // namespace
 
-TalkEntityTools::TalkEntityTools(AppModel& model, TalkTaskTools& taskTools, TalkHandoffRoute& handoffs,
+TalkEntityTools::TalkEntityTools(const TalkReach& reach, TalkTaskTools& taskTools, TalkHandoffRoute& handoffs,
                                  TalkAppServices& services)
-    : m_model(model), m_taskTools(taskTools), m_handoffs(handoffs), m_services(services) {}
+    : m_reach(reach), m_taskTools(taskTools), m_handoffs(handoffs), m_services(services) {}
 
 Store& TalkEntityTools::store() const {
-    return m_model.store();
+    return m_reach.store;
 }
 
 void TalkEntityTools::runEntityTool(const TalkOperation& operation, const TalkIntent& intent,
                                     const TalkToolContext& context, QList<TalkEntityRow>& rows,
                                     QList<QUuid>& touchedTasks) {
-    Q_ASSERT(QThread::currentThread() == m_model.thread());
+    Q_ASSERT(QThread::currentThread() == m_reach.talk.thread());
     const Action action = operation.action;
     if (action == Action::taskCreate)
         return createTask(operation, intent, touchedTasks);

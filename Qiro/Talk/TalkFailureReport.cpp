@@ -3,7 +3,7 @@
 // only asked for a page or a search, that page instead of an error.
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkCommandBar.h"
@@ -73,29 +73,29 @@ Wording remoteWording(const std::exception_ptr& error, bool link) {
 
 }  // namespace
 
-void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const TalkFailureInputs& inputs) {
-    TalkState& talk = *owner.talk();
+void reportTurnFailure(const TalkReach& reach, const std::exception_ptr& error, const TalkFailureInputs& inputs) {
+    TalkState& talk = reach.talk;
     if (inputs.cancelled)
         return;
     talk.setReading(false);
     // 4. Words that only asked for a page or a search: that page instead.
     if (std::optional<TalkIntent> intent =
-            TalkLocalPhrases::localNavigationIntent(inputs.words, owner.store(), owner.talkSession()->talkFilterNames())) {
+            TalkLocalPhrases::localNavigationIntent(inputs.words, reach.store, reach.talkSession.talkFilterNames())) {
         bool opened = true;
         try {
-            owner.talkTools().runActionIntent(owner, *intent, inputs.words);
+            reach.services.tools->runActionIntent(reach, *intent, inputs.words);
         } catch (...) {
             opened = false;  // the failure line says what happened instead
         }
         if (opened) {
             talk.setFailure(std::nullopt);
-            owner.preferences()->scheduleSave();
+            reach.preferences.scheduleSave();
             return;
         }
     }
     // 5. The words back in the box, above anything typed meanwhile.
-    owner.capture()->makeCapturePalette();
-    TalkCommandBar& bar = *owner.talkSession()->commandBar();
+    reach.capture.makeCapturePalette();
+    TalkCommandBar& bar = *reach.talkSession.commandBar();
     const QString typed = bar.text();
     if (typed.isEmpty())
         bar.setText(inputs.words);
@@ -114,7 +114,7 @@ void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const T
         wording = remoteWording(error, inputs.link);
     talk.setFailure(wording.sentence);
     talk.setFailureOffer(wording.offer);
-    owner.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
 }  // namespace qiro

@@ -1,7 +1,7 @@
 #include "Qiro/Talk/TalkHandoffRoute.h"
 
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -33,9 +33,12 @@ bool TalkHandoffRoute::hasOpenHandoff(const QUuid& taskID) const {
 
 // MARK: The model's route
 
+ModelHandoffRoute::ModelHandoffRoute(const TalkReach& reach)
+    : ModelHandoffRoute(reach.store, reach.handoffs, reach.rows.handoffState()) {}
+
 TalkHandoffs ModelHandoffRoute::drafts() const {
     TalkHandoffs out;
-    const auto& drafts = m_model.rows()->handoffState().drafts();
+    const auto& drafts = m_drafts.drafts();
     out.reserve(drafts.size());
     for (auto it = drafts.cbegin(); it != drafts.cend(); ++it)
         out.insert(it.key(), TalkHandoff{it->token, it->flow});
@@ -43,11 +46,11 @@ TalkHandoffs ModelHandoffRoute::drafts() const {
 }
 
 bool ModelHandoffRoute::hasConnection() const {
-    return m_model.handoffs()->hasHandoffConnection();
+    return m_handoffs.hasHandoffConnection();
 }
 
 void ModelHandoffRoute::handOffTask(const QUuid& taskID, bool reducedWake) {
-    m_model.handoffs()->handOffTask(taskID, reducedWake, false, nullptr);
+    m_handoffs.handOffTask(taskID, reducedWake, false, nullptr);
 }
 
 void ModelHandoffRoute::handOffOrWait(const QUuid& taskID, bool reducedWake) {
@@ -55,49 +58,49 @@ void ModelHandoffRoute::handOffOrWait(const QUuid& taskID, bool reducedWake) {
 }
 
 void ModelHandoffRoute::takeBack(const QUuid& taskID, bool quiet) {
-    m_model.handoffs()->takeBackHandoff(taskID, quiet);
+    m_handoffs.takeBackHandoff(taskID, quiet);
 }
 
 void ModelHandoffRoute::removeDraft(const QUuid& taskID) {
-    m_model.rows()->handoffState().setDraft(taskID, std::nullopt);
+    m_drafts.setDraft(taskID, std::nullopt);
 }
 
 void ModelHandoffRoute::sendOwnerWords(const QString& words, const QUuid& taskID, bool relayedByKiv) {
     if (!relayedByKiv) {
-        m_model.handoffs()->sendOwnerWords(words, taskID);
+        m_handoffs.sendOwnerWords(words, taskID);
         return;
     }
     // Kiv's words stay Kiv's: its comment, and marked as relayed for the agent.
-    m_model.store().addComment(words, taskID, std::nullopt, Comment::Author::agent);
-    m_model.handoffs()->routeOwnerWords(QStringLiteral("Relayed by Kiv: ") + words, taskID);
+    m_store.addComment(words, taskID, std::nullopt, Comment::Author::agent);
+    m_handoffs.routeOwnerWords(QStringLiteral("Relayed by Kiv: ") + words, taskID);
 }
 
 void ModelHandoffRoute::answerHandoffQuestion(const QUuid& taskID, std::int64_t index) {
-    m_model.handoffs()->answerHandoffQuestion(taskID, index);
+    m_handoffs.answerHandoffQuestion(taskID, index);
 }
 
 void ModelHandoffRoute::keepWatching(const QUuid& taskID) {
-    m_model.handoffs()->keepWatching(taskID);
+    m_handoffs.keepWatching(taskID);
 }
 
 void ModelHandoffRoute::addSuggestedSubtasks(const QUuid& taskID) {
-    m_model.handoffs()->addSuggestedSubtasks(taskID);
+    m_handoffs.addSuggestedSubtasks(taskID);
 }
 
 void ModelHandoffRoute::holdSuggestedSubtasks(const QUuid& taskID) {
-    m_model.handoffs()->declineHandoffSuggestions(taskID);
+    m_handoffs.declineHandoffSuggestions(taskID);
 }
 
 void ModelHandoffRoute::copyHandoffDraft(const QUuid& taskID) {
-    m_model.handoffs()->copyReadyDraft(taskID);
+    m_handoffs.copyReadyDraft(taskID);
 }
 
 void ModelHandoffRoute::finishHandoff(const QUuid& taskID, const QString& closingWords) {
-    if (finishedWith<AgentHandoff::Outcome::Ready>(m_model.rows()->handoffState().draft(taskID))) {
-        m_model.handoffs()->closeReadyHandoff(taskID, closingWords);
+    if (finishedWith<AgentHandoff::Outcome::Ready>(m_drafts.draft(taskID))) {
+        m_handoffs.closeReadyHandoff(taskID, closingWords);
         return;
     }
-    m_model.store().addComment(closingWords, taskID, std::nullopt, Comment::Author::user);
+    m_store.addComment(closingWords, taskID, std::nullopt, Comment::Author::user);
     closeFinished(taskID);
 }
 
@@ -106,23 +109,23 @@ void ModelHandoffRoute::closeHandoffForCompletion(const QUuid& taskID) {
 }
 
 void ModelHandoffRoute::restoreAllForCompletion(const QUuid& taskID, bool forever) {
-    const auto task = m_model.store().task(taskID);
+    const auto task = m_store.task(taskID);
     if (!task)
         return;
     closeFinished(taskID);
     if (task->due() && task->due()->isRecurring && !forever)
         return;
-    for (const TaskItem& child : m_model.store().children(taskID))
+    for (const TaskItem& child : m_store.children(taskID))
         if (!child.isCompleted())
             closeFinished(child.id());
 }
 
 void ModelHandoffRoute::closeFinished(const QUuid& taskID) {
-    auto draft = m_model.rows()->handoffState().draft(taskID);
+    auto draft = m_drafts.draft(taskID);
     if (!draft || !draft->isOpen())
         return;
     draft->flow.complete();
-    m_model.rows()->handoffState().setDraft(taskID, draft);
+    m_drafts.setDraft(taskID, draft);
 }
 
 }  // namespace qiro

@@ -5,8 +5,8 @@
 // application gives them its hand-off layer through this seam, and tests a fake
 // that records the calls.
 //
-// `ModelHandoffRoute` is the application's side: the model's drafts, its
-// connection, hand-off and take-back, and its follow-ups (the owner's words,
+// `ModelHandoffRoute` is the application's side, over the store, the hand-off
+// layer and its drafts: the drafts, the connection, hand-off and take-back, and its follow-ups (the owner's words,
 // answers, keep watching, suggestions, ready drafts). Words Kiv relays keep
 // Kiv as their author and reach the agent marked as relayed. Without a
 // connection, starting a hand-off is refused with the owner's sentence.
@@ -20,7 +20,10 @@
 
 namespace qiro {
 
-class AppModel;
+class HandoffState;
+class Handoffs;
+class Store;
+struct TalkReach;
 
 class TalkHandoffRoute {
 public:
@@ -62,7 +65,10 @@ public:
 
 class ModelHandoffRoute final : public TalkHandoffRoute {
 public:
-    explicit ModelHandoffRoute(AppModel& model) : m_model(model) {}
+    ModelHandoffRoute(Store& store, Handoffs& handoffs, HandoffState& drafts)
+        : m_store(store), m_handoffs(handoffs), m_drafts(drafts) {}
+    // The same over the reach's store, hand-offs and drafts.
+    explicit ModelHandoffRoute(const TalkReach& reach);
 
     TalkHandoffs drafts() const override;
     bool hasConnection() const override;
@@ -84,7 +90,9 @@ private:
     // Ends the finished hand-off as the owner's choice (done).
     void closeFinished(const QUuid& taskID);
 
-    AppModel& m_model;
+    Store& m_store;
+    Handoffs& m_handoffs;
+    HandoffState& m_drafts;
 };
 
 }  // namespace qiro

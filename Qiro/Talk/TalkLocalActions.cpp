@@ -2,7 +2,8 @@
 #include "Qiro/Talk/TalkLocalActions.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -94,11 +95,11 @@ QStringList activeProjectNames(const Store& store) {
 
 }  // namespace
 
-TalkLocalActions::TalkLocalActions(AppModel& model, TalkHandoffRoute& handoffs)
-    : m_model(model), m_handoffs(handoffs) {}
+TalkLocalActions::TalkLocalActions(const TalkReach& reach, TalkHandoffRoute& handoffs)
+    : m_reach(reach), m_handoffs(handoffs) {}
 
 Store& TalkLocalActions::store() const {
-    return m_model.store();
+    return m_reach.store;
 }
 
 std::optional<TalkIntent> TalkLocalActions::plainRequest(const TalkIntent& given, const QString& words,
@@ -106,13 +107,13 @@ std::optional<TalkIntent> TalkLocalActions::plainRequest(const TalkIntent& given
     // Plain requests the app reads itself win over a model's query or chat.
     if (given.kind != TalkIntent::Kind::query && given.kind != TalkIntent::Kind::chat)
         return std::nullopt;
-    return TalkLocalIntents::localIntent(words, talkToolContext(m_model, m_handoffs, state.lastResultIDs));
+    return TalkLocalIntents::localIntent(words, talkToolContext(m_reach, m_handoffs, state.lastResultIDs));
 }
 
 TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, const QString& words,
                                                     const State& state) {
-    Q_ASSERT(QThread::currentThread() == m_model.thread());
-    const TalkToolContext context = talkToolContext(m_model, m_handoffs, state.lastResultIDs);
+    Q_ASSERT(QThread::currentThread() == m_reach.talk.thread());
+    const TalkToolContext context = talkToolContext(m_reach, m_handoffs, state.lastResultIDs);
 
     if (!state.plainRequestRead)
         if (auto local = plainRequest(given, words, state))
@@ -140,7 +141,7 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
         return finish(answerTasks(intent, live));
     }
     case TalkIntent::Kind::chat: {
-        if (readOwnerRequest(m_model, words, std::nullopt, context).asksChange())
+        if (readOwnerRequest(m_reach, words, std::nullopt, context).asksChange())
             return finish(textReply(TalkActions::kWhichTaskAndChange));
         TalkActionReply reply;
         reply.text = intent.reply.isEmpty() ? QString::fromUtf16(TalkActions::kWhichTasks) : intent.reply;
@@ -153,7 +154,7 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
         return finish(std::move(reply));
     }
     case TalkIntent::Kind::create: {
-        const OwnerRequest request = readOwnerRequest(m_model, words, std::nullopt, context);
+        const OwnerRequest request = readOwnerRequest(m_reach, words, std::nullopt, context);
         if (intent.title.isEmpty() ||
             OwnerRequestVerdict::judge(TalkOperation(Action::taskCreate, TalkOperation::Scope::last, QString(), intent.title),
                                        {}, request, store(), OwnerRequestVerdict::Source::turn)
@@ -211,7 +212,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
         return handOn(std::move(tools));
     }
     const Action action = *TalkActions::catalogueAction(intent.action);
-    const TalkToolContext context = talkToolContext(m_model, m_handoffs, state.lastResultIDs);
+    const TalkToolContext context = talkToolContext(m_reach, m_handoffs, state.lastResultIDs);
 
     if ((action == Action::taskComplete || action == Action::agentStart) && TalkPermissions::wordsAskToStop(words)) {
         if (auto stop = TalkLocalIntents::localIntent(words, context))
@@ -219,7 +220,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
         return finish(textReply(TalkActions::kWhichTaskToStop));
     }
     // The owner's words, read once.
-    const OwnerRequest request = readOwnerRequest(m_model, words, std::nullopt, context);
+    const OwnerRequest request = readOwnerRequest(m_reach, words, std::nullopt, context);
     const auto verdictOn = [&](const QList<QUuid>& ids) {
         TalkOperation operation(action, TalkOperation::Scope::last, QString(),
                                 intent.action == Kind::reschedule ? intent.date : QString());
@@ -242,7 +243,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
     QList<TaskItem> tasks;
     for (const QUuid& id : *ids) {
         const auto task = store().task(id);
-        if (!task || store().isProjectArchived(task->projectID()) || m_model.completion()->isPendingCompletion(id))
+        if (!task || store().isProjectArchived(task->projectID()) || m_reach.completion.isPendingCompletion(id))
             return finish(textReply(TalkActions::kSetChanged));
         tasks << *task;
     }
@@ -252,7 +253,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
     if (intent.action == Kind::open) {
         if (tasks.size() != 1)
             return finish(askWhichTask(intent, *ids));
-        m_model.sidePane()->openTaskInPane(ids->first());
+        m_reach.sidePane.openTaskInPane(ids->first());
         TalkActionReply reply = textReply(TalkActions::kOpened);
         reply.tasks = *ids;
         reply.resultKind = QStringLiteral("action");
@@ -369,7 +370,7 @@ TalkActionReply TalkLocalActions::applyLocally(const TalkIntent& intent, const Q
     }
     reply.change = change;
     reply.lastResult = changed;
-    if (intent.action == Kind::start && !state.hostedModelKey && m_model.preferences()->localModelName())
+    if (intent.action == Kind::start && !state.hostedModelKey && m_reach.preferences.localModelName())
         reply.text = TalkActions::startedLocallyText();
     return reply;
 }
@@ -381,7 +382,7 @@ bool TalkLocalActions::canUndo(const QList<TaskItem>& created, const std::option
 }
 
 bool TalkLocalActions::undoLocal(const QList<TaskItem>& created, const std::optional<TalkChange>& change) {
-    Q_ASSERT(QThread::currentThread() == m_model.thread());
+    Q_ASSERT(QThread::currentThread() == m_reach.talk.thread());
     if (!canUndo(created, change))
         return false;
     for (const TaskItem& task : created)

@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include "Qiro/Talk/TalkReach.h"
 #include "QiroCore/Assistant/TalkChange.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkPending.h"
@@ -24,7 +25,6 @@
 
 namespace qiro {
 
-class AppModel;
 class Store;
 class TalkHandoffRoute;
 
@@ -50,7 +50,7 @@ struct TalkActionOutcome {
 
 class TalkLocalActions {
 public:
-    TalkLocalActions(AppModel& model, TalkHandoffRoute& handoffs);
+    TalkLocalActions(const TalkReach& reach, TalkHandoffRoute& handoffs);
 
     struct State {
         std::optional<QList<QUuid>> lastResultIDs;  // none without a current list
@@ -86,7 +86,7 @@ private:
 
     Store& store() const;
 
-    AppModel& m_model;
+    const TalkReach m_reach;
     TalkHandoffRoute& m_handoffs;
 };
 

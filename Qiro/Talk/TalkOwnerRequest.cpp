@@ -1,6 +1,6 @@
 #include "Qiro/Talk/TalkOwnerRequest.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Rules/SavedFilter.h"
@@ -27,10 +27,10 @@ std::optional<QString> previousOwnerWords(const TalkArchive& archive, const QStr
 
 }  // namespace
 
-OwnerRequest readOwnerRequest(const AppModel& model, const QString& words, const std::optional<QUuid>& taskID,
+OwnerRequest readOwnerRequest(const TalkReach& reach, const QString& words, const std::optional<QUuid>& taskID,
                               const TalkToolContext& context) {
-    OwnerRequestContext reading(model.store());
-    for (const SavedFilter& filter : model.page()->allSavedFilters())
+    OwnerRequestContext reading(reach.store);
+    for (const SavedFilter& filter : reach.page.allSavedFilters())
         reading.filterNames.append(filter.name);
     if (taskID) {
         reading.pointing.ownTask = taskID;
@@ -40,8 +40,8 @@ OwnerRequest readOwnerRequest(const AppModel& model, const QString& words, const
             reading.pointing.shown = *context.lastResultIDs;
         // What the owner's previous message named, read the same way (its own
         // pointing words point at nothing), when a pointing word asks.
-        if (const std::optional<QString> before = previousOwnerWords(model.talk()->archive(), words)) {
-            const Store* store = &model.store();
+        if (const std::optional<QString> before = previousOwnerWords(reach.talk.archive(), words)) {
+            const Store* store = &reach.store;
             QStringList filters = reading.filterNames;
             reading.pointing.namedBefore = [store, before = *before, filters] {
                 OwnerRequestContext earlier(*store);

@@ -17,10 +17,10 @@
 
 namespace qiro {
 
-class AppModel;
+struct TalkReach;
 
 // `taskID`: the task whose chat or run the words belong to; none in Talk.
-OwnerRequest readOwnerRequest(const AppModel& model, const QString& words, const std::optional<QUuid>& taskID,
+OwnerRequest readOwnerRequest(const TalkReach& reach, const QString& words, const std::optional<QUuid>& taskID,
                               const TalkToolContext& context);
 
 }  // namespace qiro

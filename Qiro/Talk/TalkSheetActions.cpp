@@ -1,7 +1,6 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/IdText.h"
@@ -33,115 +32,112 @@ const TalkMessage* messageWithID(const TalkArchive& archive, const std::optional
 
 }  // namespace
 
-TalkSheetActions::TalkSheetActions(AppModel* model, QObject* parent) : QObject(parent), m_model(model) {}
-
-TalkSheetActions* TalkSheetActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
-    return new TalkSheetActions(AppModel::create(qmlEngine, jsEngine));
-}
+TalkSheetActions::TalkSheetActions(std::optional<TalkReach> reach, QObject* parent)
+    : QObject(parent), m_reach(std::move(reach)) {}
 
 // MARK: The waiting change
 
-void TalkSheetActions::confirmPending(AppModel& model) {
-    if (TalkTools* tools = talkDispatcher(model))
+void TalkSheetActions::confirmPending(const TalkReach& reach) {
+    if (TalkTools* tools = talkDispatcher(reach))
         tools->confirmPending(std::nullopt, {});
-    model.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
-void TalkSheetActions::cancelPending(AppModel& model) {
-    TalkState& talk = *model.talk();
+void TalkSheetActions::cancelPending(const TalkReach& reach) {
+    TalkState& talk = reach.talk;
     if (!talk.archive().pending())
         return;
     talk.modifyArchive([](TalkArchive& archive) { archive.settlePending(kCancelled); });
-    model.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
-void TalkSheetActions::declinePendingProposal(AppModel& model) {
-    TalkState& talk = *model.talk();
+void TalkSheetActions::declinePendingProposal(const TalkReach& reach) {
+    TalkState& talk = reach.talk;
     const std::optional<TalkPending>& pending = talk.archive().pending();
     if (!pending)
         return;
     const QString words = pending->proposal ? pending->proposal->declinedWord() : kCancelled;
     talk.modifyArchive([&](TalkArchive& archive) { archive.settlePending(words); });
-    model.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
-void TalkSheetActions::choosePendingTask(AppModel& model, const QString& taskID) {
+void TalkSheetActions::choosePendingTask(const TalkReach& reach, const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
-    TalkTools* tools = talkDispatcher(model);
+    TalkTools* tools = talkDispatcher(reach);
     if (!id || !tools)
         return;
     tools->chooseCandidate(*id);
-    model.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
 // MARK: Undo of a message
 
-bool TalkSheetActions::canUndo(const AppModel& model, const QString& messageID) {
-    TalkState& talk = *model.talk();
-    const TalkTools* tools = talkDispatcher(model);
+bool TalkSheetActions::canUndo(const TalkReach& reach, const QString& messageID) {
+    TalkState& talk = reach.talk;
+    const TalkTools* tools = talkDispatcher(reach);
     const TalkMessage* message = messageWithID(talk.archive(), idFromText(messageID));
     return tools && message && tools->canUndo(*message);
 }
 
-void TalkSheetActions::undoTalkMessage(AppModel& model, const QString& messageID) {
+void TalkSheetActions::undoTalkMessage(const TalkReach& reach, const QString& messageID) {
     const std::optional<QUuid> id = idFromText(messageID);
-    TalkTools* tools = talkDispatcher(model);
+    TalkTools* tools = talkDispatcher(reach);
     if (!id || !tools)
         return;
     tools->undoMessage(*id);
-    model.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
 // MARK: The same for QML, on the engine's model
 
 void TalkSheetActions::confirmPending() {
-    if (m_model)
-        confirmPending(*m_model);
+    if (m_reach && m_reach->owner)
+        confirmPending(*m_reach);
 }
 
 void TalkSheetActions::cancelPending() {
-    if (m_model)
-        cancelPending(*m_model);
+    if (m_reach && m_reach->owner)
+        cancelPending(*m_reach);
 }
 
 void TalkSheetActions::declinePendingProposal() {
-    if (m_model)
-        declinePendingProposal(*m_model);
+    if (m_reach && m_reach->owner)
+        declinePendingProposal(*m_reach);
 }
 
 void TalkSheetActions::choosePendingTask(const QString& taskID) {
-    if (m_model)
-        choosePendingTask(*m_model, taskID);
+    if (m_reach && m_reach->owner)
+        choosePendingTask(*m_reach, taskID);
 }
 
 bool TalkSheetActions::canUndo(const QString& messageID) const {
-    return m_model && canUndo(*m_model, messageID);
+    return m_reach && m_reach->owner && canUndo(*m_reach, messageID);
 }
 
 void TalkSheetActions::undoTalkMessage(const QString& messageID) {
-    if (m_model)
-        undoTalkMessage(*m_model, messageID);
+    if (m_reach && m_reach->owner)
+        undoTalkMessage(*m_reach, messageID);
 }
 
 void TalkSheetActions::showAllTalkTasks(const QString& messageID) {
-    if (m_model)
-        showAllTalkTasks(*m_model, messageID);
+    if (m_reach && m_reach->owner)
+        showAllTalkTasks(*m_reach, messageID);
 }
 
 void TalkSheetActions::editTalkCommand(const QString& commandID) {
-    if (m_model)
-        editTalkCommand(*m_model, commandID);
+    if (m_reach && m_reach->owner)
+        editTalkCommand(*m_reach, commandID);
 }
 
 void TalkSheetActions::deleteTalkCommand(const QString& commandID) {
-    if (m_model)
-        deleteTalkCommand(*m_model, commandID);
+    if (m_reach && m_reach->owner)
+        deleteTalkCommand(*m_reach, commandID);
 }
 
 // MARK: The chip walk
 
-void TalkSheetActions::moveTalkSelection(AppModel& model, int delta) {
-    moveTalkSelection(*model.talk(), *model.talkSession(), model.store(), *model.sidePane(), delta);
+void TalkSheetActions::moveTalkSelection(const TalkReach& reach, int delta) {
+    moveTalkSelection(reach.talk, reach.talkSession, reach.store, reach.sidePane, delta);
 }
 
 void TalkSheetActions::moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store,
@@ -173,8 +169,8 @@ void TalkSheetActions::moveTalkSelection(TalkState& talk, const TalkSession& ses
 
 // MARK: Show all
 
-void TalkSheetActions::showAllTalkTasks(AppModel& model, const QString& messageID) {
-    TalkState& talk = *model.talk();
+void TalkSheetActions::showAllTalkTasks(const TalkReach& reach, const QString& messageID) {
+    TalkState& talk = reach.talk;
     const std::optional<QUuid> id = idFromText(messageID);
     if (!id)
         return;
@@ -185,8 +181,8 @@ void TalkSheetActions::showAllTalkTasks(AppModel& model, const QString& messageI
 
 // MARK: Saved commands
 
-void TalkSheetActions::editTalkCommand(AppModel& model, const QString& commandID) {
-    TalkState& talk = *model.talk();
+void TalkSheetActions::editTalkCommand(const TalkReach& reach, const QString& commandID) {
+    TalkState& talk = reach.talk;
     const std::optional<QUuid> id = idFromText(commandID);
     for (const TalkCommand& command : talk.archive().commands) {
         if (id && command.id == *id) {
@@ -198,15 +194,15 @@ void TalkSheetActions::editTalkCommand(AppModel& model, const QString& commandID
     }
 }
 
-void TalkSheetActions::deleteTalkCommand(AppModel& model, const QString& commandID) {
-    TalkState& talk = *model.talk();
+void TalkSheetActions::deleteTalkCommand(const TalkReach& reach, const QString& commandID) {
+    TalkState& talk = reach.talk;
     const std::optional<QUuid> id = idFromText(commandID);
     if (!id)
         return;
     talk.modifyArchive([&](TalkArchive& archive) {
         archive.commands.removeIf([&](const TalkCommand& command) { return command.id == *id; });
     });
-    model.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
 }  // namespace qiro

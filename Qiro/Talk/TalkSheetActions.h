@@ -6,21 +6,24 @@
 // view-preferences save (the archive lives there).
 //
 // QML reaches them through the singleton `TalkSheetActions`, which acts on the
-// engine's application model; C++ calls the static forms.
+// engine's application model (made in Qiro/Model/TalkWiring, over the
+// model's reach); C++ calls the static forms.
 //
 // Main thread only.
 
+#include "Qiro/Talk/TalkReach.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
 
 namespace qiro {
 
-class AppModel;
 class SidePane;
 class Store;
 class TalkSession;
@@ -32,29 +35,30 @@ class TalkSheetActions : public QObject {
     QML_SINGLETON
 
 public:
-    explicit TalkSheetActions(AppModel* model, QObject* parent = nullptr);
+    // None: the engine has no model, and every call does nothing.
+    explicit TalkSheetActions(std::optional<TalkReach> reach, QObject* parent = nullptr);
     static TalkSheetActions* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     // The owner's yes to the waiting change (Confirm, or accepting a proposal).
-    static void confirmPending(AppModel& model);
+    static void confirmPending(const TalkReach& reach);
     // Cancel: the waiting change is dropped and its messages read "Cancelled".
-    static void cancelPending(AppModel& model);
+    static void cancelPending(const TalkReach& reach);
     // No on a proposal card: dropped with the proposal's own words.
-    static void declinePendingProposal(AppModel& model);
+    static void declinePendingProposal(const TalkReach& reach);
     // Choose on a candidate row of the waiting pick.
-    static void choosePendingTask(AppModel& model, const QString& taskID);
+    static void choosePendingTask(const TalkReach& reach, const QString& taskID);
     // Whether the message's change can still be undone, and Undo of it.
-    static bool canUndo(const AppModel& model, const QString& messageID);
-    static void undoTalkMessage(AppModel& model, const QString& messageID);
+    static bool canUndo(const TalkReach& reach, const QString& messageID);
+    static void undoTalkMessage(const TalkReach& reach, const QString& messageID);
     // The arrow keys' walk over the conversation's task rows and chips.
-    static void moveTalkSelection(AppModel& model, int delta);
+    static void moveTalkSelection(const TalkReach& reach, int delta);
     static void moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store, SidePane& sidePane,
                                   int delta);
     // "Show all N" of one message (memory only).
-    static void showAllTalkTasks(AppModel& model, const QString& messageID);
+    static void showAllTalkTasks(const TalkReach& reach, const QString& messageID);
     // The saved-commands editor's row actions.
-    static void editTalkCommand(AppModel& model, const QString& commandID);
-    static void deleteTalkCommand(AppModel& model, const QString& commandID);
+    static void editTalkCommand(const TalkReach& reach, const QString& commandID);
+    static void deleteTalkCommand(const TalkReach& reach, const QString& commandID);
 
     // The same for QML, on the engine's model.
     Q_INVOKABLE void confirmPending();
@@ -68,7 +72,7 @@ public:
     Q_INVOKABLE void deleteTalkCommand(const QString& commandID);
 
 private:
-    QPointer<AppModel> m_model;
+    std::optional<TalkReach> m_reach;
 };
 
 }  // namespace qiro

@@ -2,7 +2,7 @@
 #include "Qiro/Talk/TalkSurfaces.h"
 
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -12,30 +12,30 @@
 
 namespace qiro::TalkSurfaces {
 
-void openBrief(AppModel& model, const QUuid& projectID) {
-    model.page()->setDestination(Destination::project(projectID));
-    model.briefs()->setBriefOpen(projectID);
+void openBrief(const TalkReach& reach, const QUuid& projectID) {
+    reach.page.setDestination(Destination::project(projectID));
+    reach.briefs.setBriefOpen(projectID);
 }
 
-void openPageBrief(AppModel& model) {
-    const Destination& page = model.page()->destination();
-    if (page.kind() == Destination::Kind::project && model.store().project(page.id())) {
-        model.briefs()->setBriefOpen(page.id());
+void openPageBrief(const TalkReach& reach) {
+    const Destination& page = reach.page.destination();
+    if (page.kind() == Destination::Kind::project && reach.store.project(page.id())) {
+        reach.briefs.setBriefOpen(page.id());
         return;
     }
-    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
-    model.briefs()->setBriefOpen(Project::inboxID());
+    reach.page.setDestination(Destination::fixed(Destination::Kind::inbox));
+    reach.briefs.setBriefOpen(Project::inboxID());
 }
 
-void openSettingsSection(AppModel& model, SettingsSection section) {
-    model.sidePane()->showSettingsPane();
-    model.requests()->requestSettingsSection(section);
+void openSettingsSection(const TalkReach& reach, SettingsSection section) {
+    reach.sidePane.showSettingsPane();
+    reach.requests.requestSettingsSection(section);
 }
 
-void openStartFlow(AppModel& model) {
+void openStartFlow(const TalkReach& reach) {
     // The progress stays: the owner's finished onboarding is not undone by a visit.
-    model.page()->setDestination(Destination::fixed(Destination::Kind::start));
-    model.onboarding()->openStartFlow();
+    reach.page.setDestination(Destination::fixed(Destination::Kind::start));
+    reach.onboarding.openStartFlow();
 }
 
 bool rescheduleTask(Store& store, const QUuid& taskID, const std::optional<Due>& due, const QString& words) {

@@ -14,20 +14,20 @@
 #include <optional>
 
 namespace qiro {
-class AppModel;
+struct TalkReach;
 class Store;
 }  // namespace qiro
 
 namespace qiro::TalkSurfaces {
 
 // The project's page with its brief open in the side pane.
-void openBrief(AppModel& model, const QUuid& projectID);
+void openBrief(const TalkReach& reach, const QUuid& projectID);
 // The brief of the project on the current page; elsewhere the Inbox's, on its page.
-void openPageBrief(AppModel& model);
+void openPageBrief(const TalkReach& reach);
 // The settings pane at one section.
-void openSettingsSection(AppModel& model, SettingsSection section);
+void openSettingsSection(const TalkReach& reach, SettingsSection section);
 // The Start page with its flow from the beginning (the stored progress cleared).
-void openStartFlow(AppModel& model);
+void openStartFlow(const TalkReach& reach);
 
 // Sets exactly `due` (no time of day carried over) and moves the task's blocks
 // to the new day as moveDueWithBlocks does; none clears the due through

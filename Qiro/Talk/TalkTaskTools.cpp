@@ -1,7 +1,7 @@
 #include "Qiro/Talk/TalkTaskTools.h"
 #include "QiroCore/Assistant/TalkDayKey.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "QiroCore/Assistant/AnswerNotes.h"
@@ -55,10 +55,14 @@ QStringList subtaskTitles(const QString& value, const QStringList& values) {
 
 }  // namespace
 
-TalkTaskTools::TalkTaskTools(AppModel& model, TalkHandoffRoute& handoffs) : m_model(model), m_handoffs(handoffs) {}
+TalkTaskTools::TalkTaskTools(Store& store, TaskActions& taskActions, TalkHandoffRoute& handoffs)
+    : m_store(store), m_taskActions(taskActions), m_handoffs(handoffs) {}
+
+TalkTaskTools::TalkTaskTools(const TalkReach& reach, TalkHandoffRoute& handoffs)
+    : TalkTaskTools(reach.store, reach.taskActions, handoffs) {}
 
 Store& TalkTaskTools::store() const {
-    return m_model.store();
+    return m_store;
 }
 
 bool TalkTaskTools::isTaskAction(Action action) {
@@ -118,7 +122,7 @@ bool TalkTaskTools::isTaskAction(Action action) {
 
 void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& taskID, QMap<QUuid, QUuid>& started,
                                 QList<QUuid>& stopped) {
-    Q_ASSERT(QThread::currentThread() == m_model.thread());
+    Q_ASSERT(QThread::currentThread() == m_store.thread());
     const auto found = store().task(taskID);
     if (!found)
         talkToolFailure(kNoTask);
@@ -208,7 +212,7 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
         return;
     case Action::taskCopyLink:
         if (!TestDataIsolation::isolation())
-            m_model.taskActions()->copyTaskLinks(id);
+            m_taskActions.copyTaskLinks(id);
         return;
     case Action::taskUnplace:
         unplace(task);

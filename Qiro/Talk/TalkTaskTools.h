@@ -1,6 +1,6 @@
 #pragma once
 // The task tools: one task-level action of an assistant operation carried out
-// on one existing task, through the store and the application model. The
+// on one existing task, through the store and the task actions. The
 // dispatcher calls `runTaskTool` once per task id of an operation, after its
 // payload, permission and confirmation checks; the entity tools call it for a
 // new task's reminder and duration.
@@ -22,14 +22,17 @@
 
 namespace qiro {
 
-class AppModel;
 class Store;
+class TaskActions;
+struct TalkReach;
 class TalkHandoffRoute;
 class TaskItem;
 
 class TalkTaskTools {
 public:
-    TalkTaskTools(AppModel& model, TalkHandoffRoute& handoffs);
+    TalkTaskTools(Store& store, TaskActions& taskActions, TalkHandoffRoute& handoffs);
+    // The same over the reach's store and task actions.
+    TalkTaskTools(const TalkReach& reach, TalkHandoffRoute& handoffs);
 
     // Runs the operation's action on the task. Throws TalkToolFailure:
     // "That task no longer exists." before anything else, "Please choose a task
@@ -73,7 +76,8 @@ private:
 
     Store& store() const;
 
-    AppModel& m_model;
+    Store& m_store;
+    TaskActions& m_taskActions;
     TalkHandoffRoute& m_handoffs;
 };
 

@@ -3,7 +3,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Page/Page.h"
@@ -21,19 +21,19 @@
 
 namespace qiro::TalkToolUndo {
 
-TalkViewState currentViewState(const AppModel& model) {
+TalkViewState currentViewState(const TalkReach& reach) {
     TalkViewState state;
-    state.filters = model.page()->savedFilters();
-    for (auto it = model.page()->viewOptions().cbegin(); it != model.page()->viewOptions().cend(); ++it)
+    state.filters = reach.page.savedFilters();
+    for (auto it = reach.page.viewOptions().cbegin(); it != reach.page.viewOptions().cend(); ++it)
         state.options.insert(it.key(), it.value());
-    state.who = model.page()->pageWho();
-    state.mark = model.page()->pageMark();
+    state.who = reach.page.pageWho();
+    state.mark = reach.page.pageMark();
     return state;
 }
 
-TalkDisplayState currentDisplayState(const AppModel& model) {
+TalkDisplayState currentDisplayState(const TalkReach& reach) {
     TalkDisplayState state;
-    const DisplaySettings& display = model.display();
+    const DisplaySettings& display = reach.display;
     state.appearance = rawValue(display.appearance());
     state.textSize = display.textSizeStep();
     state.weekStart = display.firstDayOfWeek();
@@ -47,13 +47,13 @@ QString currentZone(const Store& store) {
 
 TalkEffect::Present present(const TalkUndoContext& context, const TalkEffect& effect) {
     TalkEffect::Present now;
-    now.snapshot = &context.model.store().snapshot();
-    now.views = currentViewState(context.model);
-    now.zone = currentZone(context.model.store());
-    now.display = currentDisplayState(context.model);
+    now.snapshot = &context.reach.store.snapshot();
+    now.views = currentViewState(context.reach);
+    now.zone = currentZone(context.reach.store);
+    now.display = currentDisplayState(context.reach);
     now.drafts = context.handoffs.drafts();
     if (effect.runtimeKey) {
-        const auto& records = context.model.talk()->agentUndo;
+        const auto& records = context.reach.talk.agentUndo;
         const auto record = records.constFind(*effect.runtimeKey);
         if (record != records.cend())
             now.agentUndo = TalkEffect::Present::AgentUndo{record->ids, record->after};
@@ -67,28 +67,28 @@ bool canRestore(const TalkEffect& effect, const TalkUndoContext& context) {
 
 namespace {
 
-void setViews(AppModel& model, const TalkViewState& views) {
-    model.page()->setSavedFilters(views.filters);
+void setViews(const TalkReach& reach, const TalkViewState& views) {
+    reach.page.setSavedFilters(views.filters);
     QHash<QString, PageViewOptions> options;
     for (auto it = views.options.cbegin(); it != views.options.cend(); ++it)
         options.insert(it.key(), it.value());
-    model.page()->setViewOptions(options);
-    model.page()->setPageWho(views.who);
-    model.page()->setPageMark(views.mark);
+    reach.page.setViewOptions(options);
+    reach.page.setPageWho(views.who);
+    reach.page.setPageMark(views.mark);
 }
 
 void setDisplay(const TalkUndoContext& context, const TalkDisplayState& display) {
-    context.model.display().setDisplayPreferences(appearanceFromRaw(display.appearance), int(display.textSize),
+    context.reach.display.setDisplayPreferences(appearanceFromRaw(display.appearance), int(display.textSize),
                                                   int(display.weekStart));
     // The model's value first; the shell's hook then writes "openAtLogin" and
     // the desktop's autostart entry (its own failure is ignored there).
-    context.model.display().setOpenAtLogin(display.openAtLogin);
+    context.reach.display.setOpenAtLogin(display.openAtLogin);
     if (context.applyOpenAtLogin)
         context.applyOpenAtLogin(display.openAtLogin);
 }
 
 void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
-    TalkState& talk = *context.model.talk();
+    TalkState& talk = context.reach.talk;
     const auto found = talk.agentUndo.find(key);
     if (found == talk.agentUndo.end())
         return;
@@ -96,15 +96,15 @@ void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
     talk.agentUndo.erase(found);
     const TalkAgentRestore full = context.agentRestores.take(key);
     for (const QUuid& taskID : record.ids) {
-        HandoffRuns& runs = context.model.handoffRuns();
+        HandoffRuns& runs = context.reach.handoffRuns;
         if (runs.hasJob(taskID))
             runs.cancelJob(taskID, true);
         if (const auto hold = full.holds.constFind(taskID); hold != full.holds.cend()) {
-            context.model.completion()->restoreHold(*hold, taskID);
+            context.reach.completion.restoreHold(*hold, taskID);
             continue;
         }
         if (const auto before = full.draftsBefore.constFind(taskID); before != full.draftsBefore.cend())
-            context.model.handoffs()->storeHandoffDraft(taskID, *before);
+            context.reach.handoffs.storeHandoffDraft(taskID, *before);
         else if (!record.before.contains(taskID))
             context.handoffs.removeDraft(taskID);
     }
@@ -115,8 +115,8 @@ void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
 Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
     if (!canRestore(effect, context))
         return Restore::refused;
-    AppModel& model = context.model;
-    Store& store = model.store();
+    const TalkReach& reach = context.reach;
+    Store& store = reach.store;
     const std::optional<QString> zone =
         CivilCalendar::isValidTimeZone(effect.zoneBefore) ? std::optional<QString>(effect.zoneBefore) : std::nullopt;
     // The rows first: a delta that no longer fits refuses before anything else moves.
@@ -133,9 +133,9 @@ Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
             store.restore(writes, std::nullopt);
     }
     if (!(effect.viewsBefore == effect.viewsAfter))
-        setViews(model, effect.viewsBefore);
+        setViews(reach, effect.viewsBefore);
     if (effect.zoneBefore != effect.zoneAfter)
-        model.talk()->modifyArchive([&](TalkArchive& archive) { archive.timeZone = effect.zoneBefore; });
+        reach.talk.modifyArchive([&](TalkArchive& archive) { archive.timeZone = effect.zoneBefore; });
     if (effect.displayBefore)
         setDisplay(context, *effect.displayBefore);
     if (effect.runtimeKey)
@@ -148,7 +148,7 @@ Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
         context.handoffs.handOffTask(taskID, false);
     }
     store.save();
-    model.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
     return store.saveFailed() ? Restore::restoredNotSaved : Restore::restored;
 }
 
@@ -159,14 +159,14 @@ bool canUndo(const TalkMessage& message, const TalkUndoContext& context, const T
 }
 
 bool undoMessage(const QUuid& messageID, const TalkUndoContext& context, TalkLocalActions& local) {
-    TalkState& talk = *context.model.talk();
+    TalkState& talk = context.reach.talk;
     const QList<TalkMessage>& messages = talk.archive().messages;
     const auto found = std::find_if(messages.cbegin(), messages.cend(),
                                     [&](const TalkMessage& message) { return message.id == messageID; });
     if (found == messages.cend())
         return false;
     const TalkMessage message = *found;
-    const Store& store = context.model.store();
+    const Store& store = context.reach.store;
     if (message.effect) {
         if (restore(*message.effect, context) == Restore::refused)
             return false;
@@ -188,7 +188,7 @@ bool undoMessage(const QUuid& messageID, const TalkUndoContext& context, TalkLoc
             }
             archive.lastResult = tasks;
         });
-        context.model.preferences()->scheduleSave();
+        context.reach.preferences.scheduleSave();
         return true;
     }
     if (!local.undoLocal(message.created, message.change))
@@ -207,7 +207,7 @@ bool undoMessage(const QUuid& messageID, const TalkUndoContext& context, TalkLoc
         if (hadCreated)
             archive.lastResult = QList<QUuid>();
     });
-    context.model.preferences()->scheduleSave();
+    context.reach.preferences.scheduleSave();
     return true;
 }
 

@@ -26,7 +26,7 @@
 
 namespace qiro {
 
-class AppModel;
+struct TalkReach;
 class Store;
 class TalkHandoffRoute;
 class TalkLocalActions;
@@ -40,10 +40,10 @@ struct TalkAgentRestore {
     CompletionHolds holds;
 };
 
-// What undo needs besides the model: the hand-off route the tools use, the
+// What undo needs besides the reach: the hand-off route the tools use, the
 // full records under runtime keys, and the shell's login-item hook.
 struct TalkUndoContext {
-    AppModel& model;
+    const TalkReach& reach;
     TalkHandoffRoute& handoffs;
     QHash<QUuid, TalkAgentRestore>& agentRestores;
     std::function<void(bool on)> applyOpenAtLogin;  // none: the model's value only
@@ -51,8 +51,8 @@ struct TalkUndoContext {
 
 namespace TalkToolUndo {
 
-TalkViewState currentViewState(const AppModel& model);
-TalkDisplayState currentDisplayState(const AppModel& model);
+TalkViewState currentViewState(const TalkReach& reach);
+TalkDisplayState currentDisplayState(const TalkReach& reach);
 QString currentZone(const Store& store);
 
 // The present state an effect is checked against.

@@ -2,7 +2,7 @@
 // handler run and its change detected; the step's changes saved once at the end.
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -84,10 +84,10 @@ TalkIntent withOnly(const TalkIntent& intent, const TalkOperation& operation) {
 }  // namespace
 
 void TalkTools::applyPass(TalkIntent& intent, Step& step) {
-    const quint64 revisionBefore = m_model.store().revision();
+    const quint64 revisionBefore = m_reach.store.revision();
     // The step's changes are written once, when its operations are done.
     const auto save = [&] {
-        Store& store = m_model.store();
+        Store& store = m_reach.store;
         if (store.revision() == revisionBefore)
             return;
         store.save();
@@ -113,8 +113,8 @@ void TalkTools::applyPass(TalkIntent& intent, Step& step) {
 }
 
 TalkTools::Next TalkTools::ask(const TalkMessage& question, Step& step) {
-    const bool nothingChanged = m_model.store().snapshot() == step.storeBefore &&
-                                TalkToolUndo::currentViewState(m_model) == step.viewsBefore && step.started.isEmpty() &&
+    const bool nothingChanged = m_reach.store.snapshot() == step.storeBefore &&
+                                TalkToolUndo::currentViewState(m_reach) == step.viewsBefore && step.started.isEmpty() &&
                                 step.stopped.isEmpty();
     if (nothingChanged) {
         deliver(question, step.sink);
@@ -125,7 +125,7 @@ TalkTools::Next TalkTools::ask(const TalkMessage& question, Step& step) {
 }
 
 TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
-    Store& store = m_model.store();
+    Store& store = m_reach.store;
     const TalkOperation operation = normalised(intent.operations[index], step);
     intent.operations[index] = operation;
     const Action action = operation.action;
@@ -157,7 +157,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         bool isPage = isPageWord(operation.target) || !operation.project.isEmpty();
         for (const Project& project : store.activeProjects())
             isPage = isPage || sameNameIgnoringCase(project.name, operation.target);
-        for (const SavedFilter& filter : m_model.page()->allSavedFilters())
+        for (const SavedFilter& filter : m_reach.page.allSavedFilters())
             isPage = isPage || sameNameIgnoringCase(filter.name, operation.target);
         isPage = isPage || store.labels().contains(operation.target);
         if (!isPage) {
@@ -288,8 +288,8 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
     Snapshot before = store.snapshot();
     if (ownTasksOnly)
         before.tasks = currentTasks(ids, store);
-    const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_model);
-    const TalkDisplayState displayBefore = TalkToolUndo::currentDisplayState(m_model);
+    const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_reach);
+    const TalkDisplayState displayBefore = TalkToolUndo::currentDisplayState(m_reach);
     const qsizetype touchedBefore = step.touched.size();
     const qsizetype rowsBefore = step.rows.size();
     const qsizetype startedBefore = step.started.size();
@@ -308,7 +308,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         request.includeAgentTasks = includesAgentTasksStrict(step.request);
         request.day = TalkFreeTime::resolveToolDay(operation.value, store);
         const TalkDayPlacement::Placement placement =
-            TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, calendar(), request, true);
+            TalkDayPlacement::placeDayTasks(m_reach, *m_handoffs, calendar(), request, true);
         step.placement = placement.message;
         step.touched += placement.placed;
     } else {
@@ -318,7 +318,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
                 const qsizetype countBefore = store.snapshot().tasks.size();
                 if (TalkPermissions::completionActions().contains(action)) {
                     const CompletionHolds holds =
-                        m_model.completion()->holdsByTask(id, action == Action::taskCompleteForever);
+                        m_reach.completion.holdsByTask(id, action == Action::taskCompleteForever);
                     for (auto it = holds.cbegin(); it != holds.cend(); ++it) {
                         if (!step.holds.contains(it.key()))
                             step.holds.insert(it.key(), it.value());
@@ -337,7 +337,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
                    (action == Action::viewOpen || action == Action::open_page) && step.confirmedIDs &&
                    step.confirmedIDs->size() == 1) {
             // 9. The picked task opens in the side pane.
-            m_model.sidePane()->openTaskInPane(step.confirmedIDs->first());
+            m_reach.sidePane.openTaskInPane(step.confirmedIDs->first());
             step.touched.append(step.confirmedIDs->first());
         } else {
             m_entityTools->runEntityTool(applied, intent, ctx, step.rows, step.touched);
@@ -345,8 +345,8 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
 
         // 11. Did it change anything?
         const bool changed = storeChanged(before, ownTasksOnly, revisionBefore, tasksBefore, store) ||
-                             !(TalkToolUndo::currentViewState(m_model) == viewsBefore) ||
-                             !(TalkToolUndo::currentDisplayState(m_model) == displayBefore) ||
+                             !(TalkToolUndo::currentViewState(m_reach) == viewsBefore) ||
+                             !(TalkToolUndo::currentDisplayState(m_reach) == displayBefore) ||
                              step.started.size() != startedBefore || step.stopped.size() != stoppedBefore;
         if (changed) {
             step.applied.append(makeTalkApplied(applied, step.touched.mid(touchedBefore), step.rows.mid(rowsBefore),

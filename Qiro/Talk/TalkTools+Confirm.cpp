@@ -1,7 +1,7 @@
 // The owner's answers: a yes to a waiting change (re-checked before it runs),
 // a pick among listed tasks, Undo of a reply; and the conversation's seam.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -80,7 +80,7 @@ void TalkTools::confirmPending(const std::optional<QUuid>& taskID, const Sink& s
     TalkIntent intent = pending->intent;
     intent.selection = TalkIntent::Selection::all;
     intent.index = 0;
-    const Store& store = m_model.store();
+    const Store& store = m_reach.store;
     if (pending->proposal) {
         const std::optional<QString> current =
             TalkInstructionEdits::currentInstructionText(pending->proposal->target, store);
@@ -102,18 +102,18 @@ void TalkTools::confirmPending(const std::optional<QUuid>& taskID, const Sink& s
 }
 
 bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& reply) {
-    const std::optional<TalkPending> pick = m_model.talk()->archive().pending();
+    const std::optional<TalkPending> pick = m_reach.talk.archive().pending();
     if (!pick || pick->confirmation)
         return false;
-    const TalkChoice::Reply answer = TalkChoice::resolveChoiceReply(*pick, intent, reply, m_model.store());
+    const TalkChoice::Reply answer = TalkChoice::resolveChoiceReply(*pick, intent, reply, m_reach.store);
     switch (answer.kind) {
     case TalkChoice::Reply::Kind::notAnswer:
         return false;
     case TalkChoice::Reply::Kind::changed:
         // Dropped: the pick's messages are marked cancelled.
-        m_model.talkSession()->setTaskToolPending(std::nullopt, std::nullopt);
+        m_reach.talkSession.setTaskToolPending(std::nullopt, std::nullopt);
         deliver(TalkMessage::reply(TalkChoice::changedText()), nullptr);
-        m_model.preferences()->scheduleSave();
+        m_reach.preferences.scheduleSave();
         return true;
     case TalkChoice::Reply::Kind::chosen:
         break;
@@ -122,13 +122,13 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
     settlePending(answer.resultLine, std::nullopt);
     const TalkChoice::Run run = TalkChoice::runFor(*pick);
     if (run.opens) {
-        m_model.sidePane()->openTaskInPane(chosen);
+        m_reach.sidePane.openTaskInPane(chosen);
         TalkMessage opened = TalkMessage::reply(QStringLiteral("Opened."));
         opened.tasks = {chosen};
         opened.resultKind = QStringLiteral("action");
         deliver(opened, nullptr);
         setLastResult({chosen});
-        m_model.preferences()->scheduleSave();
+        m_reach.preferences.scheduleSave();
         return true;
     }
     applyToolCalls(run.intent, reply, false, QList<QUuid>{chosen}, true, nullptr, std::nullopt);
@@ -136,7 +136,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
 }
 
 void TalkTools::chooseCandidate(const QUuid& taskID) {
-    const std::optional<TalkPending> pick = m_model.talk()->archive().pending();
+    const std::optional<TalkPending> pick = m_reach.talk.archive().pending();
     if (!pick || pick->confirmation)
         return;
     const std::optional<QString> typed = TalkChoice::candidateReply(*pick, taskID);
@@ -158,7 +158,7 @@ bool TalkTools::undoMessage(const QUuid& messageID) {
 
 // MARK: The conversation's seam
 
-void TalkTools::applyToolCalls(AppModel&, const TalkIntent& intent, const QString& words, bool confirmed,
+void TalkTools::applyToolCalls(const TalkReach&, const TalkIntent& intent, const QString& words, bool confirmed,
                                const std::optional<QString>&, bool, const Report& report,
                                const std::optional<QUuid>& taskID) {
     applyToolCalls(intent, words, confirmed, std::nullopt, false, report, taskID);
@@ -170,7 +170,7 @@ struct TalkTools::RecoveryHost final : TalkRecoveryHost {
     explicit RecoveryHost(TalkTools& tools) : tools(tools) {}
 
     bool confirmationWaits() const override {
-        const std::optional<TalkPending>& pending = tools.m_model.talk()->archive().pending();
+        const std::optional<TalkPending>& pending = tools.m_reach.talk.archive().pending();
         return pending && pending->confirmation;
     }
     void confirmPending() override { tools.confirmPending(std::nullopt, nullptr); }
@@ -184,7 +184,7 @@ struct TalkTools::RecoveryHost final : TalkRecoveryHost {
     }
     void append(const TalkActionReply& reply) override { tools.appendActionReply(reply); }
     bool lastRestorableReplyDeleted() const override {
-        const QList<TalkMessage>& messages = tools.m_model.talk()->archive().messages;
+        const QList<TalkMessage>& messages = tools.m_reach.talk.archive().messages;
         for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
             if (!it->owner && tools.canUndo(*it))
                 return it->deleted && !it->deleted->isEmpty();
@@ -192,7 +192,7 @@ struct TalkTools::RecoveryHost final : TalkRecoveryHost {
         return false;
     }
     std::optional<QList<QUuid>> lastListedTaskIDs() const override {
-        return tools.m_model.talk()->lastResultTaskIDs();
+        return tools.m_reach.talk.lastResultTaskIDs();
     }
 };
 
@@ -208,27 +208,27 @@ void TalkTools::appendActionReply(const TalkActionReply& answer) {
         storePending(*answer.pick, std::nullopt);
         message.pick = answer.pick->id;
     }
-    m_model.store().save();
+    m_reach.store.save();
     // The answer and its list in one observed change.
-    m_model.talk()->modifyArchive([&](TalkArchive& archive) {
+    m_reach.talk.modifyArchive([&](TalkArchive& archive) {
         archive.messages.append(message);
         if (answer.lastResult)
             archive.lastResult = *answer.lastResult;
     });
-    m_model.preferences()->scheduleSave();
+    m_reach.preferences.scheduleSave();
 }
 
-void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) {
+void TalkTools::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) {
     // 1. Requests answered here without looking at the intent.
     RecoveryHost host(*this);
-    if (TalkRecovery::answerLocally(words, host, owner.store()))
+    if (TalkRecovery::answerLocally(words, host, reach.store))
         return;
     // 2. An answer to "Which task do you mean?" settles the pick.
     if (resolveChoiceReply(TalkIntent(), words))
         return;
     TalkLocalActions::State state;
-    state.lastResultIDs = owner.talk()->lastResultTaskIDs();
-    state.hostedModelKey = owner.talkSession()->routerKey().has_value();
+    state.lastResultIDs = reach.talk.lastResultTaskIDs();
+    state.hostedModelKey = reach.talkSession.routerKey().has_value();
     // 3. Plain requests the app reads itself win over a model's query or chat.
     if (std::optional<TalkIntent> plain = m_localActions->plainRequest(intent, words, state)) {
         applyToolCalls(*plain, words, false, std::nullopt, false, nullptr, std::nullopt);
@@ -255,14 +255,14 @@ void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const
         appendActionReply(*outcome.reply);
 }
 
-TalkReadTools::ReadResult TalkTools::runReadTool(AppModel&, const TalkIntent& intent) {
+TalkReadTools::ReadResult TalkTools::runReadTool(const TalkReach&, const TalkIntent& intent) {
     TalkReadTools::Calendar calendar;
     CalendarIntegration& events = this->calendar();
     calendar.enabled = events.enabled();
     // Only free time reads events: those of the day it names, read without
     // moving the day the Today page has loaded.
     if (calendar.enabled && intent.read == AppCommandRegistry::Read::free_time)
-        calendar.entries = events.entriesOn(TalkFreeTime::resolveToolDay(intent.date, m_model.store()));
+        calendar.entries = events.entriesOn(TalkFreeTime::resolveToolDay(intent.date, m_reach.store));
     return TalkReadTools::runReadTool(intent, context(std::nullopt), calendar);
 }
 

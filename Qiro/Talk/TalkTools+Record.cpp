@@ -1,7 +1,7 @@
 // Recording an applied step (one effect for the whole call, its reply), and
 // the history and control actions that arrive as operations.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
@@ -32,8 +32,8 @@ QString countText(const char* lead, qsizetype count) {
 }  // namespace
 
 void TalkTools::record(const TalkIntent& intent, Step& step) {
-    TalkState& talk = *m_model.talk();
-    const Store& store = m_model.store();
+    TalkState& talk = m_reach.talk;
+    const Store& store = m_reach.store;
 
     // 1-3. The difference of the whole call.
     const TalkStoreDelta delta = TalkStoreDelta::between(step.storeBefore, store.snapshot());
@@ -41,9 +41,9 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         step.touched.append(task.id());
     for (const TaskItem& task : delta.after.tasks)
         step.touched.append(task.id());
-    const TalkViewState viewsAfter = TalkToolUndo::currentViewState(m_model);
+    const TalkViewState viewsAfter = TalkToolUndo::currentViewState(m_reach);
     const QString zoneAfter = TalkToolUndo::currentZone(store);
-    const TalkDisplayState displayAfter = TalkToolUndo::currentDisplayState(m_model);
+    const TalkDisplayState displayAfter = TalkToolUndo::currentDisplayState(m_reach);
 
     // 4. The effect.
     TalkEffect effect;
@@ -202,11 +202,11 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         if (!step.sink)
             setLastResult(step.followUp->tasks);
     }
-    m_model.preferences()->scheduleSave();
+    m_reach.preferences.scheduleSave();
 }
 
 void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
-    TalkState& talk = *m_model.talk();
+    TalkState& talk = m_reach.talk;
     switch (operation.action) {
     case Action::undo: {
         const QList<TalkMessage>& messages = talk.archive().messages;
@@ -247,7 +247,7 @@ void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
             for (const TaskItem& task : side->tasks)
                 ids.append(task.id());
         }
-        step.reply.tasks = TalkResolution::existingTaskIDs(distinct(ids), m_model.store());
+        step.reply.tasks = TalkResolution::existingTaskIDs(distinct(ids), m_reach.store);
         step.reply.resultKind = QStringLiteral("action");
         if (pendingFor(step.taskID))
             storePending(std::nullopt, step.taskID);

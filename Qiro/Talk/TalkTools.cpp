@@ -1,7 +1,7 @@
 #include "Qiro/Talk/TalkTools.h"
 
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -91,25 +91,25 @@ QString failureText(const std::exception_ptr& error, const QString& otherwise) {
 }  // namespace TalkToolsDetail
 
 CalendarIntegration& TalkTools::calendar() {
-    return *m_model.dayPlanner()->calendar();
+    return *m_reach.dayPlanner().calendar();
 }
 
-TalkTools::TalkTools(AppModel& model, std::shared_ptr<TalkHandoffRoute> handoffs)
-    : m_model(model),
-      m_handoffs(handoffs ? std::move(handoffs) : std::make_shared<ModelHandoffRoute>(model)),
+TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs)
+    : m_reach(reach),
+      m_handoffs(handoffs ? std::move(handoffs) : std::make_shared<ModelHandoffRoute>(reach)),
       m_services(std::make_unique<TalkAppServices>()),
-      m_taskTools(std::make_unique<TalkTaskTools>(model, *m_handoffs)),
-      m_entityTools(std::make_unique<TalkEntityTools>(model, *m_taskTools, *m_handoffs, *m_services)),
-      m_localActions(std::make_unique<TalkLocalActions>(model, *m_handoffs)) {
-    m_services->setArchiveTimeZone = [&model](const QString& zone) {
-        model.talk()->modifyArchive([&](TalkArchive& archive) { archive.timeZone = zone; });
+      m_taskTools(std::make_unique<TalkTaskTools>(reach, *m_handoffs)),
+      m_entityTools(std::make_unique<TalkEntityTools>(reach, *m_taskTools, *m_handoffs, *m_services)),
+      m_localActions(std::make_unique<TalkLocalActions>(reach, *m_handoffs)) {
+    m_services->setArchiveTimeZone = [&talk = reach.talk](const QString& zone) {
+        talk.modifyArchive([&](TalkArchive& archive) { archive.timeZone = zone; });
     };
 }
 
 TalkTools::~TalkTools() = default;
 
-TalkTools* talkDispatcher(const AppModel& model) {
-    return dynamic_cast<TalkTools*>(&model.talkTools());
+TalkTools* talkDispatcher(const TalkReach& reach) {
+    return dynamic_cast<TalkTools*>(reach.services.tools.get());
 }
 
 TalkTools* talkDispatcher(const TalkSession& session) {
@@ -118,7 +118,7 @@ TalkTools* talkDispatcher(const TalkSession& session) {
 
 TalkToolContext TalkTools::context(const std::optional<QUuid>& taskID) const {
     TalkToolContext context =
-        talkToolContext(m_model, *m_handoffs, m_model.talk()->lastResultTaskIDs(), m_model.talk()->resolvedToolIDs);
+        talkToolContext(m_reach, *m_handoffs, m_reach.talk.lastResultTaskIDs(), m_reach.talk.resolvedToolIDs);
     // A task chat reads its own waiting change.
     if (taskID) {
         const std::optional<TalkPending> pending = pendingFor(taskID);
@@ -128,7 +128,7 @@ TalkToolContext TalkTools::context(const std::optional<QUuid>& taskID) const {
 }
 
 TalkUndoContext TalkTools::undoContext() const {
-    return TalkUndoContext{m_model, *m_handoffs, m_agentRestores, m_services->applyOpenAtLogin};
+    return TalkUndoContext{m_reach, *m_handoffs, m_agentRestores, m_services->applyOpenAtLogin};
 }
 
 bool TalkTools::canRestoreEffect(const TalkEffect& effect) const {
@@ -144,23 +144,23 @@ void TalkTools::deliver(const TalkMessage& message, const Sink& sink) {
         sink(message);
         return;
     }
-    m_model.talk()->modifyArchive([&](TalkArchive& archive) { archive.messages.append(message); });
+    m_reach.talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(message); });
 }
 
 void TalkTools::storePending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID) {
-    m_model.talkSession()->setTaskToolPending(std::move(pending), taskID);
+    m_reach.talkSession.setTaskToolPending(std::move(pending), taskID);
 }
 
 std::optional<TalkPending> TalkTools::pendingFor(const std::optional<QUuid>& taskID) const {
-    return m_model.talkSession()->taskToolPending(taskID);
+    return m_reach.talkSession.taskToolPending(taskID);
 }
 
 void TalkTools::settlePending(const QString& word, const std::optional<QUuid>& taskID) {
-    m_model.talkSession()->clearTaskToolPending(word, taskID);
+    m_reach.talkSession.clearTaskToolPending(word, taskID);
 }
 
 void TalkTools::setLastResult(const QList<QUuid>& ids) {
-    m_model.talk()->modifyArchive([&](TalkArchive& archive) { archive.lastResult = ids; });
+    m_reach.talk.modifyArchive([&](TalkArchive& archive) { archive.lastResult = ids; });
 }
 
 // MARK: Entry
@@ -198,13 +198,13 @@ void TalkTools::run(TalkIntent intent, const QString& request, bool confirmed,
     step.source = intent.origin == TalkIntent::Origin::runOutcome ? OwnerRequestVerdict::Source::runOutcome
                                                                   : OwnerRequestVerdict::Source::turn;
     if (!confirmed && !picked)
-        step.owner = readOwnerRequest(m_model, request, taskID, context(taskID));
-    step.storeBefore = m_model.store().snapshot();
-    step.viewsBefore = TalkToolUndo::currentViewState(m_model);
-    step.zoneBefore = TalkToolUndo::currentZone(m_model.store());
-    step.displayBefore = TalkToolUndo::currentDisplayState(m_model);
+        step.owner = readOwnerRequest(m_reach, request, taskID, context(taskID));
+    step.storeBefore = m_reach.store.snapshot();
+    step.viewsBefore = TalkToolUndo::currentViewState(m_reach);
+    step.zoneBefore = TalkToolUndo::currentZone(m_reach.store);
+    step.displayBefore = TalkToolUndo::currentDisplayState(m_reach);
     step.draftsBefore = m_handoffs->drafts();
-    step.fullDraftsBefore = m_model.handoffs()->handoffDrafts();
+    step.fullDraftsBefore = m_reach.handoffs.handoffDrafts();
 
     // 3. Batch guard: history, control and dialog actions come alone.
     if (intent.operations.size() > 1) {
@@ -293,7 +293,7 @@ QList<QUuid> sectionTreeIDs(const QUuid& sectionID, const Store& store) {
 
 bool TalkTools::plan(TalkIntent& intent, Step& step) {
     const TalkToolContext ctx = context(step.taskID);
-    const Store& store = m_model.store();
+    const Store& store = m_reach.store;
     QList<QUuid> affected;
     QSet<QUuid> affectedSeen;
     QList<TalkEntityRow> preview;
@@ -349,7 +349,7 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
                 }
                 request.includeAgentTasks = includesAgentTasks(step.request);
                 request.day = TalkFreeTime::resolveToolDay(operation.value, store);
-                ids = TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, calendar(), request, false).considered;
+                ids = TalkDayPlacement::placeDayTasks(m_reach, *m_handoffs, calendar(), request, false).considered;
             }
             switch (action) {
             case Action::taskCreate:

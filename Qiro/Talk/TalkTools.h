@@ -13,11 +13,13 @@
 // replies, and the conversation's action runner and read tools (the
 // TalkToolCalls seam the agent loop calls).
 //
+// The application model makes it last, over its reach (Qiro/Model/TalkWiring).
 // Keeps no state between calls apart from what it writes (the store, the
 // waiting change, the transcript, the last list, the memory-only hand-off
 // records of Undo). Main thread only; every call runs to its end without
 // suspension.
 
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
@@ -41,7 +43,6 @@
 
 namespace qiro {
 
-class AppModel;
 class CalendarIntegration;
 class TalkEntityTools;
 class TalkHandoffRoute;
@@ -55,7 +56,7 @@ public:
     using Sink = std::function<void(const TalkMessage& message)>;
 
     // `handoffs`: none uses the model's own hand-off layer.
-    explicit TalkTools(AppModel& model, std::shared_ptr<TalkHandoffRoute> handoffs = nullptr);
+    explicit TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs = nullptr);
     ~TalkTools() override;
 
     // Hooks the shell sets (data dialogs, login item, activity, archive zone).
@@ -87,11 +88,11 @@ public:
     bool undoMessage(const QUuid& messageID);
 
     // The seam of the conversation and its agent loop.
-    void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString& words, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) override;
-    TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) override;
+    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) override;
+    TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
 
     // Fixed replies.
     static constexpr const char16_t* kSeparately = u"Please request confirmation-required changes or Undo separately.";
@@ -142,7 +143,7 @@ private:
     // History and control actions (TalkTools+Record.cpp); each ends the call.
     void runHistoryAction(const TalkOperation& operation, Step& step);
 
-    AppModel& m_model;
+    const TalkReach m_reach;
     std::shared_ptr<TalkHandoffRoute> m_handoffs;
     std::unique_ptr<TalkAppServices> m_services;
     std::unique_ptr<TalkTaskTools> m_taskTools;
@@ -153,7 +154,7 @@ private:
 
 // The conversation's dispatcher; none when the model was given other tools
 // (tests that record the calls).
-TalkTools* talkDispatcher(const AppModel& model);
+TalkTools* talkDispatcher(const TalkReach& reach);
 TalkTools* talkDispatcher(const TalkSession& session);
 
 }  // namespace qiro

@@ -1,6 +1,6 @@
 #include "Qiro/Talk/TalkTurn.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
@@ -189,15 +189,18 @@ TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schem
 }
 
 QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
-    QPointer<AppModel> owner = inputs.owner;
+    if (!inputs.reach)
+        co_return;
+    const TalkReach reach = *inputs.reach;
+    const QPointer<QObject>& owner = reach.owner;
     TalkFailureInputs failure{inputs.words, inputs.localModelName.has_value(), static_cast<bool>(inputs.link)};
     const auto isCurrent = [&] {
-        const std::optional<TalkState::Job>& job = owner->talk()->job;
+        const std::optional<TalkState::Job>& job = reach.talk.job;
         return !job || job->generation == generation;
     };
     const auto endReading = [&] {
         if (isCurrent())
-            owner->talk()->setReading(false);
+            reach.talk.setReading(false);
     };
     std::exception_ptr error;
     try {
@@ -206,7 +209,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
         // 1. The instruction document (the owner's voice file).
         QString instructions;
         try {
-            const std::optional<QString>& views = owner->preferences()->file();
+            const std::optional<QString>& views = reach.preferences.file();
             instructions = TalkInstructions::talkInstructions(
                 views ? std::optional<QString>(TalkInstructions::voiceFileFor(*views)) : std::nullopt);
         } catch (...) {
@@ -214,9 +217,9 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
             throw;
         }
         // 2. The context document; 3. the schema bytes, once per turn.
-        const Store& store = owner->store();
+        const Store& store = reach.store;
         const Json context = talkContextDocument(inputs.words, inputs.history, store.now(), store.calendar(),
-                                                 owner->talk()->hasLastResultFlag(), inputs.projects, inputs.labels);
+                                                 reach.talk.hasLastResultFlag(), inputs.projects, inputs.labels);
         const std::string schemaText = writeJson(TalkIntent::schema());
         const QByteArray schema = QByteArray::fromStdString(schemaText);
         // 6. The turn's account.
@@ -229,20 +232,20 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
         route.localClient = inputs.localClient;
         route.link = inputs.link;
         TalkStep step = talkStepRequest(std::move(route), std::move(instructions), schema, spend, inputs.replyCapture,
-                                        owner->talk()->cacheSession(), cancel);
-        if (owner->talkServices().stepHook)
-            step = owner->talkServices().stepHook(std::move(step), spend);
+                                        reach.talk.cacheSession(), cancel);
+        if (reach.services.stepHook)
+            step = reach.services.stepHook(std::move(step), spend);
         // 7. The loop.
         const std::optional<TalkIntent> answer =
-            co_await runAgentSteps(context, inputs.words, std::nullopt, std::move(step), owner, cancel);
+            co_await runAgentSteps(context, inputs.words, std::nullopt, std::move(step), reach, cancel);
         // 8. A single-step answer runs at once.
         if (!owner)
             co_return;
         cancel.throwIfCancelled();
         if (answer)
-            owner->talkTools().runActionIntent(*owner, *answer, inputs.words);
+            reach.services.tools->runActionIntent(reach, *answer, inputs.words);
         endReading();
-        owner->preferences()->scheduleSave();
+        reach.preferences.scheduleSave();
         co_return;
     } catch (...) {
         error = std::current_exception();
@@ -259,7 +262,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
     }
     failure.cancelled = failure.cancelled || cancel.isCancelled();
     if (current)
-        reportTurnFailure(*owner, error, failure);
+        reportTurnFailure(reach, error, failure);
 }
 
 }  // namespace qiro

@@ -7,11 +7,12 @@
 // handed to the action runner; any failure goes to `reportTurnFailure`.
 //
 // The turn is a main-thread job that leaves the thread only while a request is
-// in flight; it holds the model through a QPointer, checks its cancel token
-// after every wait and ends without a trace once the model is gone. Whenever
-// it ends while the model exists and it is still the conversation's job, the
+// in flight; it holds the model's reach, checks its cancel token after every
+// wait and ends without a trace once the reach's owner is gone. Whenever
+// it ends while the owner exists and it is still the conversation's job, the
 // conversation stops reading (a cancellation shows no failure line).
 
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/TalkAgentLoop/TalkStep.h"
 #include "QiroCore/Assistant/TalkReplyCapture.h"
@@ -34,11 +35,10 @@
 
 namespace qiro {
 
-class AppModel;
 class CivilCalendar;
 
 struct TalkTurnInputs {
-    QPointer<AppModel> owner;
+    std::shared_ptr<const TalkReach> reach;  // none: the turn does nothing
     QString words;
     QList<QPair<QString, QString>> history;  // (role, text), oldest first
     Instant now;
@@ -107,6 +107,6 @@ struct TalkFailureInputs {
 
 // One sentence and an offer on the failure line, the words back in the box,
 // or the page the words asked for. Nothing when cancelled.
-void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const TalkFailureInputs& inputs);
+void reportTurnFailure(const TalkReach& reach, const std::exception_ptr& error, const TalkFailureInputs& inputs);
 
 }  // namespace qiro

@@ -1,32 +1,32 @@
 #include "Qiro/Talk/TalkViewTools.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Assistant/TalkViewFilter.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QThread>
 
 namespace qiro::TalkViewTools {
 
-void runViewTool(AppModel& model, const TalkOperation& operation) {
-    Q_ASSERT(QThread::currentThread() == model.thread());
-    const TalkViewFilter::Page page{model.page()->pageAllowsDateFilter(), model.page()->pageAllowsProjectFilter()};
-    const TalkViewFilter::Change change = TalkViewFilter::read(operation, page, model.store());
+void runViewTool(Page& page, const Store& store, const TalkOperation& operation) {
+    Q_ASSERT(QThread::currentThread() == page.thread());
+    const TalkViewFilter::Page shown{page.pageAllowsDateFilter(), page.pageAllowsProjectFilter()};
+    const TalkViewFilter::Change change = TalkViewFilter::read(operation, shown, store);
     std::visit(
         [&](const auto& value) {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, TalkViewFilter::Date>)
-                model.page()->setPageDateFilter(value.value);
+                page.setPageDateFilter(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Priorities>)
-                model.page()->setPagePriorities(value.value);
+                page.setPagePriorities(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Labels>)
-                model.page()->setPageLabels(value.value);
+                page.setPageLabels(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Projects>)
-                model.page()->setPageProjects(value.value);
+                page.setPageProjects(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Who>)
-                model.page()->setPageWhoFilter(value.value);
+                page.setPageWhoFilter(value.value);
             else
-                model.page()->setPageMarkFilter(value.value);
+                page.setPageMarkFilter(value.value);
         },
         change);
 }

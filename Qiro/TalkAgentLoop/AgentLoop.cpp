@@ -1,7 +1,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
@@ -30,7 +30,7 @@ using Read = AppCommandRegistry::Read;
 namespace Steps = TalkAgentSteps;
 
 struct Run {
-    QPointer<AppModel> owner;
+    std::optional<TalkReach> held;
     CancelToken cancel;
     QString words;
     std::optional<QUuid> taskID;
@@ -44,14 +44,14 @@ struct Run {
     QSet<QByteArray> fingerprints;
     bool truncated = false;
 
-    AppModel& model() const {
-        if (!owner)
+    const TalkReach& reach() const {
+        if (!held || !held->owner)
             throw Cancelled();
-        return *owner;
+        return *held;
     }
     void checkAlive() const {
         cancel.throwIfCancelled();
-        if (!owner)
+        if (!held || !held->owner)
             throw Cancelled();
     }
     bool hasReadOrChanged() const { return !sentResults.isEmpty() || !changeMessages.isEmpty(); }
@@ -76,15 +76,15 @@ bool mentionsWeeklyReview(const QString& words) {
     return words.toLower().contains(QLatin1String("weekly review"));
 }
 
-void setWeekCompleted(TalkIntent& intent, const AppModel& owner) {
-    const CivilCalendar& calendar = owner.projector().calendar();
-    const Instant now = owner.store().now();
+void setWeekCompleted(TalkIntent& intent, const TalkReach& reach) {
+    const CivilCalendar& calendar = reach.projector.calendar();
+    const Instant now = reach.store.now();
     intent.completedFrom = talkDayKey(calendar.startOfWeek(now), calendar);
     intent.completedTo = talkDayKey(now, calendar);
 }
 
 void recordRead(Run& run, const QList<QUuid>& ids) {
-    const Store& store = run.model().store();
+    const Store& store = run.reach().store;
     for (const QUuid& id : ids) {
         if (std::optional<TaskItem> task = store.task(id))
             run.readTasks.insert(id, std::move(*task));
@@ -106,13 +106,13 @@ bool isReadAndUnchanged(const QUuid& id, const QHash<QUuid, TaskItem>& readTasks
 void refusalCheck(const Run& run, const TalkIntent& intent) {
     if (run.stepIndex != 0 || !run.toolResults.isEmpty() || run.taskID || intent.kind != TalkIntent::Kind::chat)
         return;
-    AppModel& owner = run.model();
-    const std::optional<TalkPending>& pending = owner.talk()->archive().pending();
+    const TalkReach& reach = run.reach();
+    const std::optional<TalkPending>& pending = reach.talk.archive().pending();
     const bool recovery =
         TalkRequestRecovery::decide(run.words, pending && pending->confirmation).which != TalkRequestRecovery::Case::none;
     if (recovery || !TalkPermissions::wordsAskForAnyAction(run.words) ||
         !TalkPermissions::replyRefuses(intent.reply) ||
-        TalkLocalIntents::localIntent(run.words, owner.talkSession()->talkToolContext()))
+        TalkLocalIntents::localIntent(run.words, reach.talkSession.talkToolContext()))
         return;
     throw TalkIntent::FormatFailure(Steps::refusalReason());
 }
@@ -136,7 +136,7 @@ void firstReadCorrections(const Run& run, TalkIntent& intent) {
             intent.text.clear();
             intent.due = TalkIntent::DateFilter::any;
             intent.status = TalkIntent::Status::done;
-            setWeekCompleted(intent, run.model());
+            setWeekCompleted(intent, run.reach());
         }
         intent.kind = TalkIntent::Kind::tools;
         intent.read = expected;
@@ -160,17 +160,17 @@ void firstReadCorrections(const Run& run, TalkIntent& intent) {
         intent.text.clear();
         intent.readIDs.clear();
         intent.limit = 30;
-        setWeekCompleted(intent, run.model());
+        setWeekCompleted(intent, run.reach());
     }
 }
 
 // C. A read: its payload becomes a tool result for the next step.
 Outcome readStep(Run& run, TalkIntent intent) {
     intent.operations.clear();
-    AppModel& owner = run.model();
+    const TalkReach& reach = run.reach();
     if (run.toolResults.isEmpty())
-        owner.talkSession()->clearTaskToolPending(QStringLiteral("Cancelled"), run.taskID);
-    const TalkReadTools::ReadResult result = owner.talkTools().runReadTool(owner, intent);
+        reach.talkSession.clearTaskToolPending(QStringLiteral("Cancelled"), run.taskID);
+    const TalkReadTools::ReadResult result = reach.services.tools->runReadTool(reach, intent);
     if (intent.read == Read::find_tasks || intent.read == Read::get_task || intent.read == Read::agent_status)
         run.listedIDs = result.taskIDs;
     if (intent.read == Read::find_tasks) {
@@ -187,7 +187,7 @@ Outcome readStep(Run& run, TalkIntent intent) {
             extra.status = status;
             extra.due = status == TalkIntent::Status::open ? TalkIntent::DateFilter::overdue
                                                            : TalkIntent::DateFilter::any;
-            const TalkReadTools::ReadResult more = run.model().talkTools().runReadTool(run.model(), extra);
+            const TalkReadTools::ReadResult more = run.reach().services.tools->runReadTool(run.reach(), extra);
             run.toolResults.append(more.object);
             recordRead(run, more.taskIDs);
             for (const QUuid& id : more.taskIDs) {
@@ -202,20 +202,20 @@ Outcome readStep(Run& run, TalkIntent intent) {
 QList<QUuid> targetsOf(const Run& run, const TalkOperation& operation, const TalkIntent& intent) {
     if (operation.ids && !operation.ids->isEmpty())
         return *operation.ids;
-    AppModel& owner = run.model();
+    const TalkReach& reach = run.reach();
     switch (operation.scope) {
     case TalkOperation::Scope::open:
         if (run.taskID)
             return {*run.taskID};
-        if (owner.sidePane()->openTask())
-            return {*owner.sidePane()->openTask()};
+        if (reach.sidePane.openTask())
+            return {*reach.sidePane.openTask()};
         return {};
     case TalkOperation::Scope::last:
         return intent.selectedIDs(run.listedIDs.isEmpty() ? std::nullopt
                                                           : std::optional<QList<QUuid>>(run.listedIDs));
     case TalkOperation::Scope::named:
     case TalkOperation::Scope::query:
-        return TalkResolution::resolveTaskSet(operation, intent, std::nullopt, run.taskID, owner.talkSession()->talkToolContext());
+        return TalkResolution::resolveTaskSet(operation, intent, std::nullopt, run.taskID, reach.talkSession.talkToolContext());
     }
     return {};
 }
@@ -225,7 +225,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     if (run.truncated && Steps::wordsCoverEverything(run.words))
         talkToolFailure(Steps::truncatedText());
     TalkIntent intent = Steps::typedChangeOperations(proposed);
-    AppModel& owner = run.model();
+    const TalkReach& reach = run.reach();
     QSet<QUuid> stepTargets;
     for (TalkOperation& operation : intent.operations) {
         if (operation.action == Action::daySchedule) {
@@ -241,7 +241,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
         if (targets.isEmpty())
             talkToolFailure(Steps::staleTasksText());
         for (const QUuid& id : targets) {
-            if (!isReadAndUnchanged(id, run.readTasks, owner.store()))
+            if (!isReadAndUnchanged(id, run.readTasks, reach.store))
                 talkToolFailure(Steps::staleTasksText());
             stepTargets.insert(id);
         }
@@ -260,14 +260,14 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     run.fingerprints.insert(fingerprint);
 
     QList<TalkMessage> collected;
-    TalkState& talk = *owner.talk();
+    TalkState& talk = reach.talk;
     talk.resolvedToolIDs = QSet<QUuid>(run.readTasks.keyBegin(), run.readTasks.keyEnd());
     try {
-        owner.talkTools().applyToolCalls(owner, intent, run.words, false, std::nullopt, false,
+        reach.services.tools->applyToolCalls(reach, intent, run.words, false, std::nullopt, false,
                                          [&](const TalkMessage& message) { collected.append(message); }, run.taskID);
     } catch (...) {
-        if (run.owner)
-            run.owner->talk()->resolvedToolIDs.clear();
+        if (run.held->owner)
+            run.held->talk.resolvedToolIDs.clear();
         throw;
     }
     talk.resolvedToolIDs.clear();
@@ -275,7 +275,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     if (collected.isEmpty())
         talkToolFailure(Steps::stepFailedText());
     run.changeMessages += collected;
-    if (owner.talkSession()->taskToolPending(run.taskID))
+    if (reach.talkSession.taskToolPending(run.taskID))
         return {Outcome::End::finished};
     QList<QUuid> listed;
     QStringList texts;
@@ -286,7 +286,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
         changed = changed || message.effect.has_value();
     }
     recordRead(run, listed);
-    run.toolResults.append(Steps::writeResult(changed, texts, listed, owner.store(), owner.projector().calendar()));
+    run.toolResults.append(Steps::writeResult(changed, texts, listed, reach.store, reach.projector.calendar()));
     if (!changed)
         return {Outcome::End::finished};
     return {};
@@ -300,13 +300,13 @@ Outcome handle(Run& run, TalkIntent intent) {
     if (run.toolResults.isEmpty())
         return {Outcome::End::returned, std::move(intent)};
     if (intent.kind == TalkIntent::Kind::query) {
-        AppModel& owner = run.model();
+        const TalkReach& reach = run.reach();
         TalkIntent query = intent;
         query.read = Read::find_tasks;
-        const TalkReadTools::ReadResult result = owner.talkTools().runReadTool(owner, query);
+        const TalkReadTools::ReadResult result = reach.services.tools->runReadTool(reach, query);
         run.listedIDs = result.taskIDs;
         if (Steps::expectedReadTool(run.words) == Read::none) {
-            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, owner, run.taskID);
+            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, reach, run.taskID);
             return {Outcome::End::finished};
         }
         run.toolResults.append(result.object);
@@ -316,10 +316,10 @@ Outcome handle(Run& run, TalkIntent intent) {
     if (intent.kind == TalkIntent::Kind::tools && !intent.operations.isEmpty()) {
         Outcome outcome = changeStep(run, intent);
         if (outcome.end == Outcome::End::finished)
-            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, run.model(), run.taskID);
+            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, run.reach(), run.taskID);
         return outcome;
     }
-    finishAgentTurn(intent.reply, run.toolResults, run.changeMessages, run.listedIDs, run.model(), run.taskID);
+    finishAgentTurn(intent.reply, run.toolResults, run.changeMessages, run.listedIDs, run.reach(), run.taskID);
     return {Outcome::End::finished};
 }
 
@@ -336,9 +336,9 @@ QString failureSentence(const std::exception_ptr& error) {
 }  // namespace
 
 QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, std::optional<QUuid> taskID,
-                                                     TalkStep step, QPointer<AppModel> owner, CancelToken cancel) {
+                                                     TalkStep step, TalkReach reach, CancelToken cancel) {
     Run run;
-    run.owner = owner;
+    run.held.emplace(std::move(reach));
     run.cancel = cancel;
     run.words = std::move(words);
     run.taskID = taskID;
@@ -355,7 +355,7 @@ QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, s
                 talkToolFailure(Steps::tooLargeText());
             const QByteArray reply = co_await step(request, run.note);
             run.checkAlive();
-            const Store& store = run.model().store();
+            const Store& store = run.reach().store;
             const TalkIntent intent = TalkIntent::decodeReply(reply, store.now(), store.calendar());
             Outcome outcome = handle(run, intent);
             if (outcome.end == Outcome::End::returned)
@@ -366,7 +366,7 @@ QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, s
             run.note = std::move(outcome.note);
             if (run.stepIndex == Steps::kMaxSteps) {
                 finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs,
-                                run.model(), run.taskID);
+                                run.reach(), run.taskID);
                 co_return std::nullopt;
             }
             continue;
@@ -379,17 +379,17 @@ QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, s
             continue;
         }
         // Give up.
-        if (!run.owner)
+        if (!run.held->owner)
             throw Cancelled();
-        run.owner->talk()->resolvedToolIDs.clear();
+        run.held->talk.resolvedToolIDs.clear();
         if (!run.hasReadOrChanged())
             std::rethrow_exception(failure);
-        finishAgentTurn(failureSentence(failure), run.toolResults, run.changeMessages, run.listedIDs, *run.owner,
+        finishAgentTurn(failureSentence(failure), run.toolResults, run.changeMessages, run.listedIDs, *run.held,
                         run.taskID);
         co_return std::nullopt;
     }
     // A parse retry used the last step.
-    finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs, run.model(),
+    finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs, run.reach(),
                     run.taskID);
     co_return std::nullopt;
 }

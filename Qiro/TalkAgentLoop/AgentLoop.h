@@ -13,10 +13,11 @@
 // a change the turn is finished with the failure's sentence (a tool failure's
 // own, else the generic one); before anything the failure goes to the caller.
 //
-// Main thread; the model is held through a QPointer and the run throws
-// Cancelled once it is gone or the token is cancelled (checked before each
+// Main thread; the run holds the reach and throws Cancelled once its owner is
+// gone or the token is cancelled (checked before each
 // request and after each reply).
 
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/TalkAgentLoop/TalkStep.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkMessage.h"
@@ -33,22 +34,21 @@
 
 namespace qiro {
 
-class AppModel;
 
 QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, std::optional<QUuid> taskID,
-                                                     TalkStep step, QPointer<AppModel> owner, CancelToken cancel);
+                                                     TalkStep step, TalkReach reach, CancelToken cancel);
 
 // Records a turn that read or changed something: one message (the last change
 // message's, or a new one) with the merged effect, the turn's tasks and the
 // joined texts; in the transcript for a Talk turn, as the task's record for a
 // task chat. Nothing when there are neither tool results nor change messages.
 void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,
-                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, AppModel& owner,
+                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, const TalkReach& reach,
                      const std::optional<QUuid>& taskID);
 
 // The effects of these messages as one Undo: the first's before side, the
 // last's after side, the store deltas merged, hand-offs united, the agent-undo
 // entries combined under a new key. None when no message has an effect.
-std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppModel& owner);
+std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const TalkReach& reach);
 
 }  // namespace qiro

@@ -1,7 +1,7 @@
 // Recording a turn that read or changed something: every message the
 // dispatcher reported folded into one, with one merged Undo.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -16,7 +16,7 @@
 
 namespace qiro {
 
-std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppModel& owner) {
+std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const TalkReach& reach) {
     QList<const TalkEffect*> effects;
     for (const TalkMessage& message : messages) {
         if (message.effect)
@@ -28,7 +28,7 @@ std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppMo
     QList<TalkStoreDelta> deltas;
     QSet<QUuid> stopped;
     QList<TalkAgentUndo> collected;
-    QHash<QUuid, TalkAgentUndo>& agentUndo = owner.talk()->agentUndo;
+    QHash<QUuid, TalkAgentUndo>& agentUndo = reach.talk.agentUndo;
     for (const TalkEffect* effect : effects) {
         deltas.append(effect->delta);
         for (auto it = effect->started.cbegin(); it != effect->started.cend(); ++it)
@@ -52,20 +52,20 @@ std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppMo
     merged.stopped = QList<QUuid>(stopped.cbegin(), stopped.cend());
     if (!collected.isEmpty()) {
         const QUuid key = QUuid::createUuid();
-        agentUndo.insert(key, TalkAgentUndo::combined(collected, owner.talkSession()->talkHandoffDrafts()));
+        agentUndo.insert(key, TalkAgentUndo::combined(collected, reach.talkSession.talkHandoffDrafts()));
         merged.runtimeKey = key;
     }
     return merged;
 }
 
 void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,
-                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, AppModel& owner,
+                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, const TalkReach& reach,
                      const std::optional<QUuid>& taskID) {
     if (toolResults.isEmpty() && changeMessages.isEmpty())
         return;
-    const Store& store = owner.store();
+    const Store& store = reach.store;
     TalkMessage message = changeMessages.isEmpty() ? TalkMessage::reply(QString()) : changeMessages.last();
-    message.effect = mergedEffect(changeMessages, owner);
+    message.effect = mergedEffect(changeMessages, reach);
 
     QList<QUuid> tasks;
     if (changeMessages.isEmpty()) {
@@ -116,7 +116,7 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
     message.text = text;
 
     if (!taskID) {
-        owner.talk()->modifyArchive([&](TalkArchive& archive) {
+        reach.talk.modifyArchive([&](TalkArchive& archive) {
             archive.messages.append(message);
             if (!message.tasks.isEmpty())
                 archive.lastResult = message.tasks;
@@ -129,20 +129,20 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
         }
         if (!titles.isEmpty())
             text += QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
-        const QUuid comment = owner.taskDetail()->recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
-        if (std::optional<TalkPending> pending = owner.talkSession()->taskToolPending(taskID)) {
+        const QUuid comment = reach.taskDetail.recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
+        if (std::optional<TalkPending> pending = reach.talkSession.taskToolPending(taskID)) {
             pending->recordCommentID = comment;
-            owner.talkSession()->setTaskToolPending(std::move(pending), taskID);
+            reach.talkSession.setTaskToolPending(std::move(pending), taskID);
         }
         if (message.proposal) {
-            owner.talk()->modifyArchive([&](TalkArchive& archive) {
+            reach.talk.modifyArchive([&](TalkArchive& archive) {
                 QMap<QUuid, InstructionEdit> proposals = archive.taskChatProposals.value_or(QMap<QUuid, InstructionEdit>());
                 proposals.insert(comment, *message.proposal);
                 archive.taskChatProposals = proposals;
             });
         }
     }
-    owner.preferences()->scheduleSave();
+    reach.preferences.scheduleSave();
 }
 
 }  // namespace qiro

@@ -3,7 +3,8 @@
 // that applies a step's operations (`applyToolCalls`), the action runner that
 // carries out an intent at once (`runActionIntent`) and the read tools
 // (`runReadTool`). The agent loop and the send reach the tools only here; the
-// tool handlers and the dispatcher implement it.
+// tool handlers and the dispatcher implement it. Each call is handed the
+// reach of the features it may read and change.
 //
 // Main thread only.
 
@@ -19,7 +20,7 @@
 
 namespace qiro {
 
-class AppModel;
+struct TalkReach;
 
 class TalkToolCalls {
 public:
@@ -31,13 +32,13 @@ public:
     // message, in order. May leave one change waiting for the owner. Throws
     // TalkToolFailure. Every intent from a model reply arrives marked
     // `modelReply`; only the owner's own words or the Confirm button confirm.
-    virtual void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
+    virtual void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString& words, bool confirmed,
                                 const std::optional<QString>& value, bool fromPending, const Report& report,
                                 const std::optional<QUuid>& taskID) = 0;
     // Carries out the intent at once and records its outcome in the transcript.
-    virtual void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) = 0;
+    virtual void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) = 0;
     // Runs the intent's read tool. Throws TalkToolFailure.
-    virtual TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) = 0;
+    virtual TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) = 0;
 };
 
 }  // namespace qiro

@@ -2,6 +2,7 @@
 // conversation, with the real task and entity tools and a recording hand-off
 // route: what asks first, what applies, what one Undo takes back.
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -22,7 +23,7 @@ class DispatcherTest : public ::testing::Test {
 protected:
     ModelRig rig;
     std::shared_ptr<FakeRoute> route = std::make_shared<FakeRoute>();
-    TalkTools tools{*rig.model, route};
+    TalkTools tools{talkReach(*rig.model), route};
 
     Store& store() { return *rig.store; }
     const TalkArchive& archive() const { return rig.model->talk()->archive(); }
@@ -453,7 +454,8 @@ TEST_F(DispatcherTest, UndoRefusesWhenTheStoreMovedOnAndSaysSoWhenTheWriteFailed
     // The owner edited the same task since: refused, nothing changes.
     store().update(task, [](TaskItem& t) { t.setContent("Call mother"); });
     QHash<QUuid, TalkAgentRestore> restores;
-    const TalkUndoContext undo{*rig.model, *route, restores, {}};
+    const TalkReach reach = talkReach(*rig.model);
+    const TalkUndoContext undo{reach, *route, restores, {}};
     EXPECT_EQ(TalkToolUndo::restore(*renamed.effect, undo), TalkToolUndo::Restore::refused);
     EXPECT_EQ(rig.task(task).content(), "Call mother");
     EXPECT_FALSE(tools.canUndo(renamed));

@@ -13,6 +13,7 @@
 // With QIRO_SHOTS_DIR set, the conversation's states are saved in light and dark.
 
 #include "ShellRig.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Page/Page.h"

@@ -3,6 +3,7 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/Model/AppModel.h"

@@ -6,6 +6,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -388,7 +389,7 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::viewOpen, TalkOperation::Scope::last, target, {})};
-        tools.runActionIntent(model, intent, QStringLiteral("open ") + target);
+        tools.runActionIntent(talkReach(model), intent, QStringLiteral("open ") + target);
         return model.talk()->archive().messages.last().text;
     };
     EXPECT_EQ(open(QStringLiteral("garden")), QStringLiteral("Opened Garden."));

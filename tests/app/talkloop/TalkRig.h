@@ -74,14 +74,15 @@ public:
     bool reportNothing = false;
     std::function<std::optional<TalkReadTools::ReadResult>(const TalkIntent&)> readOverride;
 
-    void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString&, bool, const std::optional<QString>&,
-                        bool, const Report& report, const std::optional<QUuid>&) override {
-        applied.append({intent, owner.talk()->resolvedToolIDs});
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString&, bool,
+                        const std::optional<QString>&, bool, const Report& report,
+                        const std::optional<QUuid>&) override {
+        applied.append({intent, reach.talk.resolvedToolIDs});
         if (failApply)
             failApply();
         if (reportNothing)
             return;
-        Store& store = owner.store();
+        Store& store = reach.store;
         const Snapshot before = store.snapshot();
         QList<QUuid> ids;
         for (const TalkOperation& op : intent.operations) {
@@ -97,18 +98,18 @@ public:
         message.effect = effect;
         report(message);
     }
-    void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString&) override {
+    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString&) override {
         actions.append(intent);
         if (failAction)
             failAction();
-        owner.talk()->modifyArchive(
+        reach.talk.modifyArchive(
             [&](TalkArchive& a) { a.messages.append(TalkMessage::reply(QStringLiteral("Answered."))); });
     }
-    TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) override {
+    TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override {
         if (readOverride)
             if (std::optional<TalkReadTools::ReadResult> result = readOverride(intent))
                 return *result;
-        return LeastTalkToolCalls().runReadTool(owner, intent);
+        return LeastTalkToolCalls().runReadTool(reach, intent);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Model/TaskChatWiring.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -233,7 +234,7 @@ inline Fingerprint fingerprint(World& w) {
     f.settings << QString::number(static_cast<int>(display.appearance())) << QString::number(display.textSizeStep())
                << QString::number(display.firstDayOfWeek()) << (display.openAtLogin() ? "login" : "-")
                << w.store().calendar().timeZoneId();
-    f.views = TalkToolUndo::currentViewState(m);
+    f.views = TalkToolUndo::currentViewState(talkReach(m));
     return f;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkRequestRecovery.h"

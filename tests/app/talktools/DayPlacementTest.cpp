@@ -4,6 +4,7 @@
 
 #include "TalkToolsRig.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "QiroCore/Store/Store.h"
@@ -57,11 +58,11 @@ TEST_F(DayPlacement, PlanAvoidsTheCalendarAndWritesEveryBlock) {
     const QUuid b = rig.addTask(QStringLiteral("Read"), [&](TaskItem& t) { t.setDue(Due(today(), false, {}, false)); });
 
     TalkDaySchedule::Request request;
-    const auto dry = TalkDayPlacement::placeDayTasks(*rig.model, route, *calendar, request, false);
+    const auto dry = TalkDayPlacement::placeDayTasks(talkReach(*rig.model), route, *calendar, request, false);
     EXPECT_EQ(dry.placed.size(), 2);
     EXPECT_TRUE(blocks().isEmpty());
 
-    const auto placement = TalkDayPlacement::placeDayTasks(*rig.model, route, *calendar, request, true);
+    const auto placement = TalkDayPlacement::placeDayTasks(talkReach(*rig.model), route, *calendar, request, true);
     EXPECT_EQ(placement.placed, dry.placed);
     EXPECT_FALSE(placement.message.isEmpty());
     const QList<DayBlock> written = blocks();

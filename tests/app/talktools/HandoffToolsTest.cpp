@@ -3,6 +3,7 @@
 // for the agent passed on as relayed by Kiv.
 
 #include "TalkToolsRig.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -175,7 +176,7 @@ namespace {
 // The application's route forwards to the model's hand-off follow-ups.
 TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
     ModelRig rig;
-    ModelHandoffRoute route(*rig.model);
+    ModelHandoffRoute route(talkReach(*rig.model));
     EXPECT_EQ(route.hasConnection(), rig.model->handoffs()->hasHandoffConnection());
 
     // The owner's words are the owner's comment; words Kiv relays stay Kiv's.

@@ -4,6 +4,7 @@
 
 #include "TalkToolsRig.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
@@ -17,7 +18,7 @@ using Action = AppCommandRegistry::Action;
 
 class LocalActions : public TalkToolsTest {
 protected:
-    TalkLocalActions actions{*rig.model, route};
+    TalkLocalActions actions{talkReach(*rig.model), route};
     TalkLocalActions::State state;
 
     TalkIntent act(TalkIntent::Action action, TalkIntent::Scope scope = TalkIntent::Scope::last) {

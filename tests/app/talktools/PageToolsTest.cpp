@@ -135,11 +135,12 @@ TEST_F(TalkToolsTest, ViewFilterSetsOneFilterAfterCheckingEveryWord) {
     rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     TalkOperation priorities = named(Action::viewFilter, QStringLiteral("priority"));
     priorities.values = {QStringLiteral("p1"), QStringLiteral("P2")};
-    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model, priorities); }), QString());
+    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model->page(), store(), priorities); }), QString());
     EXPECT_EQ(rig.model->page()->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
 
     priorities.values = {QStringLiteral("p3"), QStringLiteral("p9")};
-    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model, priorities); }), QStringLiteral("Choose P1–P4."));
+    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model->page(), store(), priorities); }),
+              QStringLiteral("Choose P1–P4."));
     EXPECT_EQ(rig.model->page()->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
 
     EXPECT_EQ(runEntity(named(Action::viewFilter, QStringLiteral("mark"), QStringLiteral("Needs you"))), QString());

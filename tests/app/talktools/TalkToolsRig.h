@@ -3,6 +3,7 @@
 // (UTC, pinned clock), a hand-off route that keeps its drafts in memory and
 // records what it was asked, and the task and entity tools over both.
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
@@ -77,8 +78,8 @@ protected:
     ModelRig rig;
     FakeRoute route;
     TalkAppServices services;
-    TalkTaskTools tasks{*rig.model, route};
-    TalkEntityTools entities{*rig.model, tasks, route, services};
+    TalkTaskTools tasks{talkReach(*rig.model), route};
+    TalkEntityTools entities{talkReach(*rig.model), tasks, route, services};
     QMap<QUuid, QUuid> started;
     QList<QUuid> stopped;
     QList<TalkEntityRow> rows;
@@ -109,7 +110,7 @@ protected:
     }
 
     QString runEntity(const TalkOperation& operation, const TalkIntent& intent = {}) {
-        const TalkToolContext context = talkToolContext(*rig.model, route);
+        const TalkToolContext context = talkToolContext(talkReach(*rig.model), route);
         return failureOf([&] { entities.runEntityTool(operation, intent, context, rows, touched); });
     }
 };

@@ -8,6 +8,7 @@
 #include "app/support/ShellFixture.h"
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/IdText.h"
@@ -445,7 +446,7 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isVisible());
     EXPECT_FALSE(undo->isEnabled()) << "canUndo is false";
-    EXPECT_FALSE(TalkSheetActions::canUndo(model(), idText(m.id)));
+    EXPECT_FALSE(TalkSheetActions::canUndo(talkReach(model()), idText(m.id)));
     click(showAll);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + idText(ids[11])); }, kTalkPatience));
     EXPECT_FALSE(shows("talkShowAll"));

@@ -1,6 +1,6 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -22,22 +22,22 @@ namespace {
 
 using Action = AppCommandRegistry::Action;
 
-void reply(AppModel& owner, TalkMessage message) {
-    owner.talk()->modifyArchive([&](TalkArchive& archive) { archive.messages.append(std::move(message)); });
+void reply(const TalkReach& reach, TalkMessage message) {
+    reach.talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(std::move(message)); });
 }
 
 // Opens what the operation names through the entity tools' page opener (the
 // only change of the least runner that needs no confirmation). The failure's
 // sentence, or none once opened.
-std::optional<QString> openNamedPage(AppModel& owner, const TalkIntent& intent, const TalkOperation& operation) {
-    ModelHandoffRoute route(owner);
-    TalkTaskTools taskTools(owner, route);
+std::optional<QString> openNamedPage(const TalkReach& reach, const TalkIntent& intent, const TalkOperation& operation) {
+    ModelHandoffRoute route(reach);
+    TalkTaskTools taskTools(reach, route);
     TalkAppServices services;
-    TalkEntityTools tools(owner, taskTools, route, services);
+    TalkEntityTools tools(reach, taskTools, route, services);
     QList<TalkEntityRow> rows;
     QList<QUuid> touched;
     try {
-        tools.runEntityTool(operation, intent, owner.talkSession()->talkToolContext(), rows, touched);
+        tools.runEntityTool(operation, intent, reach.talkSession.talkToolContext(), rows, touched);
     } catch (const TalkToolFailure& failure) {
         return failure.message();
     }
@@ -51,49 +51,49 @@ const QString& LeastTalkToolCalls::unavailableText() {
     return text;
 }
 
-void LeastTalkToolCalls::applyToolCalls(AppModel&, const TalkIntent&, const QString&, bool,
+void LeastTalkToolCalls::applyToolCalls(const TalkReach&, const TalkIntent&, const QString&, bool,
                                         const std::optional<QString>&, bool, const Report& report,
                                         const std::optional<QUuid>&) {
     report(TalkMessage::reply(unavailableText()));
 }
 
-void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString&) {
+void LeastTalkToolCalls::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString&) {
     if (intent.operations.isEmpty() && !intent.text.isEmpty()) {
-        owner.search()->setQuery(intent.text);
-        owner.page()->setDestination(Destination::fixed(Destination::Kind::search));
-        reply(owner, TalkMessage::reply(QStringLiteral("Searching for \u201C%1\u201D.").arg(intent.text)));
+        reach.search.setQuery(intent.text);
+        reach.page.setDestination(Destination::fixed(Destination::Kind::search));
+        reply(reach, TalkMessage::reply(QStringLiteral("Searching for \u201C%1\u201D.").arg(intent.text)));
         return;
     }
     if (intent.operations.size() == 1) {
         const TalkOperation& operation = intent.operations.first();
         if (operation.action == Action::viewOpen) {
-            if (const std::optional<QString> failure = openNamedPage(owner, intent, operation)) {
-                reply(owner, TalkMessage::reply(*failure));
+            if (const std::optional<QString> failure = openNamedPage(reach, intent, operation)) {
+                reply(reach, TalkMessage::reply(*failure));
                 return;
             }
-            const QString opened = owner.sidePane()->slashPane() == SlashPane::settings
+            const QString opened = reach.sidePane.slashPane() == SlashPane::settings
                                        ? QStringLiteral("Settings")
-                                       : owner.page()->pageTitle();
-            reply(owner, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
+                                       : reach.page.pageTitle();
+            reply(reach, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
             return;
         }
         if (operation.action == Action::taskCreate) {
-            if (const std::optional<TaskItem> task = owner.store().quickAdd(operation.value)) {
+            if (const std::optional<TaskItem> task = reach.store.quickAdd(operation.value)) {
                 TalkMessage message = TalkMessage::reply(QStringLiteral("Added \u201C%1\u201D.").arg(task->content()));
                 message.tasks = {task->id()};
                 message.chips = {task->id()};
                 message.created = {*task};
                 message.resultKind = QStringLiteral("action");
-                reply(owner, std::move(message));
+                reply(reach, std::move(message));
                 return;
             }
         }
     }
-    reply(owner, TalkMessage::reply(unavailableText()));
+    reply(reach, TalkMessage::reply(unavailableText()));
 }
 
-TalkReadTools::ReadResult LeastTalkToolCalls::runReadTool(AppModel& owner, const TalkIntent& intent) {
-    return TalkReadTools::runReadTool(intent, owner.talkSession()->talkToolContext());
+TalkReadTools::ReadResult LeastTalkToolCalls::runReadTool(const TalkReach& reach, const TalkIntent& intent) {
+    return TalkReadTools::runReadTool(intent, reach.talkSession.talkToolContext());
 }
 
 }  // namespace qiro

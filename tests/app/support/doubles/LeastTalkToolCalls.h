@@ -6,6 +6,7 @@
 // answers anything else with the same sentence. The application uses the real
 // tools (TalkTools). Main thread only.
 
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 
 namespace qiro {
@@ -15,11 +16,11 @@ public:
     // "That change isn't available here yet."
     static const QString& unavailableText();
 
-    void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString& words, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) override;
-    TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) override;
+    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) override;
+    TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
 };
 
 }  // namespace qiro

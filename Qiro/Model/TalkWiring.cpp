@@ -1,0 +1,44 @@
+#include "Qiro/Model/TalkWiring.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSheetActions.h"
+#include "Qiro/Talk/TalkTools.h"
+
+namespace qiro {
+
+TalkReach talkReach(AppModel& model) {
+    return {&model,
+            model.store(),
+            *model.page(),
+            model.projector(),
+            *model.rows(),
+            *model.sidePane(),
+            *model.completion(),
+            *model.handoffs(),
+            model.handoffRuns(),
+            *model.preferences(),
+            model.display(),
+            *model.requests(),
+            *model.taskActions(),
+            *model.search(),
+            *model.onboarding(),
+            *model.briefs(),
+            *model.capture(),
+            *model.taskDetail(),
+            *model.talk(),
+            *model.talkSession(),
+            model.talkServices(),
+            [&model]() -> DayPlanner& { return *model.dayPlanner(); }};
+}
+
+TalkTools* talkDispatcher(const AppModel& model) {
+    return dynamic_cast<TalkTools*>(&model.talkTools());
+}
+
+// The QML singleton acts on the engine's model.
+TalkSheetActions* TalkSheetActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    AppModel* model = AppModel::create(qmlEngine, jsEngine);
+    return new TalkSheetActions(model ? std::optional<TalkReach>(talkReach(*model)) : std::nullopt);
+}
+
+}  // namespace qiro

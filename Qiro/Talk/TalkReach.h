@@ -1,0 +1,70 @@
+#pragma once
+// What the assistant's tools, its turns and its agent loop reach of the rest
+// of the application: the store and the features they read and change, the
+// conversation's services and the day planner (made on first use).
+//
+// The application model's wiring (Qiro/Model/TalkWiring) makes one over its
+// features and hands it to the tools when it makes them. Every reference
+// lives as long as `owner`; a job that keeps the reach across a wait checks
+// `owner` first and ends once it is gone.
+//
+// Main thread only.
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace qiro {
+
+class Briefs;
+class CapturePalette;
+class Completion;
+class DayPlanner;
+class DisplaySettings;
+class HandoffRuns;
+class Handoffs;
+class Onboarding;
+class Page;
+class PageProjector;
+class Preferences;
+class RowInputs;
+class Search;
+class SidePane;
+class Store;
+class TalkSession;
+class TalkState;
+class TaskActions;
+class TaskDetail;
+class ViewRequests;
+struct TalkServices;
+
+struct TalkReach {
+    // The object that owns everything below.
+    QPointer<QObject> owner;
+    Store& store;
+    Page& page;
+    PageProjector& projector;
+    RowInputs& rows;
+    SidePane& sidePane;
+    Completion& completion;
+    Handoffs& handoffs;
+    HandoffRuns& handoffRuns;
+    Preferences& preferences;
+    DisplaySettings& display;
+    ViewRequests& requests;
+    TaskActions& taskActions;
+    Search& search;
+    Onboarding& onboarding;
+    Briefs& briefs;
+    CapturePalette& capture;
+    TaskDetail& taskDetail;
+    TalkState& talk;
+    TalkSession& talkSession;
+    // The tools, the model clients and the test seams of the conversation.
+    const TalkServices& services;
+    // Made on first use: it reads the calendar folder then.
+    std::function<DayPlanner&()> dayPlanner;
+};
+
+}  // namespace qiro
