@@ -67,7 +67,7 @@ public:
 
     // Applies one step. Never throws; every outcome is a message, handed to
     // `sink` when given, else appended to the transcript.
-    void applyToolCalls(TalkIntent intent, const QString& request, bool confirmed,
+    void applyToolCalls(TalkIntent intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
                         const std::optional<QUuid>& taskID);
 
@@ -88,10 +88,10 @@ public:
     bool undoMessage(const QUuid& messageID);
 
     // The seam of the conversation and its agent loop.
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString& words, bool confirmed,
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) override;
+    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) override;
     TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
 
     // Fixed replies.
@@ -116,7 +116,7 @@ private:
     struct RecoveryHost;
 
     // applyToolCalls; `proposal` is the confirmed proposal whose text is written as shown.
-    void run(TalkIntent intent, const QString& request, bool confirmed, const std::optional<QList<QUuid>>& confirmedIDs,
+    void run(TalkIntent intent, const OwnerRequest& owner, bool confirmed, const std::optional<QList<QUuid>>& confirmedIDs,
              bool picked, const Sink& sink, const std::optional<QUuid>& taskID,
              const std::optional<InstructionEdit>& proposal);
     TalkToolContext context(const std::optional<QUuid>& taskID) const;

@@ -21,6 +21,12 @@ bool OwnerRequest::asksChange() const {
     return false;
 }
 
+OwnerRequest OwnerRequest::settled(const QString& words) {
+    OwnerRequest request;
+    request.words = words;
+    return request;
+}
+
 bool OwnerRequest::asksFor(Change change) const {
     for (const Ask& ask : asks)
         if (ask.isRequest() && ask.change == change)
@@ -63,7 +69,7 @@ const QHash<QString, Change>& verbs() {
         put(Change::comment, {"comment", "note", "annotate"});
         put(Change::duplicate, {"duplicate", "copy", "clone"});
         put(Change::handOff, {"hand", "delegate", "pass", "assign", "start", "let", "have"});
-        put(Change::takeBack, {"take", "stop", "cancel", "withdraw"});
+        put(Change::takeBack, {"take", "stop", "cancel", "withdraw", "halt"});
         put(Change::retry, {"retry", "restart", "try", "rerun"});
         put(Change::accept, {"accept", "approve"});
         put(Change::dismiss, {"dismiss", "reject", "discard"});
@@ -321,7 +327,8 @@ private:
             anyStop = anyStop || stopWords.contains(word);
             onlyStop = onlyStop && (stopWords.contains(word) || stopFillers.contains(word));
         }
-        m_request.stops = anyStop && onlyStop;
+        m_request.onlyStops = anyStop && onlyStop;
+        m_request.stops = m_request.onlyStops;
     }
 
     // "undo the rename of X", "undo renaming X", "undo the move of X": which change to take back.
@@ -399,6 +406,9 @@ private:
         for (const QUuid& id : later.object.tasks)
             shared = shared || earlier.object.tasks.contains(id);
         if (!shared)
+            return false;
+        // Taking a task back from Kiv and then doing something with it yourself changes nothing asked before.
+        if (earlier.change == Change::takeBack && later.change != Change::takeBack)
             return false;
         const auto final = [](Change c) {
             return c == Change::complete || c == Change::remove || c == Change::handOff || c == Change::takeBack ||
@@ -619,7 +629,7 @@ private:
                            (lead == u"tell" && first + 1 < last && tok(first + 1).is("me"));
         if (!courteous && !ask.negated && !ask.keeps &&
             ((questionLeads().contains(lead) && !(lead == u"have" && last - first >= 2 && tok(first + 1).is("kiv"))) ||
-             (asked && !leadIsVerb) || (reads && !leadIsVerb))) {
+             (asked && !leadIsVerb) || (reads && (!leadIsVerb || lead == u"tell")))) {
             m_request.question = true;
             for (const OwnerNames::Mention& m : m_names.mentions())
                 if (m.first >= first && m.last <= last)
@@ -669,6 +679,7 @@ private:
             return;
         }
         m_addressed = addressed || m_addressedMessage;
+        m_request.commands = m_request.commands || (!ask.negated && !ask.keeps);
         verbClause(first, last, ask);
     }
 
@@ -750,9 +761,9 @@ private:
                 // "start Quarterly report on Monday": the day it starts.
                 change = Change::set;
                 ask.nouns << QStringLiteral("start");
-            } else {
+            } else if (objFirst >= last || tok(objFirst).isAnyOf({"with", "by", "from", "at"})) {
                 unreadSpan(first, last);
-                return;  // "start with the first step", "start X": nothing handed to Kiv
+                return;  // "start with the first step": no task to hand off
             }
         } else if (verb == u"let" || verb == u"have") {
             if (!(objFirst < last && tok(objFirst).is("kiv")))
@@ -763,8 +774,10 @@ private:
         } else if (verb == u"stop") {
             while (objFirst < last && tok(objFirst).isAnyOf({"working", "work", "doing", "on", "with"}))
                 ++objFirst;
-            if (objFirst >= last)
+            if (objFirst >= last) {
+                m_request.stops = true;
                 return;  // a bare "stop" ends a turn; it changes nothing
+            }
             if (!hasWord(objFirst, last, "repeating") && !hasWord(objFirst, last, "recurring"))
                 change = Change::takeBack;
         } else if (verb == u"cancel") {

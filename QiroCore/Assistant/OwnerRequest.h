@@ -163,6 +163,14 @@ struct OwnerRequest {
     Names undoTarget;
     // Asks Kiv to stop: a bare "stop", "take X back", "stop working on X"; never beside a completion.
     bool stops = false;
+    // The whole message only says stop ("stop", "no, stop", "wait"): nothing is left to send.
+    bool onlyStops = false;
+    // Some clause leads with a verb of change, whether or not the rest of it was read.
+    bool commands = false;
+
+    // The words of a change already settled by the owner's yes or pick: no
+    // decision reads them again.
+    static OwnerRequest settled(const QString& words);
 
     // Some clause asks for a change.
     bool asksChange() const;

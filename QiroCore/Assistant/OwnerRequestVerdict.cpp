@@ -506,6 +506,19 @@ bool isTaskSet(A action) {
 
 }  // namespace
 
+bool confirms(const OwnerRequest& request, const std::optional<TalkPending>& pending) {
+    if (!pending || !pending->confirmation)
+        return false;
+    if (request.reply == OwnerRequest::Reply::yes)
+        return true;
+    if (request.reply != OwnerRequest::Reply::yesDelete)
+        return false;
+    for (const TalkOperation& operation : pending->intent.operations)
+        if (TalkPreviews::isDestructive(operation))
+            return true;
+    return false;
+}
+
 QList<C> changesFor(A action) {
     QList<C> out;
     static const QList<C> all{C::complete, C::reopen,   C::move,        C::set,      C::prioritize, C::rename,
