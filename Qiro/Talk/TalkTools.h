@@ -107,6 +107,9 @@ public:
     static constexpr const char16_t* kWordsChanged = u"Those words changed, so I didn't change them.";
     static constexpr const char16_t* kRequestAgain = u"That set has changed; please request the change again.";
     static constexpr const char16_t* kNoUndo = u"There is no Talk change to undo.";
+    static constexpr const char16_t* kNoSuchChange = u"I found no change like that to undo.";
+    static constexpr const char16_t* kChangedSince =
+        u"That task changed again since. Which change should I undo? Say \u201Cundo\u201D for the last one.";
     static constexpr const char16_t* kNoRedo = u"There is no unchanged Talk edit to redo.";
     static constexpr const char16_t* kFindBeforePlacing = u"Find the tasks before placing them.";
 
@@ -142,6 +145,8 @@ private:
     void record(const TalkIntent& intent, Step& step);
     // History and control actions (TalkTools+Record.cpp); each ends the call.
     void runHistoryAction(const TalkOperation& operation, Step& step);
+    // "undo the rename of X": that change, or its one field when a later change touched the task.
+    void undoChangeOf(Step& step);
 
     const TalkReach m_reach;
     std::shared_ptr<TalkHandoffRoute> m_handoffs;

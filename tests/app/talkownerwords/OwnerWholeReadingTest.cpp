@@ -13,6 +13,8 @@
 
 #include "app/talkownerwords/OwnerWordsRig.h"
 
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -295,6 +297,80 @@ TEST(OwnerWholeReading, DeleteItIsNoYesToAWaitingMove) {
     runTalk(w, QStringLiteral("delete it"));
     EXPECT_EQ(w.rig->task(dad).due(), due) << "the waiting move did not apply";
     EXPECT_EQ(w.server.requestCount(kRouterChat), 2) << "the words went to the model as a new request";
+}
+
+// 9. Questions name every target as it is.
+TEST(OwnerWholeReading, QuestionsNameEveryTargetAsItIs) {
+    {
+        SCOPED_TRACE("a look-alike project");
+        World w(Provider::openRouter);
+        w.project("work", QString::fromUtf8("W\xD0\xBErk"));  // a Cyrillic o
+        w.script(tools({operation(Action::projectRename, Scope::named, QString::fromUtf8("W\xD0\xBErk"),
+                                  QStringLiteral("Office"))}));
+        const Fingerprint before = fingerprint(w);
+        runTalk(w, QStringLiteral("rename the Work project to Office"));
+        const Seen s = seen(w, Surface::talk, before);
+        EXPECT_EQ(s.result, Result::pending);
+        EXPECT_EQ(s.text, QString::fromUtf8("Rename the project W\xD0\xBErk (its name only looks like \xE2\x80\x9CWork\xE2\x80\x9D) to Office?"));
+    }
+    {
+        SCOPED_TRACE("a new task beside a deletion and a setting");
+        World w(Provider::openRouter);
+        w.project("work", QStringLiteral("Work"));
+        w.model().display().setOpenAtLogin(true);
+        Json create = operation(Action::taskCreate, Scope::last, {}, QStringLiteral("delete Work and turn off open at login"));
+        w.script(tools({create, operation(Action::projectDelete, Scope::named, QStringLiteral("Work")),
+                        operation(Action::settingsOpenAtLogin, Scope::last, {}, QStringLiteral("false"))}));
+        const Fingerprint before = fingerprint(w);
+        runTalk(w, QStringLiteral("add a task 'delete Work and turn off open at login'"));
+        const Seen s = seen(w, Surface::talk, before);
+        EXPECT_EQ(s.result, Result::pending);
+        EXPECT_FALSE(s.text.contains(QStringLiteral("0 tasks"))) << s.text.toStdString();
+        EXPECT_TRUE(s.text.contains(QStringLiteral("delete the project Work"))) << s.text.toStdString();
+        EXPECT_TRUE(fingerprint(w) == before);
+    }
+}
+
+// Undo after Kiv started a run takes the hand-off back and what the run wrote.
+TEST(OwnerWholeReading, UndoTakesAHandOffBackWithWhatItsRunWrote) {
+    World w(Provider::ollama);
+    const QUuid dad = w.task("dad", QStringLiteral("Call Dad"));
+    const Snapshot before = w.store().snapshot();
+    w.script(tools({operation(Action::agentStart, Scope::named, QStringLiteral("Call Dad"))}));
+    w.script(R"({"kind":"ready","text":"Called him: he is fine.","options":[],"suggested":0})");
+    runTalk(w, QStringLiteral("give Call Dad to Kiv"));
+    ASSERT_TRUE(spinUntil([&] { return !directRuns(w).hasJob(dad); }, 15000)) << "the run did not end";
+    ASSERT_TRUE(w.model().handoffs()->handoffDraft(dad)) << "Kiv has the task";
+    ASSERT_FALSE(w.store().task(dad) == before.tasks.front()) << "the run wrote to the task";
+
+    w.script(tools({operation(Action::undo, Scope::last)}));
+    runTalk(w, QStringLiteral("undo"));
+    EXPECT_EQ(lastWords(w, Surface::talk), QStringLiteral("Undone."));
+    const std::optional<HandoffDraft> draft = w.model().handoffs()->handoffDraft(dad);
+    EXPECT_FALSE(draft && draft->isOpen()) << "the hand-off was taken back";
+    ASSERT_TRUE(w.store().task(dad));
+    EXPECT_EQ(w.store().task(dad)->result(), before.tasks.front().result()) << "the run's result is gone";
+    EXPECT_EQ(w.store().task(dad)->unread(), before.tasks.front().unread()) << "the unread mark is gone";
+    EXPECT_EQ(w.store().comments(dad), before.comments) << "the run's comments are gone";
+}
+
+// "undo the rename of X" after a rename and a move undoes the rename only.
+TEST(OwnerWholeReading, UndoTheRenameOfATaskUndoesThatChange) {
+    World w(Provider::openRouter);
+    const QUuid dad = w.task("dad", QStringLiteral("Call Dad"));
+    w.script(tools({operation(Action::taskRename, Scope::named, QStringLiteral("Call Dad"), QStringLiteral("Call Mom"))}));
+    runTalk(w, QStringLiteral("rename Call Dad to Call Mom"));
+    ASSERT_EQ(w.store().task(dad)->content(), QStringLiteral("Call Mom")) << lastWords(w, Surface::talk).toStdString();
+    w.script(tools({operation(Action::taskDue, Scope::named, QStringLiteral("Call Mom"), QStringLiteral("tomorrow"))}));
+    runTalk(w, QStringLiteral("move Call Mom to tomorrow"));
+    const std::optional<Due> moved = w.store().task(dad)->due();
+    ASSERT_TRUE(moved) << lastWords(w, Surface::talk).toStdString();
+
+    w.script(tools({operation(Action::undo, Scope::last)}));
+    runTalk(w, QStringLiteral("undo the rename of Call Mom"));
+    EXPECT_EQ(lastWords(w, Surface::talk), QStringLiteral("Undone."));
+    EXPECT_EQ(w.store().task(dad)->content(), QStringLiteral("Call Dad")) << "the rename is undone";
+    EXPECT_EQ(w.store().task(dad)->due(), moved) << "the later move stays";
 }
 
 }  // namespace
