@@ -140,17 +140,6 @@ struct Row {
     const char* says = nullptr;  // exactly what Kiv answers, when the row says
 };
 
-// A list the conversation showed the owner last.
-void shown(World& w, const QList<QUuid>& ids) {
-    w.model().talk()->modifyArchive([&](TalkArchive& a) {
-        a.messages.append(TalkMessage::fromOwner(QStringLiteral("what's due today?")));
-        TalkMessage list = TalkMessage::reply(QStringLiteral("Tasks."));
-        list.tasks = ids;
-        list.resultKind = QStringLiteral("query");
-        a.messages.append(list);
-        a.lastResult = ids;
-    });
-}
 
 QList<Row> classRows() {
     return {
