@@ -77,7 +77,8 @@ void TaskDetail::answerTaskToolPending(const QString& words, const QString& task
 void TaskDetail::answerTaskToolPending(const OwnerRequest& owner, const QUuid& taskID) {
     const std::optional<TalkPending> pending = waitingChange(taskID);
     Action action = Action::cancel;
-    if (OwnerRequestVerdict::confirms(owner, pending))
+    // A yes with nothing waiting still goes to the tools, which say so.
+    if (OwnerRequestVerdict::confirms(owner, pending) || (owner.reply == OwnerRequest::Reply::yes && !pending))
         action = Action::confirm;
     else if (owner.reply != OwnerRequest::Reply::no)
         return;
