@@ -9,7 +9,8 @@
 //   BM_ToolMatchingTasks      a needs-you query with the id sets it needs; < 2 ms.
 //   BM_CompleteNamedFields    a move operation checked against the words; < 200 us.
 //   BM_ReadOwnerRequest       the one reading of 200 characters that ask for no
-//                             change, every phrase looked up; < 200 us.
+//                             change, every phrase looked up among 10,000
+//                             titles (each send reads its words once); < 5 ms.
 //   BM_ReplyText              three applied changes worded; < 50 us.
 //   BM_PresentOutcome         one plain list reply of 8 tasks and 4 chips; < 20 us.
 //   BM_PresentTranscript      500 such replies; < 10 ms.
