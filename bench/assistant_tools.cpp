@@ -8,8 +8,9 @@
 //   BM_ResolveNamedTaskSet    a named task set (title, project narrowing); < 1 ms.
 //   BM_ToolMatchingTasks      a needs-you query with the id sets it needs; < 2 ms.
 //   BM_CompleteNamedFields    a move operation checked against the words; < 200 us.
-//   BM_WordsAskForAnyAction   200 characters that ask for no action, so every
-//                             action is tried; < 200 us.
+//   BM_ReadOwnerRequest       the one reading of 200 characters that ask for no
+//                             change, every phrase looked up among 10,000
+//                             titles (each send reads its words once); < 5 ms.
 //   BM_ReplyText              three applied changes worded; < 50 us.
 //   BM_PresentOutcome         one plain list reply of 8 tasks and 4 chips; < 20 us.
 //   BM_PresentTranscript      500 such replies; < 10 ms.
@@ -25,7 +26,7 @@
 #include "QiroCore/Assistant/TalkDaySchedule.h"
 #include "QiroCore/Assistant/TalkNamedFields.h"
 #include "QiroCore/Assistant/TalkPayloads.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkPresentation.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkReadTools.h"
@@ -121,8 +122,9 @@ void BM_CompletePayload(benchmark::State& state) {
     create.values = {QStringLiteral("garden")};
     intent.operations = {create};
     const QString words = QStringLiteral("please add plant tulips to the garden project next thursday, tag it garden");
+    const OwnerRequest owner = OwnerRequestGrammar::read(words, OwnerRequestContext(store10k()));
     for (auto _ : state)
-        benchmark::DoNotOptimize(TalkPayloads::completePayload(intent, words, context));
+        benchmark::DoNotOptimize(TalkPayloads::completePayload(intent, owner, context));
 }
 BENCHMARK(BM_CompletePayload)->Unit(benchmark::kMicrosecond);
 
@@ -161,15 +163,17 @@ void BM_CompleteNamedFields(benchmark::State& state) {
 }
 BENCHMARK(BM_CompleteNamedFields)->Unit(benchmark::kMicrosecond);
 
-void BM_WordsAskForAnyAction(benchmark::State& state) {
+// The one reading of a long message over a store of 10,000 tasks (what every send waits for).
+void BM_ReadOwnerRequest(benchmark::State& state) {
     QString words = QStringLiteral("i was wondering about the quarterly numbers and whether the team");
     while (words.size() < 200)
         words += QStringLiteral(" and the report");
     words.truncate(200);
+    const OwnerRequestContext context(store10k());
     for (auto _ : state)
-        benchmark::DoNotOptimize(TalkPermissions::wordsAskForAnyAction(words));
+        benchmark::DoNotOptimize(OwnerRequestGrammar::read(words, context));
 }
-BENCHMARK(BM_WordsAskForAnyAction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOwnerRequest)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplyText(benchmark::State& state) {
     const Store& store = store10k();

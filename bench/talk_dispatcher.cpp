@@ -12,7 +12,7 @@
 //                               record through the general JSON tree).
 //
 // Named task sets and the owner-word tests are measured in
-// bench_assistant_tools (BM_ResolveNamedTaskSet, BM_WordsAskForAnyAction).
+// bench_assistant_tools (BM_ResolveNamedTaskSet, BM_ReadOwnerRequest).
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
@@ -22,6 +22,8 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Talk/TalkToolUndo.h"
@@ -90,7 +92,11 @@ TalkIntent priorities(int priority) {
 
 void BM_PlanApplyTenOperations(benchmark::State& state) {
     Fixture& f = fixture();
-    const auto words = [](int priority) { return QStringLiteral("set errands 1000 to 1009 to p%1").arg(priority); };
+    // The owner's words, read as the send reads them (part of what the owner waits for).
+    const auto words = [&f](int priority) {
+        return readOwnerRequest(talkReach(*f.model), QStringLiteral("set errands 1000 to 1009 to p%1").arg(priority),
+                                std::nullopt, f.model->talkSession()->talkToolContext());
+    };
     int priority = 1;
     for (auto _ : state) {
         // Ten tasks ask first; the owner's yes applies them.

@@ -32,6 +32,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Search/Search.h"
+#include "Qiro/Talk/TalkOwnerRequest.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -448,8 +449,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         inputs.reach = std::make_shared<const TalkReach>(talkReach(*this));
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
     };
-    talk.runActionIntent = [this](const TalkIntent& intent, const QString& words) {
-        talkTools().runActionIntent(talkReach(*this), intent, words);
+    talk.runActionIntent = [this](const TalkIntent& intent, const OwnerRequest& owner) {
+        talkTools().runActionIntent(talkReach(*this), intent, owner);
     };
     talk.page = [this] { return m_pageFeature->destination(); };
     talk.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
@@ -471,11 +472,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                     *m_completion, *m_selection, *m_requests, std::move(talk), this);
     // The task detail, with the roads of its task chat that run over the whole model.
     TaskDetail::Hooks detail;
-    detail.runTools = [this](TalkIntent intent, const QString& words, const QUuid& taskID) {
-        runTaskChatTools(taskChatInputs(*this), std::move(intent), words, taskID);
+    detail.runTools = [this](TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
+        runTaskChatTools(taskChatInputs(*this), std::move(intent), owner, taskID);
     };
-    detail.startExchange = [this](const QString& text, const QUuid& taskID, bool steering) {
-        startTaskChatExchange(taskChatInputs(*this), text, taskID, steering);
+    detail.startExchange = [this](const OwnerRequest& owner, const QUuid& taskID, bool steering) {
+        startTaskChatExchange(taskChatInputs(*this), owner, taskID, steering);
+    };
+    detail.readOwnerWords = [this](const QString& words, const QUuid& taskID) {
+        return readOwnerRequest(talkReach(*this), words, taskID, m_talkSession->talkToolContext());
     };
     detail.passToHandoff = [this](const QString& words, const QUuid& taskID) {
         passWordsToHandoff(taskChatInputs(*this), words, taskID);

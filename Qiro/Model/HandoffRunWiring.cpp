@@ -10,6 +10,8 @@
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -49,7 +51,10 @@ DirectRunInputs directRunInputs(AppModel& model) {
         return referencedTaskIDs(model.store(), *model.talk(), taskID);
     };
     hooks.runTaskTools = [&model](TalkIntent intent, const QString& words, const QUuid& taskID) {
-        runTaskChatTools(taskChatInputs(model), std::move(intent), words, taskID);
+        // A run's owner words (its hand-off request, notes, choices), read once here.
+        const OwnerRequest owner =
+            readOwnerRequest(talkReach(model), words, taskID, model.talkSession()->talkToolContext());
+        runTaskChatTools(taskChatInputs(model), std::move(intent), owner, taskID);
     };
     hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) {
         return mergedEffect(changes, talkReach(model));

@@ -25,14 +25,14 @@ TaskChatSession& taskChatSession(const AppModel& model) {
 
 TaskChatInputs taskChatInputs(AppModel& model) {
     TaskChatInputs::Hooks hooks;
-    hooks.applyToolCalls = [&model](const TalkIntent& intent, const QString& words,
+    hooks.applyToolCalls = [&model](const TalkIntent& intent, const OwnerRequest& owner,
                                     const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
-        model.talkTools().applyToolCalls(talkReach(model), intent, words, false, std::nullopt, false, report, taskID);
+        model.talkTools().applyToolCalls(talkReach(model), intent, owner, false, std::nullopt, false, report, taskID);
     };
     hooks.viewState = [&model] { return TalkToolUndo::currentViewState(talkReach(model)); };
     // Called while the exchange's model is alive; the loop then holds it weakly through the reach.
-    hooks.runSteps = [&model](Json context, QString words, QUuid taskID, TalkStep step, CancelToken cancel) {
-        return runAgentSteps(std::move(context), std::move(words), taskID, std::move(step), talkReach(model),
+    hooks.runSteps = [&model](Json context, OwnerRequest owner, QUuid taskID, TalkStep step, CancelToken cancel) {
+        return runAgentSteps(std::move(context), std::move(owner), taskID, std::move(step), talkReach(model),
                              std::move(cancel));
     };
     hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };

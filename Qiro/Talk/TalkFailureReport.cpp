@@ -83,7 +83,7 @@ void reportTurnFailure(const TalkReach& reach, const std::exception_ptr& error, 
             TalkLocalPhrases::localNavigationIntent(inputs.words, reach.store, reach.talkSession.talkFilterNames())) {
         bool opened = true;
         try {
-            reach.services.tools->runActionIntent(reach, *intent, inputs.words);
+            reach.services.tools->runActionIntent(reach, *intent, inputs.owner);
         } catch (...) {
             opened = false;  // the failure line says what happened instead
         }

@@ -11,9 +11,7 @@
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
-#include "Qiro/Talk/TalkOwnerRequest.h"
 #include "QiroCore/Assistant/OwnerRequestVerdict.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
@@ -102,21 +100,21 @@ Store& TalkLocalActions::store() const {
     return m_reach.store;
 }
 
-std::optional<TalkIntent> TalkLocalActions::plainRequest(const TalkIntent& given, const QString& words,
+std::optional<TalkIntent> TalkLocalActions::plainRequest(const TalkIntent& given, const OwnerRequest& owner,
                                                          const State& state) const {
     // Plain requests the app reads itself win over a model's query or chat.
     if (given.kind != TalkIntent::Kind::query && given.kind != TalkIntent::Kind::chat)
         return std::nullopt;
-    return TalkLocalIntents::localIntent(words, talkToolContext(m_reach, m_handoffs, state.lastResultIDs));
+    return TalkLocalIntents::localIntent(owner, talkToolContext(m_reach, m_handoffs, state.lastResultIDs));
 }
 
-TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, const QString& words,
+TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, const OwnerRequest& owner,
                                                     const State& state) {
     Q_ASSERT(QThread::currentThread() == m_reach.talk.thread());
     const TalkToolContext context = talkToolContext(m_reach, m_handoffs, state.lastResultIDs);
 
     if (!state.plainRequestRead)
-        if (auto local = plainRequest(given, words, state))
+        if (auto local = plainRequest(given, owner, state))
             return handOn(std::move(*local));
     if (given.kind == TalkIntent::Kind::action && !given.operations.isEmpty()) {
         TalkIntent tools = given;
@@ -125,7 +123,7 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
     }
 
     const TalkIntent intent =
-        given.grounded(words, store().now(), store().calendar(), activeProjectNames(store()), store().labels());
+        given.grounded(owner.words, store().now(), store().calendar(), activeProjectNames(store()), store().labels());
 
     switch (intent.kind) {
     case TalkIntent::Kind::query:
@@ -141,7 +139,7 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
         return finish(answerTasks(intent, live));
     }
     case TalkIntent::Kind::chat: {
-        if (readOwnerRequest(m_reach, words, std::nullopt, context).asksChange())
+        if (owner.asksChange())
             return finish(textReply(TalkActions::kWhichTaskAndChange));
         TalkActionReply reply;
         reply.text = intent.reply.isEmpty() ? QString::fromUtf16(TalkActions::kWhichTasks) : intent.reply;
@@ -154,7 +152,7 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
         return finish(std::move(reply));
     }
     case TalkIntent::Kind::create: {
-        const OwnerRequest request = readOwnerRequest(m_reach, words, std::nullopt, context);
+        const OwnerRequest& request = owner;
         if (intent.title.isEmpty() ||
             OwnerRequestVerdict::judge(TalkOperation(Action::taskCreate, TalkOperation::Scope::last, QString(), intent.title),
                                        {}, request, store(), OwnerRequestVerdict::Source::turn)
@@ -174,7 +172,7 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
     case TalkIntent::Kind::tools:
         return handOn(intent);
     case TalkIntent::Kind::action:
-        return runAction(intent, words, state);
+        return runAction(intent, owner, state);
     }
     malformed();
 }
@@ -201,7 +199,8 @@ TalkActionReply TalkLocalActions::askWhichTask(const TalkIntent& intent, const Q
     return reply;
 }
 
-TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QString& words, const State& state) {
+TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const OwnerRequest& owner, const State& state) {
+    const QString& words = owner.words;
     using Kind = TalkIntent::Action;
     const TalkOperation::Scope scope =
         intent.scope == TalkIntent::Scope::last ? TalkOperation::Scope::last : TalkOperation::Scope::query;
@@ -214,13 +213,13 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
     const Action action = *TalkActions::catalogueAction(intent.action);
     const TalkToolContext context = talkToolContext(m_reach, m_handoffs, state.lastResultIDs);
 
-    if ((action == Action::taskComplete || action == Action::agentStart) && TalkPermissions::wordsAskToStop(words)) {
-        if (auto stop = TalkLocalIntents::localIntent(words, context))
+    if ((action == Action::taskComplete || action == Action::agentStart) && owner.stops) {
+        if (auto stop = TalkLocalIntents::localIntent(owner, context))
             return handOn(std::move(*stop));
         return finish(textReply(TalkActions::kWhichTaskToStop));
     }
-    // The owner's words, read once.
-    const OwnerRequest request = readOwnerRequest(m_reach, words, std::nullopt, context);
+    // The owner's words, read once where the message was sent.
+    const OwnerRequest& request = owner;
     const auto verdictOn = [&](const QList<QUuid>& ids) {
         TalkOperation operation(action, TalkOperation::Scope::last, QString(),
                                 intent.action == Kind::reschedule ? intent.date : QString());

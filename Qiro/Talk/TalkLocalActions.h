@@ -15,6 +15,7 @@
 
 #include "Qiro/Talk/TalkReach.h"
 #include "QiroCore/Assistant/TalkChange.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkPending.h"
 
@@ -60,13 +61,13 @@ public:
 
     // A query or chat whose words the app reads itself: the intent to hand to
     // the dispatcher instead; none otherwise.
-    std::optional<TalkIntent> plainRequest(const TalkIntent& given, const QString& words, const State& state) const;
+    std::optional<TalkIntent> plainRequest(const TalkIntent& given, const OwnerRequest& owner, const State& state) const;
 
     // Runs the intent. Throws OpenRouterError(malformed), with nothing changed,
     // for an intent the owner's words do not ask for, an action of kind none, a
     // create without a title or not asked for, a start without a hand-off route
     // or on a completed task, and a reschedule to an unreadable day.
-    TalkActionOutcome runActionIntent(const TalkIntent& intent, const QString& words, const State& state);
+    TalkActionOutcome runActionIntent(const TalkIntent& intent, const OwnerRequest& owner, const State& state);
 
     // Whether a reply without an effect can still be undone (its created tasks,
     // else its change).
@@ -78,7 +79,7 @@ public:
     bool undoLocal(const QList<TaskItem>& created, const std::optional<TalkChange>& change);
 
 private:
-    TalkActionOutcome runAction(const TalkIntent& intent, const QString& words, const State& state);
+    TalkActionOutcome runAction(const TalkIntent& intent, const OwnerRequest& owner, const State& state);
     TalkActionReply answerTasks(const TalkIntent& intent, const QList<QUuid>& ids);
     TalkActionReply askWhichTask(const TalkIntent& intent, const QList<QUuid>& ids);
     TalkActionReply applyLocally(const TalkIntent& intent, const QString& words, const QList<TaskItem>& tasks,

@@ -29,9 +29,16 @@ std::optional<QString> previousOwnerWords(const TalkArchive& archive, const QStr
 
 OwnerRequest readOwnerRequest(const TalkReach& reach, const QString& words, const std::optional<QUuid>& taskID,
                               const TalkToolContext& context) {
-    OwnerRequestContext reading(reach.store);
+    QStringList filters;
     for (const SavedFilter& filter : reach.page.allSavedFilters())
-        reading.filterNames.append(filter.name);
+        filters.append(filter.name);
+    return readOwnerRequest(reach.store, filters, reach.talk.archive(), words, taskID, context);
+}
+
+OwnerRequest readOwnerRequest(const Store& store, const QStringList& filterNames, const TalkArchive& archive,
+                              const QString& words, const std::optional<QUuid>& taskID, const TalkToolContext& context) {
+    OwnerRequestContext reading(store);
+    reading.filterNames = filterNames;
     if (taskID) {
         reading.pointing.ownTask = taskID;
         reading.pointing.ownReferences = context.taskChatReferences.value(*taskID);
@@ -40,11 +47,11 @@ OwnerRequest readOwnerRequest(const TalkReach& reach, const QString& words, cons
             reading.pointing.shown = *context.lastResultIDs;
         // What the owner's previous message named, read the same way (its own
         // pointing words point at nothing), when a pointing word asks.
-        if (const std::optional<QString> before = previousOwnerWords(reach.talk.archive(), words)) {
-            const Store* store = &reach.store;
+        if (const std::optional<QString> before = previousOwnerWords(archive, words)) {
+            const Store* kept = &store;
             QStringList filters = reading.filterNames;
-            reading.pointing.namedBefore = [store, before = *before, filters] {
-                OwnerRequestContext earlier(*store);
+            reading.pointing.namedBefore = [kept, before = *before, filters] {
+                OwnerRequestContext earlier(*kept);
                 earlier.filterNames = filters;
                 return OwnerRequestGrammar::read(before, earlier).mentioned;
             };

@@ -25,8 +25,8 @@ TalkActionReply answer(const QString& text) {
 
 }  // namespace
 
-bool answerLocally(const QString& words, TalkRecoveryHost& host, const Store& store) {
-    const TalkRequestRecovery::Decision decision = TalkRequestRecovery::decide(words, host.confirmationWaits());
+bool answerLocally(const OwnerRequest& owner, TalkRecoveryHost& host, const Store& store) {
+    const TalkRequestRecovery::Decision decision = TalkRequestRecovery::decide(owner.words, host.confirmedBy(owner));
     switch (decision.which) {
     case Case::confirm:
         host.confirmPending();
@@ -36,7 +36,7 @@ bool answerLocally(const QString& words, TalkRecoveryHost& host, const Store& st
         return true;
     case Case::daySchedule:
         host.cancelPending();
-        host.applyToolCalls(oneTool(AppCommandRegistry::Action::daySchedule), words);
+        host.applyToolCalls(oneTool(AppCommandRegistry::Action::daySchedule), owner);
         return true;
     case Case::refusal:
         host.discardPending();
@@ -44,7 +44,7 @@ bool answerLocally(const QString& words, TalkRecoveryHost& host, const Store& st
         return true;
     case Case::restore:
         if (host.lastRestorableReplyDeleted())
-            host.applyToolCalls(oneTool(AppCommandRegistry::Action::undo), words);
+            host.applyToolCalls(oneTool(AppCommandRegistry::Action::undo), owner);
         else
             host.append(answer(TalkRequestRecovery::nothingToRestoreText()));
         return true;

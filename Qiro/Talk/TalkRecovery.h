@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include "QiroCore/Assistant/OwnerRequest.h"
+
 #include <optional>
 
 namespace qiro {
@@ -21,15 +23,15 @@ class Store;
 class TalkRecoveryHost {
 public:
     virtual ~TalkRecoveryHost() = default;
-    // The transcript's waiting change has its confirmation flag.
-    virtual bool confirmationWaits() const = 0;
+    // The owner's words confirm the transcript's waiting change.
+    virtual bool confirmedBy(const OwnerRequest& owner) const = 0;
     virtual void confirmPending() = 0;
     // Cancels a change that awaits confirmation, noted "Cancelled".
     virtual void cancelPending() = 0;
     // Removes the waiting change and hands it to the conversation to discard.
     virtual void discardPending() = 0;
     // Runs the intent through the dispatcher with the owner's words.
-    virtual void applyToolCalls(const TalkIntent& intent, const QString& words) = 0;
+    virtual void applyToolCalls(const TalkIntent& intent, const OwnerRequest& owner) = 0;
     // Appends an answer (and sets the transcript's last list when it says so).
     virtual void append(const TalkActionReply& reply) = 0;
     // The last reply that can still be undone deleted tasks.
@@ -41,7 +43,7 @@ public:
 namespace TalkRecovery {
 
 // Answers the words when one of the cases applies; false leaves the turn to the model.
-bool answerLocally(const QString& words, TalkRecoveryHost& host, const Store& store);
+bool answerLocally(const OwnerRequest& owner, TalkRecoveryHost& host, const Store& store);
 
 }  // namespace TalkRecovery
 

@@ -20,7 +20,8 @@
 #include "QiroCore/Assistant/TalkLocalIntents.h"
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 #include "QiroCore/Assistant/TalkMatch.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkPresentation.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Foundation/Json.h"
@@ -98,13 +99,16 @@ void TalkSession::sendTalk() {
     const std::optional<TalkPending> pending = m_talk.archive().pending();
     if (!pending && m_services.dayBlockCommand && m_services.dayBlockCommand(words))
         return;
-    // A confirmation only ever comes from the owner's own words, matched here
-    // before any model sees them.
-    if (pending && pending->confirmation && TalkPermissions::wordsAskFor(Action::confirm, words)) {
+    // The owner's words, read once: every decision of this message reads this value.
+    const OwnerRequest owner = readOwnerRequest(m_store, talkFilterNames(), m_talk.archive(), words, std::nullopt,
+                                                talkToolContext());
+    // A confirmation only ever comes from the owner's own plain yes, matched
+    // here before any model sees it.
+    if (OwnerRequestVerdict::confirms(owner, pending)) {
         TalkIntent confirm;
         confirm.kind = TalkIntent::Kind::tools;
         confirm.operations = {TalkOperation(Action::confirm, TalkOperation::Scope::last, QString(), QString())};
-        runLocalIntent(confirm, words);
+        runLocalIntent(confirm, owner);
         return;
     }
     // A waiting choice ("Which task do you mean?") is settled further on: the
@@ -112,12 +116,12 @@ void TalkSession::sendTalk() {
     // the intent came from a local step or from the model's turn.
     if (m_talk.useLocalLookups && !pending) {
         if (std::optional<TalkIntent> intent = TalkLocalPhrases::startOnIntent(words, m_store)) {
-            runLocalIntent(*intent, words);
+            runLocalIntent(*intent, owner);
             return;
         }
         if (std::optional<TalkIntent> intent = TalkMatch::localIntent(words, shownProjectNames(m_store),
                                                                        m_store.labels(), m_talk.hasLastResultFlag())) {
-            runLocalIntent(*intent, words);
+            runLocalIntent(*intent, owner);
             return;
         }
     }
@@ -136,12 +140,12 @@ void TalkSession::sendTalk() {
 
     if (!reachable) {
         if (std::optional<TalkIntent> intent = TalkLocalPhrases::localPhraseIntent(words, m_store, talkFilterNames())) {
-            runLocalIntent(*intent, words);
+            runLocalIntent(*intent, owner);
             return;
         }
         if (!TalkLocalPhrases::isAddEditPhrase(words, m_store)) {
-            if (std::optional<TalkIntent> intent = TalkLocalIntents::localIntent(words, talkToolContext())) {
-                runLocalIntent(*intent, words);
+            if (std::optional<TalkIntent> intent = TalkLocalIntents::localIntent(owner, talkToolContext())) {
+                runLocalIntent(*intent, owner);
                 return;
             }
         }
@@ -159,6 +163,7 @@ void TalkSession::sendTalk() {
     // The model turn.
     TalkTurnInputs inputs;
     inputs.words = words;
+    inputs.owner = owner;
     inputs.projects = m_store.snapshot().projects;
     inputs.now = m_store.now();
     const QList<TalkMessage>& messages = m_talk.archive().messages;
@@ -194,7 +199,8 @@ void TalkSession::sendTalk() {
     m_hooks.startTurn(std::move(inputs), job.cancel, job.generation);
 }
 
-void TalkSession::runLocalIntent(const TalkIntent& intent, const QString& words) {
+void TalkSession::runLocalIntent(const TalkIntent& intent, const OwnerRequest& owner) {
+    const QString& words = owner.words;
     m_talk.job.reset();  // dropped, not cancelled
     if (m_talk.replyCapture)
         m_talk.replyCapture->reset();
@@ -205,7 +211,7 @@ void TalkSession::runLocalIntent(const TalkIntent& intent, const QString& words)
     m_talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
     std::optional<QString> failure;
     try {
-        m_hooks.runActionIntent(intent, words);
+        m_hooks.runActionIntent(intent, owner);
     } catch (const TalkToolFailure& e) {
         failure = e.message();
     } catch (const std::exception&) {

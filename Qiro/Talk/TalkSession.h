@@ -21,6 +21,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Talk/TalkServices.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkCommand.h"
 #include "QiroCore/Assistant/TalkHandoff.h"
 #include "QiroCore/Assistant/TalkPending.h"
@@ -87,7 +88,7 @@ public:
         // Starts the model turn over `inputs` (their owner set by the caller).
         std::function<void(TalkTurnInputs inputs, CancelToken cancel, quint64 generation)> startTurn;
         // Runs an intent through the assistant's tools; throws as they do.
-        std::function<void(const TalkIntent& intent, const QString& words)> runActionIntent;
+        std::function<void(const TalkIntent& intent, const OwnerRequest& owner)> runActionIntent;
         // The page a revealed task must be listed on.
         std::function<Destination()> page;
         std::function<void(const Destination& page)> showPage;
@@ -126,7 +127,7 @@ public:
 
     Q_INVOKABLE void sendTalk();
     // Records the words and runs the intent at once (no model).
-    void runLocalIntent(const TalkIntent& intent, const QString& words);
+    void runLocalIntent(const TalkIntent& intent, const OwnerRequest& owner);
     // The saved filters' names for the local phrases: the built-in one first.
     QStringList talkFilterNames() const;
 

@@ -61,8 +61,47 @@ TalkEffect::Present present(const TalkUndoContext& context, const TalkEffect& ef
     return now;
 }
 
+namespace {
+
+// The store as it would be with the writes of the runs the change started
+// taken back: their tasks as the change left them, and without the comments
+// written since. None when the change started no run Undo can follow.
+std::optional<Snapshot> withoutRunWrites(const TalkEffect& effect, const TalkUndoContext& context) {
+    if (effect.started.isEmpty() || !effect.runtimeKey)
+        return std::nullopt;
+    const auto restoreRecord = context.agentRestores.constFind(*effect.runtimeKey);
+    if (restoreRecord == context.agentRestores.cend())
+        return std::nullopt;
+    Snapshot runless = context.reach.store.snapshot();
+    for (auto it = effect.started.cbegin(); it != effect.started.cend(); ++it) {
+        const QUuid& taskID = it.key();
+        for (const TaskItem& left : effect.delta.after.tasks) {
+            if (left.id() != taskID)
+                continue;
+            for (TaskItem& now : runless.tasks)
+                if (now.id() == taskID)
+                    now = left;
+        }
+        const QSet<QUuid> kept = restoreRecord->commentsAtStart.value(taskID);
+        runless.comments.removeIf(
+            [&](const Comment& c) { return c.taskID == taskID && !kept.contains(c.id); });
+    }
+    return runless;
+}
+
+}  // namespace
+
 bool canRestore(const TalkEffect& effect, const TalkUndoContext& context) {
-    return effect.canRestore(present(context, effect));
+    TalkEffect::Present now = present(context, effect);
+    const std::optional<Snapshot> runless = withoutRunWrites(effect, context);
+    if (runless) {
+        now.snapshot = &*runless;
+        // The started runs are taken back whatever state they reached.
+        if (now.agentUndo)
+            for (auto it = effect.started.cbegin(); it != effect.started.cend(); ++it)
+                now.agentUndo->ids.remove(it.key());
+    }
+    return effect.canRestore(now);
 }
 
 namespace {
@@ -119,6 +158,17 @@ Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
     Store& store = reach.store;
     const std::optional<QString> zone =
         CivilCalendar::isValidTimeZone(effect.zoneBefore) ? std::optional<QString>(effect.zoneBefore) : std::nullopt;
+    // A run the change started that moved on: taken back, and what it wrote reverted first.
+    if (withoutRunWrites(effect, context)) {
+        for (auto it = effect.started.cbegin(); it != effect.started.cend(); ++it)
+            context.handoffs.takeBack(it.key(), true);
+        if (const std::optional<Snapshot> runless = withoutRunWrites(effect, context)) {
+            // A delta restores its old side: the run's writes, seen from the store as the change left it.
+            const TalkStoreDelta runWrites = TalkStoreDelta::between(*runless, store.snapshot());
+            if (!runWrites.isEmpty())
+                store.restore(runWrites, std::nullopt);
+        }
+    }
     // The rows first: a delta that no longer fits refuses before anything else moves.
     if (!store.restore(effect.delta, zone))
         return Restore::refused;

@@ -6,6 +6,9 @@
 // Restoring puts the store back first and does nothing irreversible before
 // that has worked: only then are the hand-offs the change started taken back
 // (their own writes to the tasks reverted), the views, zone and display set,
+// A run the change started may have moved on since (its comments, result,
+// unread mark and state): Undo takes the hand-off back as taking a task back
+// does and reverts what the run wrote, so the change can still be undone.
 // the drafts and held completions put back and the stopped hand-offs handed
 // off again. A failed write after the rows are back still counts as restored;
 // the store's storageError tells the owner.
@@ -20,6 +23,7 @@
 #include "QiroCore/Assistant/TalkViewState.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <functional>
@@ -38,6 +42,10 @@ class TalkLocalActions;
 struct TalkAgentRestore {
     QHash<QUuid, HandoffDraft> draftsBefore;
     CompletionHolds holds;
+    // The comments each task the change handed to Kiv had right after it: what
+    // the run wrote since (its comments, result and unread mark) is taken back
+    // with the hand-off.
+    QHash<QUuid, QSet<QUuid>> commentsAtStart;
 };
 
 // What undo needs besides the reach: the hand-off route the tools use, the

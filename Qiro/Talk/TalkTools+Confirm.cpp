@@ -15,7 +15,7 @@
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkInstructionEdits.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/Snapshot.h"
@@ -98,7 +98,8 @@ void TalkTools::confirmPending(const std::optional<QUuid>& taskID, const Sink& s
         settlePending(QStringLiteral("Confirmed"), taskID);
     }
     // Settled before it runs: it can never be confirmed twice.
-    run(intent, QStringLiteral("confirm"), true, pending->ids, false, sink, taskID, pending->proposal);
+    run(intent, OwnerRequest::settled(QStringLiteral("confirm")), true, pending->ids, false, sink, taskID,
+        pending->proposal);
 }
 
 bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& reply) {
@@ -131,7 +132,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
         m_reach.preferences.scheduleSave();
         return true;
     }
-    applyToolCalls(run.intent, reply, false, QList<QUuid>{chosen}, true, nullptr, std::nullopt);
+    applyToolCalls(run.intent, OwnerRequest::settled(reply), false, QList<QUuid>{chosen}, true, nullptr, std::nullopt);
     return true;
 }
 
@@ -158,10 +159,10 @@ bool TalkTools::undoMessage(const QUuid& messageID) {
 
 // MARK: The conversation's seam
 
-void TalkTools::applyToolCalls(const TalkReach&, const TalkIntent& intent, const QString& words, bool confirmed,
+void TalkTools::applyToolCalls(const TalkReach&, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                                const std::optional<QString>&, bool, const Report& report,
                                const std::optional<QUuid>& taskID) {
-    applyToolCalls(intent, words, confirmed, std::nullopt, false, report, taskID);
+    applyToolCalls(intent, owner, confirmed, std::nullopt, false, report, taskID);
 }
 
 // The conversation's side of the local recovery answers.
@@ -169,9 +170,8 @@ struct TalkTools::RecoveryHost final : TalkRecoveryHost {
     TalkTools& tools;
     explicit RecoveryHost(TalkTools& tools) : tools(tools) {}
 
-    bool confirmationWaits() const override {
-        const std::optional<TalkPending>& pending = tools.m_reach.talk.archive().pending();
-        return pending && pending->confirmation;
+    bool confirmedBy(const OwnerRequest& owner) const override {
+        return OwnerRequestVerdict::confirms(owner, tools.m_reach.talk.archive().pending());
     }
     void confirmPending() override { tools.confirmPending(std::nullopt, nullptr); }
     void cancelPending() override { tools.settlePending(QStringLiteral("Cancelled"), std::nullopt); }
@@ -179,8 +179,8 @@ struct TalkTools::RecoveryHost final : TalkRecoveryHost {
         if (tools.pendingFor(std::nullopt))
             tools.storePending(std::nullopt, std::nullopt);
     }
-    void applyToolCalls(const TalkIntent& intent, const QString& words) override {
-        tools.applyToolCalls(intent, words, false, std::nullopt, false, nullptr, std::nullopt);
+    void applyToolCalls(const TalkIntent& intent, const OwnerRequest& owner) override {
+        tools.applyToolCalls(intent, owner, false, std::nullopt, false, nullptr, std::nullopt);
     }
     void append(const TalkActionReply& reply) override { tools.appendActionReply(reply); }
     bool lastRestorableReplyDeleted() const override {
@@ -218,10 +218,11 @@ void TalkTools::appendActionReply(const TalkActionReply& answer) {
     m_reach.preferences.scheduleSave();
 }
 
-void TalkTools::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) {
+void TalkTools::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) {
+    const QString& words = owner.words;
     // 1. Requests answered here without looking at the intent.
     RecoveryHost host(*this);
-    if (TalkRecovery::answerLocally(words, host, reach.store))
+    if (TalkRecovery::answerLocally(owner, host, reach.store))
         return;
     // 2. An answer to "Which task do you mean?" settles the pick.
     if (resolveChoiceReply(TalkIntent(), words))
@@ -230,25 +231,25 @@ void TalkTools::runActionIntent(const TalkReach& reach, const TalkIntent& intent
     state.lastResultIDs = reach.talk.lastResultTaskIDs();
     state.hostedModelKey = reach.talkSession.routerKey().has_value();
     // 3. Plain requests the app reads itself win over a model's query or chat.
-    if (std::optional<TalkIntent> plain = m_localActions->plainRequest(intent, words, state)) {
-        applyToolCalls(*plain, words, false, std::nullopt, false, nullptr, std::nullopt);
+    if (std::optional<TalkIntent> plain = m_localActions->plainRequest(intent, owner, state)) {
+        applyToolCalls(*plain, owner, false, std::nullopt, false, nullptr, std::nullopt);
         return;
     }
     state.plainRequestRead = true;
     if (pendingFor(std::nullopt)) {
         // 4. A waiting change the owner cancels in words.
-        const std::optional<TalkIntent> local = TalkLocalIntents::localIntent(words, context(std::nullopt));
+        const std::optional<TalkIntent> local = TalkLocalIntents::localIntent(owner, context(std::nullopt));
         if (local && local->operations.size() == 1 && local->operations.first().action == Action::cancel) {
-            applyToolCalls(*local, words, false, std::nullopt, false, nullptr, std::nullopt);
+            applyToolCalls(*local, owner, false, std::nullopt, false, nullptr, std::nullopt);
             return;
         }
         // 5. Any other request that does not confirm it drops it.
-        if (!TalkPermissions::ownerAsked(Action::confirm, words))
+        if (!OwnerRequestVerdict::confirms(owner, pendingFor(std::nullopt)))
             storePending(std::nullopt, std::nullopt);
     }
-    const TalkActionOutcome outcome = m_localActions->runActionIntent(intent, words, state);
+    const TalkActionOutcome outcome = m_localActions->runActionIntent(intent, owner, state);
     if (outcome.handOn) {
-        applyToolCalls(*outcome.handOn, words, false, outcome.handOnIDs, false, nullptr, std::nullopt);
+        applyToolCalls(*outcome.handOn, owner, false, outcome.handOnIDs, false, nullptr, std::nullopt);
         return;
     }
     if (outcome.reply)

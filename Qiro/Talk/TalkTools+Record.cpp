@@ -68,6 +68,8 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
     }
     for (auto it = step.holds.cbegin(); it != step.holds.cend(); ++it)
         agentIDs.insert(it.key());
+    for (auto it = step.started.cbegin(); it != step.started.cend(); ++it)
+        agentIDs.insert(it.key());
     if (!agentIDs.isEmpty()) {
         const QUuid key = QUuid::createUuid();
         effect.runtimeKey = key;
@@ -87,6 +89,12 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
             undo.completions.insert(it.key(), task && task->completedAt() ? *task->completedAt() : Instant());
         }
         full.holds = step.holds;
+        for (auto it = step.started.cbegin(); it != step.started.cend(); ++it) {
+            QSet<QUuid> comments;
+            for (const Comment& comment : store.comments(it.key()))
+                comments.insert(comment.id);
+            full.commentsAtStart.insert(it.key(), comments);
+        }
         talk.agentUndo.insert(key, undo);
         m_agentRestores.insert(key, full);
     }
@@ -209,6 +217,10 @@ void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
     TalkState& talk = m_reach.talk;
     switch (operation.action) {
     case Action::undo: {
+        if (step.owner.undoKind) {
+            undoChangeOf(step);
+            return;
+        }
         const QList<TalkMessage>& messages = talk.archive().messages;
         std::optional<TalkMessage> found;
         for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
@@ -269,6 +281,129 @@ void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
         return;
     }
     }
+}
+
+namespace {
+
+using UndoKind = OwnerRequest::Change;
+
+// The tasks among `targets` an effect changed in that way (any task when no targets).
+QList<QUuid> changedBy(const TalkEffect& effect, UndoKind kind, const QList<QUuid>& targets) {
+    QList<QUuid> out;
+    for (const TaskItem& before : effect.delta.before.tasks) {
+        if (!targets.isEmpty() && !targets.contains(before.id()))
+            continue;
+        std::optional<TaskItem> after;
+        for (const TaskItem& t : effect.delta.after.tasks)
+            if (t.id() == before.id())
+                after = t;
+        bool changed = false;
+        switch (kind) {
+        case UndoKind::rename: changed = after && after->content() != before.content(); break;
+        case UndoKind::move:
+            changed = after && (after->due() != before.due() || after->projectID() != before.projectID() ||
+                                after->sectionID() != before.sectionID());
+            break;
+        case UndoKind::complete: changed = after && after->isCompleted() != before.isCompleted(); break;
+        case UndoKind::remove: changed = !after; break;
+        case UndoKind::set: changed = after && after->priority() != before.priority(); break;
+        case UndoKind::label: changed = after && after->labels() != before.labels(); break;
+        case UndoKind::handOff: changed = effect.started.contains(before.id()); break;
+        default: break;
+        }
+        if (changed)
+            out.append(before.id());
+    }
+    return out;
+}
+
+// A field the owner named, put back on its own: the value the change left is still there.
+bool restoreField(UndoKind kind, const TaskItem& before, const TaskItem& after, TaskItem& now) {
+    switch (kind) {
+    case UndoKind::rename:
+        if (now.content() != after.content())
+            return false;
+        now.setContent(before.content());
+        return true;
+    case UndoKind::set:
+        if (now.priority() != after.priority())
+            return false;
+        now.setPriority(before.priority());
+        return true;
+    case UndoKind::move:
+        if (now.due() != after.due() || now.projectID() != after.projectID() || now.sectionID() != after.sectionID())
+            return false;
+        now.setDue(before.due() ? std::optional<Due>(*before.due()) : std::nullopt);
+        return now.projectID() == before.projectID() && now.sectionID() == before.sectionID();
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void TalkTools::undoChangeOf(Step& step) {
+    const OwnerRequest& owner = step.owner;
+    const UndoKind kind = *owner.undoKind;
+    const QList<QUuid> targets = owner.undoTarget.tasks;
+    Store& store = m_reach.store;
+    const QList<TalkMessage>& messages = m_reach.talk.archive().messages;
+    std::optional<TalkMessage> found;
+    QList<QUuid> changed;
+    for (auto it = messages.crbegin(); it != messages.crend() && !found; ++it) {
+        if (it->owner || !it->effect)
+            continue;
+        changed = changedBy(*it->effect, kind, targets);
+        if (!changed.isEmpty())
+            found = *it;
+    }
+    if (!found || (targets.isEmpty() && !owner.undoTarget.words.trimmed().isEmpty())) {
+        step.reply.text = QString::fromUtf16(kNoSuchChange);
+        deliver(step.reply, step.sink);
+        return;
+    }
+    // The whole change, when nothing since stands in its way.
+    if (canUndo(*found) && undoMessage(found->id)) {
+        step.reply.text = QStringLiteral("Undone.");
+        step.reply.tasks = TalkResolution::existingTaskIDs(changed, store);
+        if (pendingFor(step.taskID))
+            storePending(std::nullopt, step.taskID);
+        deliver(step.reply, step.sink);
+        return;
+    }
+    // A later change touched the task: only the field asked for, when it still holds the value the change left.
+    const Snapshot before = store.snapshot();
+    QList<std::pair<QUuid, TaskItem>> updates;
+    for (const QUuid& id : changed) {
+        std::optional<TaskItem> then, left;
+        for (const TaskItem& t : found->effect->delta.before.tasks)
+            if (t.id() == id)
+                then = t;
+        for (const TaskItem& t : found->effect->delta.after.tasks)
+            if (t.id() == id)
+                left = t;
+        std::optional<TaskItem> now = store.task(id);
+        if (!then || !left || !now || !restoreField(kind, *then, *left, *now)) {
+            step.reply.text = QString::fromUtf16(kChangedSince);
+            deliver(step.reply, step.sink);
+            return;
+        }
+        updates.append({id, *now});
+    }
+    for (const auto& [id, row] : updates)
+        store.update(id, [&row](TaskItem& t) { t = row; });
+    store.save();
+    TalkEffect effect;
+    effect.delta = TalkStoreDelta::between(before, store.snapshot());
+    effect.viewsBefore = effect.viewsAfter = TalkToolUndo::currentViewState(m_reach);
+    effect.zoneBefore = effect.zoneAfter = TalkToolUndo::currentZone(store);
+    step.reply.text = QStringLiteral("Undone.");
+    step.reply.effect = effect;
+    step.reply.tasks = changed;
+    step.reply.resultKind = QStringLiteral("action");
+    if (pendingFor(step.taskID))
+        storePending(std::nullopt, step.taskID);
+    deliver(step.reply, step.sink);
 }
 
 }  // namespace qiro

@@ -165,20 +165,21 @@ void TalkTools::setLastResult(const QList<QUuid>& ids) {
 
 // MARK: Entry
 
-void TalkTools::applyToolCalls(TalkIntent intent, const QString& request, bool confirmed,
+void TalkTools::applyToolCalls(TalkIntent intent, const OwnerRequest& owner, bool confirmed,
                                const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
                                const std::optional<QUuid>& taskID) {
-    run(std::move(intent), request, confirmed, confirmedIDs, picked, sink, taskID, std::nullopt);
+    run(std::move(intent), owner, confirmed, confirmedIDs, picked, sink, taskID, std::nullopt);
 }
 
-void TalkTools::run(TalkIntent intent, const QString& request, bool confirmed,
+void TalkTools::run(TalkIntent intent, const OwnerRequest& owner, bool confirmed,
                     const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
                     const std::optional<QUuid>& taskID, const std::optional<InstructionEdit>& proposal) {
     // 1. Preparation: typed edits and completed payloads; a failure ends the call.
+    const QString& request = owner.words;
     if (!confirmed) {
         try {
             intent = TalkAgentSteps::typedChangeOperations(intent);
-            intent = TalkPayloads::completePayload(intent, request, context(taskID));
+            intent = TalkPayloads::completePayload(intent, owner, context(taskID));
         } catch (...) {
             deliver(TalkMessage::reply(failureText(std::current_exception(), QString::fromUtf16(kValueUnusable))),
                     sink);
@@ -198,7 +199,7 @@ void TalkTools::run(TalkIntent intent, const QString& request, bool confirmed,
     step.source = intent.origin == TalkIntent::Origin::runOutcome ? OwnerRequestVerdict::Source::runOutcome
                                                                   : OwnerRequestVerdict::Source::turn;
     if (!confirmed && !picked)
-        step.owner = readOwnerRequest(m_reach, request, taskID, context(taskID));
+        step.owner = owner;
     step.storeBefore = m_reach.store.snapshot();
     step.viewsBefore = TalkToolUndo::currentViewState(m_reach);
     step.zoneBefore = TalkToolUndo::currentZone(m_reach.store);
@@ -220,7 +221,7 @@ void TalkTools::run(TalkIntent intent, const QString& request, bool confirmed,
     if (!confirmed) {
         // 5. The owner's own reading of a one-operation step.
         if (!picked && !confirmedIDs && intent.operations.size() == 1) {
-            if (std::optional<TalkIntent> local = TalkLocalIntents::localIntent(request, context(taskID));
+            if (std::optional<TalkIntent> local = TalkLocalIntents::localIntent(owner, context(taskID));
                 local && !local->operations.isEmpty())
                 step.localReading = local->operations.first();
         }

@@ -67,7 +67,7 @@ public:
 
     // Applies one step. Never throws; every outcome is a message, handed to
     // `sink` when given, else appended to the transcript.
-    void applyToolCalls(TalkIntent intent, const QString& request, bool confirmed,
+    void applyToolCalls(TalkIntent intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
                         const std::optional<QUuid>& taskID);
 
@@ -88,10 +88,10 @@ public:
     bool undoMessage(const QUuid& messageID);
 
     // The seam of the conversation and its agent loop.
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString& words, bool confirmed,
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) override;
+    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) override;
     TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
 
     // Fixed replies.
@@ -107,6 +107,9 @@ public:
     static constexpr const char16_t* kWordsChanged = u"Those words changed, so I didn't change them.";
     static constexpr const char16_t* kRequestAgain = u"That set has changed; please request the change again.";
     static constexpr const char16_t* kNoUndo = u"There is no Talk change to undo.";
+    static constexpr const char16_t* kNoSuchChange = u"I found no change like that to undo.";
+    static constexpr const char16_t* kChangedSince =
+        u"That task changed again since. Which change should I undo? Say \u201Cundo\u201D for the last one.";
     static constexpr const char16_t* kNoRedo = u"There is no unchanged Talk edit to redo.";
     static constexpr const char16_t* kFindBeforePlacing = u"Find the tasks before placing them.";
 
@@ -116,7 +119,7 @@ private:
     struct RecoveryHost;
 
     // applyToolCalls; `proposal` is the confirmed proposal whose text is written as shown.
-    void run(TalkIntent intent, const QString& request, bool confirmed, const std::optional<QList<QUuid>>& confirmedIDs,
+    void run(TalkIntent intent, const OwnerRequest& owner, bool confirmed, const std::optional<QList<QUuid>>& confirmedIDs,
              bool picked, const Sink& sink, const std::optional<QUuid>& taskID,
              const std::optional<InstructionEdit>& proposal);
     TalkToolContext context(const std::optional<QUuid>& taskID) const;
@@ -142,6 +145,8 @@ private:
     void record(const TalkIntent& intent, Step& step);
     // History and control actions (TalkTools+Record.cpp); each ends the call.
     void runHistoryAction(const TalkOperation& operation, Step& step);
+    // "undo the rename of X": that change, or its one field when a later change touched the task.
+    void undoChangeOf(Step& step);
 
     const TalkReach m_reach;
     std::shared_ptr<TalkHandoffRoute> m_handoffs;

@@ -193,7 +193,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
         co_return;
     const TalkReach reach = *inputs.reach;
     const QPointer<QObject>& owner = reach.owner;
-    TalkFailureInputs failure{inputs.words, inputs.localModelName.has_value(), static_cast<bool>(inputs.link)};
+    TalkFailureInputs failure{inputs.words, inputs.owner, inputs.localModelName.has_value(), static_cast<bool>(inputs.link)};
     const auto isCurrent = [&] {
         const std::optional<TalkState::Job>& job = reach.talk.job;
         return !job || job->generation == generation;
@@ -237,13 +237,13 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
             step = reach.services.stepHook(std::move(step), spend);
         // 7. The loop.
         const std::optional<TalkIntent> answer =
-            co_await runAgentSteps(context, inputs.words, std::nullopt, std::move(step), reach, cancel);
+            co_await runAgentSteps(context, inputs.owner, std::nullopt, std::move(step), reach, cancel);
         // 8. A single-step answer runs at once.
         if (!owner)
             co_return;
         cancel.throwIfCancelled();
         if (answer)
-            reach.services.tools->runActionIntent(reach, *answer, inputs.words);
+            reach.services.tools->runActionIntent(reach, *answer, inputs.owner);
         endReading();
         reach.preferences.scheduleSave();
         co_return;

@@ -15,6 +15,7 @@
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkReplyCapture.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 #include "QiroCore/Foundation/CancelToken.h"
@@ -40,6 +41,7 @@ class CivilCalendar;
 struct TalkTurnInputs {
     std::shared_ptr<const TalkReach> reach;  // none: the turn does nothing
     QString words;
+    OwnerRequest owner;  // the words, read once when they were sent
     QList<QPair<QString, QString>> history;  // (role, text), oldest first
     Instant now;
     QList<Project> projects;
@@ -98,6 +100,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
 // What the failure report needs of the turn besides the error.
 struct TalkFailureInputs {
     QString words;
+    OwnerRequest owner;  // the words, read once when they were sent
     bool localModel = false;
     bool link = false;
     bool cancelled = false;

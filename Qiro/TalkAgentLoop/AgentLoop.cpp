@@ -7,6 +7,7 @@
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkDayKey.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkRequestRecovery.h"
@@ -32,6 +33,7 @@ namespace Steps = TalkAgentSteps;
 struct Run {
     std::optional<TalkReach> held;
     CancelToken cancel;
+    OwnerRequest owner;  // the owner's words, read once when they were sent
     QString words;
     std::optional<QUuid> taskID;
     int stepIndex = 0;
@@ -109,10 +111,10 @@ void refusalCheck(const Run& run, const TalkIntent& intent) {
     const TalkReach& reach = run.reach();
     const std::optional<TalkPending>& pending = reach.talk.archive().pending();
     const bool recovery =
-        TalkRequestRecovery::decide(run.words, pending && pending->confirmation).which != TalkRequestRecovery::Case::none;
-    if (recovery || !TalkPermissions::wordsAskForAnyAction(run.words) ||
-        !TalkPermissions::replyRefuses(intent.reply) ||
-        TalkLocalIntents::localIntent(run.words, reach.talkSession.talkToolContext()))
+        TalkRequestRecovery::decide(run.words, OwnerRequestVerdict::confirms(run.owner, pending)).which !=
+        TalkRequestRecovery::Case::none;
+    if (recovery || !run.owner.asksChange() || !TalkPermissions::replyRefuses(intent.reply) ||
+        TalkLocalIntents::localIntent(run.owner, reach.talkSession.talkToolContext()))
         return;
     throw TalkIntent::FormatFailure(Steps::refusalReason());
 }
@@ -263,7 +265,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     TalkState& talk = reach.talk;
     talk.resolvedToolIDs = QSet<QUuid>(run.readTasks.keyBegin(), run.readTasks.keyEnd());
     try {
-        reach.services.tools->applyToolCalls(reach, intent, run.words, false, std::nullopt, false,
+        reach.services.tools->applyToolCalls(reach, intent, run.owner, false, std::nullopt, false,
                                          [&](const TalkMessage& message) { collected.append(message); }, run.taskID);
     } catch (...) {
         if (run.held->owner)
@@ -335,12 +337,13 @@ QString failureSentence(const std::exception_ptr& error) {
 
 }  // namespace
 
-QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, std::optional<QUuid> taskID,
+QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest owner, std::optional<QUuid> taskID,
                                                      TalkStep step, TalkReach reach, CancelToken cancel) {
     Run run;
     run.held.emplace(std::move(reach));
     run.cancel = cancel;
-    run.words = std::move(words);
+    run.words = owner.words;
+    run.owner = std::move(owner);
     run.taskID = taskID;
     while (run.stepIndex < Steps::kMaxSteps) {
         const bool hadNote = run.note.has_value();

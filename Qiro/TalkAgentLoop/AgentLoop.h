@@ -19,6 +19,7 @@
 
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkMessage.h"
 #include "QiroCore/Foundation/CancelToken.h"
@@ -35,7 +36,8 @@
 namespace qiro {
 
 
-QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, std::optional<QUuid> taskID,
+// `owner`: the owner's words, read once when they were sent; every decision of the turn reads it.
+QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest owner, std::optional<QUuid> taskID,
                                                      TalkStep step, TalkReach reach, CancelToken cancel);
 
 // Records a turn that read or changed something: one message (the last change

@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+#include "QiroCore/Assistant/OwnerRequest.h"
+
 namespace qiro {
 
 struct TalkReach;
@@ -32,11 +34,12 @@ public:
     // message, in order. May leave one change waiting for the owner. Throws
     // TalkToolFailure. Every intent from a model reply arrives marked
     // `modelReply`; only the owner's own words or the Confirm button confirm.
-    virtual void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString& words, bool confirmed,
+    // `owner`: the owner's words, read once where the message was sent.
+    virtual void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                                 const std::optional<QString>& value, bool fromPending, const Report& report,
                                 const std::optional<QUuid>& taskID) = 0;
     // Carries out the intent at once and records its outcome in the transcript.
-    virtual void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) = 0;
+    virtual void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) = 0;
     // Runs the intent's read tool. Throws TalkToolFailure.
     virtual TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) = 0;
 };

@@ -6,7 +6,7 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -17,24 +17,6 @@ namespace qiro {
 namespace {
 
 const QString kCommandsWord = QStringLiteral("/commands");
-
-// Words that only tell Kiv to stop ("stop", "cancel", "wait", "no, stop"):
-// acted on by stopping the turn, nothing is left to send.
-bool onlyStops(const QString& words) {
-    static const QStringList stops{QStringLiteral("stop"),   QStringLiteral("cancel"), QStringLiteral("wait"),
-                                   QStringLiteral("halt"),   QStringLiteral("quit"),   QStringLiteral("no"),
-                                   QStringLiteral("please"), QStringLiteral("kiv"),    QStringLiteral("it"),
-                                   QStringLiteral("now"),    QStringLiteral("that")};
-    const QString lower = words.toLower();
-    const QList<QStringView> letters = TalkPermissions::letterWords(lower);
-    return !letters.isEmpty() &&
-           std::all_of(letters.cbegin(), letters.cend(), [](QStringView w) { return stops.contains(w); });
-}
-
-// Words typed while a turn runs that ask it to stop.
-bool asksToStopTurn(const QString& words) {
-    return onlyStops(words) || TalkPermissions::wordsAskToStop(words);
-}
 
 }  // namespace
 
@@ -300,9 +282,10 @@ void FloatingCommandBarModel::submit() {
         // Kiv is still reading: words that ask it to stop stop the turn (a
         // bare "stop" is then done with); any other words wait in the box,
         // never sent on their own, since the reply they answer is not in yet.
-        if (asksToStopTurn(words)) {
+        const OwnerRequest owner = OwnerRequestGrammar::read(words, OwnerRequestContext(*m_store));
+        if (owner.stops) {
             talk.cancelTurn();
-            if (onlyStops(words))
+            if (owner.onlyStops)
                 p->setText(QString());
         }
     } else {

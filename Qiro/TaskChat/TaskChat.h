@@ -43,17 +43,17 @@ QString recordTimeText(const Store& store, Instant at);
 // MARK: Roads and the exchange
 
 // Picks the route and starts the task's one exchange (a newer one cancels it).
-void startTaskChatExchange(const TaskChatInputs& in, const QString& text, const QUuid& taskID, bool steering);
+void startTaskChatExchange(const TaskChatInputs& in, const OwnerRequest& owner, const QUuid& taskID, bool steering);
 // Hands the owner's words (already stored as their comment) to the task's open
 // hand-off: queued for a working direct run, sent to the hand-off server or
 // the direct run as the hand-off's route and state allow. Adds no comment.
 void passWordsToHandoff(const TaskChatInputs& in, const QString& words, const QUuid& taskID);
 // The exchange's answer as comments or tool operations on the task.
-void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const QString& text, const QUuid& taskID);
+void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const OwnerRequest& owner, const QUuid& taskID);
 
 // MARK: Tools, answers, Undo, references
 
-void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const QString& words, const QUuid& taskID);
+void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID);
 QList<QUuid> referencedTaskIDs(const Store& store, const TalkState& talk, const QUuid& taskID);
 
 // MARK: Description proposals (the card under the reply that made one)

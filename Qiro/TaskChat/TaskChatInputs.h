@@ -10,6 +10,7 @@
 // running exchange, which reads it only while `taskDetail` lives.
 
 #include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkMessage.h"
 #include "QiroCore/Assistant/TalkViewState.h"
@@ -40,13 +41,14 @@ struct TaskChatInputs {
         using Report = std::function<void(const TalkMessage& message)>;
         // Applies a tools intent scoped to the task as the conversation's tools
         // do, reporting every message; throws TalkToolFailure as they do.
-        std::function<void(const TalkIntent& intent, const QString& words, const Report& report, const QUuid& taskID)>
+        std::function<void(const TalkIntent& intent, const OwnerRequest& owner, const Report& report,
+                           const QUuid& taskID)>
             applyToolCalls;
         // The views as they stand, kept with an Undo.
         std::function<TalkViewState()> viewState;
         // The exchange's steps through the agent loop; its answer, none when it had none.
-        std::function<QCoro::Task<std::optional<TalkIntent>>(Json context, QString words, QUuid taskID, TalkStep step,
-                                                             CancelToken cancel)>
+        std::function<QCoro::Task<std::optional<TalkIntent>>(Json context, OwnerRequest owner, QUuid taskID,
+                                                             TalkStep step, CancelToken cancel)>
             runSteps;
         // Starts the task's paused direct run again.
         std::function<void(const QUuid& taskID)> resumeDirectRun;

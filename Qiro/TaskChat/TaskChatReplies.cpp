@@ -2,7 +2,6 @@
 
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Assistant/TalkOperation.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Quoted.h"
@@ -27,8 +26,6 @@ const QStringList kLeft{QStringLiteral("what's left"),       QStringLiteral("wha
                         QStringLiteral("what's remaining"),  QStringLiteral("what is remaining"),
                         QStringLiteral("anything left"),     QStringLiteral("is anything left"),
                         QStringLiteral("what's still open"), QStringLiteral("what's not done")};
-const QStringList kUndo{QStringLiteral("undo"),        QStringLiteral("undo that"),   QStringLiteral("undo it"),
-                        QStringLiteral("undo please"), QStringLiteral("please undo"), QStringLiteral("undo the last change")};
 const QStringList kQuestionWords{QStringLiteral("what"),      QStringLiteral("what's"),   QStringLiteral("what\u2019s"),
                                  QStringLiteral("whats"),     QStringLiteral("how"),      QStringLiteral("why"),
                                  QStringLiteral("when"),      QStringLiteral("where"),    QStringLiteral("who"),
@@ -102,19 +99,15 @@ std::optional<QString> quickAnswer(const QString& text, const QUuid& taskID, con
     return answer + QLatin1Char('.');
 }
 
-bool isUndoRequest(const QString& text) {
-    return kUndo.contains(wordsOf(text.toLower(), [](QChar c) { return c.isLetter(); }).join(QLatin1Char(' ')));
-}
-
-bool needsModel(const QString& text) {
-    const QString trimmed = text.trimmed();
+bool needsModel(const OwnerRequest& owner) {
+    const QString trimmed = owner.words.trimmed();
     if (trimmed.endsWith(QLatin1Char('?')))
         return true;
     const QStringList words =
         wordsOf(trimmed.toLower(), [](QChar c) { return c.isLetter() || c == u'\'' || c == QChar(0x2019); });
     if (kQuestionWords.contains(words.isEmpty() ? QString() : words.first()))
         return true;
-    return TalkPermissions::wordsAskForAnyAction(trimmed);
+    return owner.commands || owner.question;
 }
 
 bool isTaskEditAction(Action action) {

@@ -7,6 +7,7 @@
 // Pure functions over the store; main thread (the store's).
 
 #include "QiroCore/Assistant/AppCommandRegistry.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 
 #include <QList>
 #include <QString>
@@ -29,12 +30,9 @@ QString normalizedPhrase(const QString& text);
 // for "what's left" on a task without subtasks).
 std::optional<QString> quickAnswer(const QString& text, const QUuid& taskID, const Store& store);
 
-// "undo", "undo that", ... (letters only, so "Undo that!" counts).
-bool isUndoRequest(const QString& text);
-
-// A question ("?" at the end or a question word first) or words asking for an
-// action of the catalogue.
-bool needsModel(const QString& text);
+// A question ("?" at the end or a question word first) or words that tell Kiv
+// to change something, as the owner's request reads them.
+bool needsModel(const OwnerRequest& owner);
 
 // The action begins with "task" and is not taskUncomplete.
 bool isTaskEditAction(AppCommandRegistry::Action action);

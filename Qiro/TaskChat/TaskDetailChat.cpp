@@ -22,7 +22,7 @@
 #include "Qiro/Talk/TalkTurn.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Assistant/TalkNamedFields.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
@@ -46,8 +46,9 @@ const QString kNoCredit = QStringLiteral("OpenRouter is out of credit. Your word
 const QString kNoAnswer = QStringLiteral("Kiv couldn't answer right now. Your words are saved here.");
 constexpr int kReplyCharacters = 600;
 
-bool confirmsOrCancels(const QString& text) {
-    return TalkPermissions::wordsAskFor(Action::confirm, text) || TalkPermissions::wordsAskFor(Action::cancel, text);
+// The whole message is the owner's plain yes or no to the task's waiting change.
+bool confirmsOrCancels(const OwnerRequest& owner, const std::optional<TalkPending>& pending) {
+    return pending && (OwnerRequestVerdict::confirms(owner, pending) || owner.reply == OwnerRequest::Reply::no);
 }
 
 TalkIntent toolsIntent(TalkOperation operation) {
@@ -63,6 +64,7 @@ struct Exchange {
     TaskChatInputs in;
     QPointer<TaskDetail> alive;
     QString text;
+    OwnerRequest owner;  // the text, read once when it was sent
     QUuid taskID;
     bool steering = false;
     TalkRoute route;
@@ -120,7 +122,7 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
             step = in.services.stepHook(std::move(step), spend);
         std::optional<TalkIntent> answer;
         if (in.hooks.runSteps)
-            answer = co_await in.hooks.runSteps(x.context, x.text, x.taskID, std::move(step), x.cancel);
+            answer = co_await in.hooks.runSteps(x.context, x.owner, x.taskID, std::move(step), x.cancel);
         if (!owner || x.cancel.isCancelled())
             co_return;
         finishJob(in, x.taskID, x.serial);
@@ -135,7 +137,7 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
             co_return;
         }
         in.taskDetail.markWordsHandled(x.text, x.taskID);
-        landTaskChatReply(in, *answer, x.text, x.taskID);
+        landTaskChatReply(in, *answer, x.owner, x.taskID);
         co_return;
     } catch (...) {
         error = std::current_exception();
@@ -184,9 +186,11 @@ void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
         m_store.addComment(message, *id, std::nullopt, Comment::Author::user);
         m_store.save();
     };
-    if (waitingChange(*id) && confirmsOrCancels(message)) {
+    // The owner's words, read once: every decision of this message reads this value.
+    const OwnerRequest owner = readOwnerWords(message, *id);
+    if (confirmsOrCancels(owner, waitingChange(*id))) {
         addComment();
-        answerTaskToolPending(message, taskID);
+        answerTaskToolPending(owner, *id);
         return;
     }
     if (std::optional<TalkIntent> intent = TaskChatGrammar::localIntent(message, m_store)) {
@@ -196,11 +200,11 @@ void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
         if (edits) {
             addComment();
             if (m_hooks.runTools)
-                m_hooks.runTools(std::move(*intent), message, *id);
+                m_hooks.runTools(std::move(*intent), owner, *id);
             return;
         }
     }
-    if (TaskChatReplies::isUndoRequest(message)) {
+    if (owner.history == OwnerRequest::History::undo) {
         const QList<Comment> comments = m_store.comments(*id);
         const bool undoable = std::any_of(comments.cbegin(), comments.cend(), [&](const Comment& c) {
             return canUndoTaskChatChange(c.id);
@@ -212,10 +216,10 @@ void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
             return;
         }
     }
-    if (TaskChatReplies::needsModel(message)) {
+    if (TaskChatReplies::needsModel(owner)) {
         addComment();
         if (m_hooks.startExchange)
-            m_hooks.startExchange(message, *id, true);
+            m_hooks.startExchange(owner, *id, true);
         return;
     }
     // A note for the running hand-off: kept as the owner's comment.
@@ -232,18 +236,20 @@ void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
     const QString id = taskID.toString(QUuid::WithoutBraces);
     store.addComment(text, taskID, std::nullopt, Comment::Author::user);
     store.save();
-    if (waitingChange(taskID) && confirmsOrCancels(text)) {
-        answerTaskToolPending(text, id);
+    // The owner's words, read once: every decision of this message reads this value.
+    const OwnerRequest owner = readOwnerWords(text, taskID);
+    if (confirmsOrCancels(owner, waitingChange(taskID))) {
+        answerTaskToolPending(owner, taskID);
         return;
     }
-    if (TaskChatReplies::isUndoRequest(text)) {
+    if (owner.history == OwnerRequest::History::undo) {
         markWordsHandled(text, taskID);
         undoLastTaskChatChange(taskID);
         return;
     }
     if (std::optional<TalkIntent> intent = TaskChatGrammar::localIntent(text, store)) {
         if (m_hooks.runTools)
-            m_hooks.runTools(std::move(*intent), text, taskID);
+            m_hooks.runTools(std::move(*intent), owner, taskID);
         return;
     }
     if (const std::optional<QString> answer = TaskChatReplies::quickAnswer(text, taskID, store)) {
@@ -251,8 +257,8 @@ void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
         recordTaskChatChange(*answer, taskID, std::nullopt, false, taskToolReferencesFor(*answer, taskID, store), false);
         return;
     }
-    if (TaskChatReplies::needsModel(text) && m_hooks.startExchange)
-        m_hooks.startExchange(text, taskID, false);
+    if (TaskChatReplies::needsModel(owner) && m_hooks.startExchange)
+        m_hooks.startExchange(owner, taskID, false);
     // Otherwise the message stays a plain comment.
 }
 
@@ -286,7 +292,8 @@ void passWordsToHandoff(const TaskChatInputs& in, const QString& words, const QU
 
 // MARK: Starting the exchange
 
-void startTaskChatExchange(const TaskChatInputs& in, const QString& text, const QUuid& taskID, bool steering) {
+void startTaskChatExchange(const TaskChatInputs& in, const OwnerRequest& owner, const QUuid& taskID, bool steering) {
+    const QString& text = owner.words;
     const auto notice = [&](const QString& words) {
         in.taskDetail.recordTaskChatChange(words, taskID, std::nullopt, true, {}, false);
     };
@@ -313,6 +320,7 @@ void startTaskChatExchange(const TaskChatInputs& in, const QString& text, const 
         return;
     Exchange x{in, &in.taskDetail};
     x.text = text;
+    x.owner = owner;
     x.taskID = taskID;
     x.steering = steering;
     x.context = taskChatContextObject(text, *task, steering, store, referencedTaskIDs(store, in.talk, taskID));
@@ -342,7 +350,9 @@ void startTaskChatExchange(const TaskChatInputs& in, const QString& text, const 
 
 // MARK: Landing
 
-void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const QString& text, const QUuid& taskID) {
+void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const OwnerRequest& owner,
+                       const QUuid& taskID) {
+    const QString& text = owner.words;
     const Store& store = in.store;
     if (!store.task(taskID))
         return;
@@ -353,14 +363,14 @@ void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const
             return op.action == Action::confirm || op.action == Action::cancel;
         });
         if (answers)
-            in.taskDetail.answerTaskToolPending(text, taskID.toString(QUuid::WithoutBraces));
+            in.taskDetail.answerTaskToolPending(owner, taskID);
         else
-            runTaskChatTools(in, intent, text, taskID);
+            runTaskChatTools(in, intent, owner, taskID);
         return;
     }
     if (std::optional<TalkOperation> labels = TalkNamedFields::namedLabelChanges(text);
         labels && !TaskChatGrammar::isCompoundRequest(text)) {
-        runTaskChatTools(in, toolsIntent(std::move(*labels)), text, taskID);
+        runTaskChatTools(in, toolsIntent(std::move(*labels)), owner, taskID);
         return;
     }
     switch (intent.kind) {
@@ -392,7 +402,7 @@ void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const
         case TalkIntent::Action::open:
             return;
         }
-        runTaskChatTools(in, toolsIntent(std::move(op)), text, taskID);
+        runTaskChatTools(in, toolsIntent(std::move(op)), owner, taskID);
         return;
     }
     case TalkIntent::Kind::create:

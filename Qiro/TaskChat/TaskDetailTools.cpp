@@ -16,7 +16,7 @@
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkNames.h"
 #include "QiroCore/Assistant/TalkPayloads.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Model/IdText.h"
@@ -51,12 +51,36 @@ void TaskDetail::markWordsHandled(const QString& words, const QUuid& taskID) {
     }
 }
 
+OwnerRequest TaskDetail::readOwnerWords(const QString& words, const QUuid& taskID) const {
+    if (m_hooks.readOwnerWords)
+        return m_hooks.readOwnerWords(words, taskID);
+    OwnerRequestContext context(m_store);
+    context.pointing.ownTask = taskID;
+    return OwnerRequestGrammar::read(words, context);
+}
+
 void TaskDetail::answerTaskToolPending(const QString& words, const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
         return;
-    const Action action = TalkPermissions::wordsAskFor(Action::confirm, words) ? Action::confirm : Action::cancel;
-    if (!TalkPermissions::wordsAskFor(action, words))
+    // The record's Confirm and Cancel buttons are the owner's own click.
+    OwnerRequest owner = OwnerRequest::settled(words);
+    if (words == u"confirm")
+        owner.reply = OwnerRequest::Reply::yes;
+    else if (words == u"cancel")
+        owner.reply = OwnerRequest::Reply::no;
+    else
+        owner = readOwnerWords(words, *id);
+    answerTaskToolPending(owner, *id);
+}
+
+void TaskDetail::answerTaskToolPending(const OwnerRequest& owner, const QUuid& taskID) {
+    const std::optional<TalkPending> pending = waitingChange(taskID);
+    Action action = Action::cancel;
+    // A yes with nothing waiting still goes to the tools, which say so.
+    if (OwnerRequestVerdict::confirms(owner, pending) || (owner.reply == OwnerRequest::Reply::yes && !pending))
+        action = Action::confirm;
+    else if (owner.reply != OwnerRequest::Reply::no)
         return;
     TalkIntent intent;
     intent.kind = TalkIntent::Kind::tools;
@@ -64,10 +88,11 @@ void TaskDetail::answerTaskToolPending(const QString& words, const QString& task
     operation.action = action;
     intent.operations = {operation};
     if (m_hooks.runTools)
-        m_hooks.runTools(std::move(intent), words, *id);
+        m_hooks.runTools(std::move(intent), owner, taskID);
 }
 
-void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const QString& words, const QUuid& taskID) {
+void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
+    const QString& words = owner.words;
     Q_ASSERT(QThread::currentThread() == in.taskDetail.thread());
     Store& store = in.store;
     const auto post = [&](const QString& text, const std::optional<TalkEffect>& effect = std::nullopt,
@@ -78,7 +103,7 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const QString
     in.taskDetail.markWordsHandled(words, taskID);
     // 2. Undo alone, only on the owner's own words.
     if (intent.operations.size() == 1 && intent.operations.front().action == Action::undo) {
-        if (TalkPermissions::wordsAskFor(Action::undo, words)) {
+        if (owner.history == OwnerRequest::History::undo) {
             in.talkSession.setTaskToolPending(std::nullopt, taskID);
             in.taskDetail.undoLastTaskChatChange(taskID);
         } else {
@@ -89,7 +114,7 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const QString
     // 3. The payload completed from the words.
     TalkIntent completed;
     try {
-        completed = TalkPayloads::completePayload(intent, words, in.talkSession.talkToolContext());
+        completed = TalkPayloads::completePayload(intent, owner, in.talkSession.talkToolContext());
     } catch (const TalkToolFailure& failure) {
         post(failure.message());
         return;
@@ -163,7 +188,7 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const QString
     QList<TalkMessage> messages;
     try {
         if (in.hooks.applyToolCalls)
-            in.hooks.applyToolCalls(completed, words, [&](const TalkMessage& message) { messages.append(message); },
+            in.hooks.applyToolCalls(completed, owner, [&](const TalkMessage& message) { messages.append(message); },
                                     taskID);
     } catch (const TalkToolFailure& failure) {
         if (messages.isEmpty()) {

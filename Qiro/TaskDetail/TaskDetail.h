@@ -22,6 +22,7 @@
 // store and the features it is given outlive it.
 
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkPending.h"
@@ -62,8 +63,10 @@ public:
     // What the detail asks of the rest; an unset hook does nothing (gives none).
     struct Hooks {
         // The task chat's roads that run over the whole model (Qiro/TaskChat/TaskChat.h).
-        std::function<void(TalkIntent intent, const QString& words, const QUuid& taskID)> runTools;
-        std::function<void(const QString& text, const QUuid& taskID, bool steering)> startExchange;
+        std::function<void(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID)> runTools;
+        std::function<void(const OwnerRequest& owner, const QUuid& taskID, bool steering)> startExchange;
+        // The owner's words in the task's chat, read once where they are sent.
+        std::function<OwnerRequest(const QString& words, const QUuid& taskID)> readOwnerWords;
         std::function<void(const QString& words, const QUuid& taskID)> passToHandoff;
         // The conversation's dispatcher, which restores an answer's effect.
         std::function<TalkTools*()> tools;
@@ -164,7 +167,9 @@ public:
     // The latest answer on the task that can be undone is undone; else a reply says so.
     void undoLastTaskChatChange(const QUuid& taskID);
     // The owner's confirm or cancel words to the task's waiting change.
+    // "confirm" or "cancel" from the record's buttons, or the owner's typed words.
     Q_INVOKABLE void answerTaskToolPending(const QString& words, const QString& taskID);
+    void answerTaskToolPending(const OwnerRequest& owner, const QUuid& taskID);
     // The task has something to show under "Record" besides its comments.
     bool hasRecord(const TaskItem& task) const;
     // Task chat ids reading or answering (the record's "Kiv is reading…").
@@ -191,6 +196,8 @@ private:
     void recordReference(const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID, bool appWide);
     std::optional<HandoffDraft> draftOf(const QUuid& taskID) const;
     std::optional<TalkPending> waitingChange(const QUuid& taskID) const;
+    // The owner's words in the task's chat, read once (the hook's reading, else the store's names alone).
+    OwnerRequest readOwnerWords(const QString& words, const QUuid& taskID) const;
     void clearDraftFlow(const QUuid& taskID);
 
     Store& m_store;

@@ -35,6 +35,36 @@ const QSet<QString>& trailingFillers() {
     return words;
 }
 
+// Words an item may hold beside its names: kind words and the small words of a set.
+const QSet<QString>& itemWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char* w : {"project", "projects", "list", "section", "sections", "column", "heading", "label",
+                              "labels", "tag", "tags", "labelled", "labeled", "tagged", "with", "filter", "filters",
+                              "of", "in", "from", "under", "one", "ones", "these", "those", "them", "task", "tasks",
+                              "saved", "view"})
+            set.insert(QString::fromLatin1(w));
+        return set;
+    }();
+    return words;
+}
+
+// The values a setting's own words may carry ("dark mode on", "the text larger").
+const QSet<QString>& settingValueWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char* w : {"on", "off", "mode", "theme", "larger", "large", "largest", "bigger", "big", "smaller",
+                              "small", "standard", "normal", "default", "regular", "extra", "biggest", "maximum",
+                              "dark", "light", "system", "auto", "automatic", "setting", "settings", "option",
+                              "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "first",
+                              "day", "starts", "start", "minutes", "minute", "min", "mins", "hour", "hours", "before",
+                              "to", "at", "qiro", "my", "zone", "0", "1", "2", "3"})
+            set.insert(QString::fromLatin1(w));
+        return set;
+    }();
+    return words;
+}
+
 const QSet<QString>& quantifiers() {
     static const QSet<QString> words{QStringLiteral("all"), QStringLiteral("every"), QStringLiteral("each"),
                                      QStringLiteral("everything"), QStringLiteral("both")};
@@ -73,6 +103,11 @@ std::optional<Pointer> pointerOf(const QString& phrase) {
     if (it == table.cend())
         return std::nullopt;
     return *it;
+}
+
+bool isSingular(const QString& phrase) {
+    const std::optional<Pointer> pointer = pointerOf(phrase);
+    return pointer && pointer->singular && !pointer->ordinal;
 }
 
 // The folded words of tokens, joined by single spaces (marks and quoted names left out).
@@ -364,7 +399,26 @@ QList<QUuid> Finder::pointedTasks(qsizetype first, qsizetype last, bool own) con
     return n < base.size() ? QList<QUuid>{base[n]} : QList<QUuid>();
 }
 
-OwnerRequest::Names Finder::resolve(qsizetype first, qsizetype last, bool own, bool describes) const {
+qsizetype Finder::exceptionAt(qsizetype token, qsizetype last) const {
+    const QList<Token>& tokens = m_line.tokens;
+    const auto word = [&](qsizetype i, const char* w) {
+        return i < last && tokens[i].is(w) && !covering(i);
+    };
+    if (word(token, "except"))
+        return word(token + 1, "for") ? 2 : 1;
+    if (word(token, "excluding") || word(token, "excepting"))
+        return 1;
+    if ((word(token, "but") && word(token + 1, "not")) || (word(token, "other") && word(token + 1, "than")) ||
+        (word(token, "apart") && word(token + 1, "from")) || (word(token, "instead") && word(token + 1, "of")) ||
+        (word(token, "rather") && word(token + 1, "than")))
+        return 2;
+    if (word(token, "not") && word(token + 1, "including"))
+        return 2;
+    return 0;
+}
+
+OwnerRequest::Names Finder::resolve(qsizetype first, qsizetype last, bool own, bool describes,
+                                    QStringList* unread) const {
     OwnerRequest::Names names;
     const QList<Token>& tokens = m_line.tokens;
     // Marks at either end go.
@@ -373,6 +427,28 @@ OwnerRequest::Names Finder::resolve(qsizetype first, qsizetype last, bool own, b
         ++first;
     while (last > first && tokens[last - 1].kind == Kind::mark)
         --last;
+    // "all Work tasks except Pay invoice": the exception's tasks are left out,
+    // never targets; an exception that names nothing stays unread.
+    for (qsizetype i = first; i < last; ++i) {
+        const qsizetype marker = exceptionAt(i, last);
+        if (marker == 0)
+            continue;
+        OwnerRequest::Names left;
+        QStringList leftUnread;
+        resolveList(i + marker, last, false, false, left, &leftUnread);
+        if (unread && (left.tasks.isEmpty() || !leftUnread.isEmpty()))
+            *unread << m_line.typedSpan(i, last);
+        names = resolve(first, i, own, describes, unread);
+        names.except = left.tasks;
+        for (const QUuid& id : left.tasks) {
+            names.tasks.removeAll(id);
+            names.oneOf.removeAll(id);
+            for (QList<QUuid>& group : names.sharedTitles)
+                group.removeAll(id);
+        }
+        names.sharedTitles.removeIf([](const QList<QUuid>& group) { return group.size() < 2; });
+        return names;
+    }
     names.words = m_line.typedSpan(first, last);
     if (first >= last) {
         if (own && m_context.pointing.ownTask) {
@@ -381,6 +457,13 @@ OwnerRequest::Names Finder::resolve(qsizetype first, qsizetype last, bool own, b
         }
         return names;
     }
+    resolveList(first, last, own, describes, names, unread);
+    return names;
+}
+
+void Finder::resolveList(qsizetype first, qsizetype last, bool own, bool describes, OwnerRequest::Names& into,
+                         QStringList* unread) const {
+    const QList<Token>& tokens = m_line.tokens;
     // The items of a list: cut at commas, "and", "&" and "plus" outside names.
     qsizetype start = first;
     for (qsizetype i = first; i <= last; ++i) {
@@ -390,13 +473,13 @@ OwnerRequest::Names Finder::resolve(qsizetype first, qsizetype last, bool own, b
         if (!cut)
             continue;
         if (i > start)
-            resolveItem(start, i, own, describes, names);
+            resolveItem(start, i, own, describes, into, unread);
         start = i + 1;
     }
-    return names;
 }
 
-void Finder::resolveItem(qsizetype first, qsizetype last, bool own, bool describes, OwnerRequest::Names& into) const {
+void Finder::resolveItem(qsizetype first, qsizetype last, bool own, bool describes, OwnerRequest::Names& into,
+                         QStringList* unread) const {
     const QList<Token>& tokens = m_line.tokens;
     into.items.append(m_line.typedSpan(first, last));
 
@@ -406,6 +489,9 @@ void Finder::resolveItem(qsizetype first, qsizetype last, bool own, bool describ
         const QList<QUuid> pointed = pointedTasks(first, last, own);
         if (own && m_context.pointing.ownTask && pointed == QList<QUuid>{*m_context.pointing.ownTask})
             into.own = true;
+        // "it" is one thing: over a list of more than one it asks which.
+        if (pointed.size() >= 2 && isSingular(wordsOf(m_line, first, last)))
+            into.oneOf = pointed;
         for (const QUuid& id : pointed)
             if (!into.tasks.contains(id))
                 into.tasks.append(id);
@@ -452,6 +538,44 @@ void Finder::resolveItem(qsizetype first, qsizetype last, bool own, bool describ
         if (const Mention* m = covering(i); m && m->first == i && m->last <= b)
             inItem.append(m);
 
+    // A setting, named outside any title.
+    const SettingPhrase* settingNamed = nullptr;
+    {
+        QStringList outside;
+        for (qsizetype i = a; i < b; ++i)
+            if (tokens[i].kind == Kind::word && !covering(i))
+                outside.append(tokens[i].text);
+        const QString phrase = u' ' + outside.join(u' ') + u' ';
+        for (const SettingPhrase& s : settingPhrases()) {
+            if (phrase.contains(u' ' + QLatin1String(s.phrase) + u' ')) {
+                into.setting = s.action;
+                settingNamed = &s;
+                break;
+            }
+        }
+    }
+
+    // Words no part of the item places: the item is not read whole.
+    if (unread && (!inItem.isEmpty() || settingNamed)) {
+        QStringList settingWords;
+        if (settingNamed)
+            settingWords = QString::fromLatin1(settingNamed->phrase).split(u' ');
+        QStringList leftover;
+        for (qsizetype i = a; i < b; ++i) {
+            const Token& t = tokens[i];
+            if (covering(i) || t.kind != Kind::word)
+                continue;
+            if (itemWords().contains(t.text) || quantifiers().contains(t.text) || determiners().contains(t.text) ||
+                trailingFillers().contains(t.text) || settingWords.contains(t.text))
+                continue;
+            if (settingNamed && (settingValueWords().contains(t.text) ||
+                                 (!inItem.isEmpty() && t.isAnyOf({"for", "on", "of"}))))
+                continue;
+            leftover << t.text;
+        }
+        *unread += leftover;
+    }
+
     // "all tasks in Home", "every @errand task": what the set holds.
     if (quantified) {
         QStringList projects, labels;
@@ -469,21 +593,6 @@ void Finder::resolveItem(qsizetype first, qsizetype last, bool own, bool describ
                 if (!into.tasks.contains(id))
                     into.tasks.append(id);
             return;
-        }
-    }
-
-    // A setting, named outside any title.
-    {
-        QStringList outside;
-        for (qsizetype i = a; i < b; ++i)
-            if (tokens[i].kind == Kind::word && !covering(i))
-                outside.append(tokens[i].text);
-        const QString phrase = u' ' + outside.join(u' ') + u' ';
-        for (const SettingPhrase& s : settingPhrases()) {
-            if (phrase.contains(u' ' + QLatin1String(s.phrase) + u' ')) {
-                into.setting = s.action;
-                break;
-            }
         }
     }
 
@@ -507,6 +616,10 @@ void Finder::resolveItem(qsizetype first, qsizetype last, bool own, bool describ
 
     for (const Mention* m : inItem) {
         const bool kinded = projectWord || sectionWord || labelWord || filterWord;
+        // One name, several kinds, and no word to say which.
+        if (!kinded && int(!m->tasks.isEmpty()) + int(!m->projects.isEmpty()) + int(!m->sections.isEmpty()) +
+                               int(!m->labels.isEmpty()) + int(!m->filters.isEmpty()) >= 2)
+            into.severalKinds = true;
         if (!kinded || projectWord)
             into.projects += m->projects;
         if (!kinded || sectionWord)

@@ -5,7 +5,9 @@
 // and what a stretch of words names as an object or a value: those names, a
 // kind word around them ("the project Home", "@errand", "the Later section"),
 // a set described by "all" ("all tasks in Home"), a quoted title, pointing
-// words, or one open task the words describe and no other does.
+// words, or one open task the words describe and no other does. Words an
+// item holds beside its names that no part of it places are kept as unread;
+// an exception ("except X", "but not X", "instead of X") takes its tasks out.
 //
 // Titles are compared as whole folded texts, never searched for: a line is
 // split into its phrases once and the store's titles are looked up by length,
@@ -49,10 +51,17 @@ public:
     bool holdsTaskTitle() const { return m_anyTask; }
     bool holdsProjectName() const { return m_anyProject; }
 
+    // The length in tokens of an exception marker at the token ("except",
+    // "except for", "but not", "other than", "apart from", "excluding",
+    // "instead of", "not including"); 0 when none starts there.
+    qsizetype exceptionAt(qsizetype token, qsizetype last) const;
+
     // What the tokens [first, last) name. `own`: the words belong to a task's
     // own chat or run, where no words and "this task" mean that task.
     // `describes`: words that name no stored name may describe one open task.
-    OwnerRequest::Names resolve(qsizetype first, qsizetype last, bool own, bool describes) const;
+    // `unread`, when given, receives the words no part of an item placed.
+    OwnerRequest::Names resolve(qsizetype first, qsizetype last, bool own, bool describes,
+                                QStringList* unread = nullptr) const;
 
     // Tasks an earlier clause of the same sentence named: later pointing
     // words ("… and move it to Friday") point at them first.
@@ -63,7 +72,10 @@ public:
 
 private:
     void findMentions();
-    void resolveItem(qsizetype first, qsizetype last, bool own, bool describes, OwnerRequest::Names& into) const;
+    void resolveList(qsizetype first, qsizetype last, bool own, bool describes, OwnerRequest::Names& into,
+                     QStringList* unread) const;
+    void resolveItem(qsizetype first, qsizetype last, bool own, bool describes, OwnerRequest::Names& into,
+                     QStringList* unread) const;
     QList<QUuid> pointedTasks(qsizetype first, qsizetype last, bool own) const;
 
     const OwnerWords::Line& m_line;

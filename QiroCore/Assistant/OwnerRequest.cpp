@@ -2,6 +2,7 @@
 
 #include "QiroCore/Assistant/OwnerNames.h"
 #include "QiroCore/Assistant/OwnerWords.h"
+#include "QiroCore/Assistant/TalkRequestRecovery.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
@@ -16,6 +17,19 @@ using Kind = Token::Kind;
 bool OwnerRequest::asksChange() const {
     for (const Ask& ask : asks)
         if (ask.isRequest())
+            return true;
+    return false;
+}
+
+OwnerRequest OwnerRequest::settled(const QString& words) {
+    OwnerRequest request;
+    request.words = words;
+    return request;
+}
+
+bool OwnerRequest::asksFor(Change change) const {
+    for (const Ask& ask : asks)
+        if (ask.isRequest() && ask.change == change)
             return true;
     return false;
 }
@@ -55,7 +69,7 @@ const QHash<QString, Change>& verbs() {
         put(Change::comment, {"comment", "note", "annotate"});
         put(Change::duplicate, {"duplicate", "copy", "clone"});
         put(Change::handOff, {"hand", "delegate", "pass", "assign", "start", "let", "have"});
-        put(Change::takeBack, {"take", "stop", "cancel", "withdraw"});
+        put(Change::takeBack, {"take", "stop", "cancel", "withdraw", "halt"});
         put(Change::retry, {"retry", "restart", "try", "rerun"});
         put(Change::accept, {"accept", "approve"});
         put(Change::dismiss, {"dismiss", "reject", "discard"});
@@ -194,6 +208,7 @@ public:
     }
 
     OwnerRequest read() {
+        readWholeMessage();
         const QList<Token>& t = m_line.tokens;
         qsizetype start = 0;
         for (qsizetype i = 0; i <= t.size(); ++i) {
@@ -223,12 +238,205 @@ public:
                 if (!ask.object.points && !m_request.mentioned.contains(id))
                     m_request.mentioned.append(id);
         }
+        weighTheWhole();
         return m_request;
     }
 
 private:
     const Token& tok(qsizetype i) const { return m_line.tokens[i]; }
     bool word(qsizetype i, const char* w, qsizetype last) const { return i < last && tok(i).is(w); }
+
+    void doubt(OwnerRequest::Doubt d) {
+        if (!m_request.doubts.contains(d))
+            m_request.doubts.append(d);
+    }
+    void unreadWords(const QStringList& words) {
+        if (words.isEmpty())
+            return;
+        m_request.unread += words;
+        doubt(OwnerRequest::Doubt::unread);
+    }
+    void unreadSpan(qsizetype first, qsizetype last) {
+        QStringList words;
+        for (qsizetype i = first; i < last; ++i)
+            if (tok(i).kind != Kind::mark)
+                words << tok(i).text;
+        unreadWords(words);
+    }
+
+    // MARK: The whole message
+
+    // The message's words, folded, without courtesy and address words at its ends.
+    QStringList plainWords() const {
+        QStringList w;
+        for (const Token& t : m_line.tokens)
+            if (t.kind == Kind::word)
+                w << OwnerWords::straightened(t.text);
+        static const QSet<QString> courtesy{QStringLiteral("please"), QStringLiteral("kiv"), QStringLiteral("pls"),
+                                            QStringLiteral("thanks"), QStringLiteral("now"), QStringLiteral("hey")};
+        while (!w.isEmpty() && courtesy.contains(w.front()))
+            w.removeFirst();
+        while (!w.isEmpty() && courtesy.contains(w.back()))
+            w.removeLast();
+        return w;
+    }
+
+    // A plain yes or no, undo or redo, a bare stop: read from the whole message.
+    void readWholeMessage() {
+        const QStringList w = plainWords();
+        const QString joined = w.join(u' ');
+        static const QSet<QString> yes{QStringLiteral("yes"), QStringLiteral("yes please"), QStringLiteral("yes confirm"),
+                                       QStringLiteral("confirm"), QStringLiteral("do it"), QStringLiteral("yes do it")};
+        static const QSet<QString> yesDelete{QStringLiteral("confirm delete"), QStringLiteral("yes delete it"),
+                                             QStringLiteral("yes delete"), QStringLiteral("yes delete them")};
+        static const QSet<QString> no{QStringLiteral("no"), QStringLiteral("nope"), QStringLiteral("no thanks"),
+                                      QStringLiteral("no thank you"), QStringLiteral("cancel"),
+                                      QStringLiteral("cancel it"), QStringLiteral("cancel that"),
+                                      QStringLiteral("never mind"), QStringLiteral("nevermind"),
+                                      QStringLiteral("no don't"), QStringLiteral("don't"), QStringLiteral("never"),
+                                      QStringLiteral("no cancel"), QStringLiteral("don't do it")};
+        if (yes.contains(joined))
+            m_request.reply = OwnerRequest::Reply::yes;
+        else if (yesDelete.contains(joined))
+            m_request.reply = OwnerRequest::Reply::yesDelete;
+        else if (no.contains(joined))
+            m_request.reply = OwnerRequest::Reply::no;
+
+        static const QSet<QString> undo{QStringLiteral("undo"), QStringLiteral("undo it"), QStringLiteral("undo that"),
+                                        QStringLiteral("undo this"), QStringLiteral("undo the last change"),
+                                        QStringLiteral("undo last change"), QStringLiteral("undo the last one"),
+                                        QStringLiteral("undo your last change"), QStringLiteral("undo what you did"),
+                                        QStringLiteral("undo that change"), QStringLiteral("undo the change")};
+        static const QSet<QString> redo{QStringLiteral("redo"), QStringLiteral("redo it"), QStringLiteral("redo that"),
+                                        QStringLiteral("redo this")};
+        if (undo.contains(joined) || TalkRequestRecovery::asksToRestoreLastDeletion(m_request.words))
+            m_request.history = OwnerRequest::History::undo;
+        else if (redo.contains(joined))
+            m_request.history = OwnerRequest::History::redo;
+        else
+            readUndoOf();
+
+        // "stop", "cancel", "no, stop", "wait": a turn or a run ends; nothing is left to send.
+        static const QSet<QString> stopWords{QStringLiteral("stop"), QStringLiteral("cancel"), QStringLiteral("halt"),
+                                             QStringLiteral("quit"), QStringLiteral("wait")};
+        static const QSet<QString> stopFillers{QStringLiteral("no"), QStringLiteral("it"), QStringLiteral("that"),
+                                               QStringLiteral("please"), QStringLiteral("kiv"),
+                                               QStringLiteral("now")};
+        bool anyStop = false, onlyStop = !w.isEmpty();
+        for (const QString& word : w) {
+            anyStop = anyStop || stopWords.contains(word);
+            onlyStop = onlyStop && (stopWords.contains(word) || stopFillers.contains(word));
+        }
+        m_request.onlyStops = anyStop && onlyStop;
+        m_request.stops = m_request.onlyStops;
+    }
+
+    // "undo the rename of X", "undo renaming X", "undo the move of X": which change to take back.
+    void readUndoOf() {
+        const QList<Token>& t = m_line.tokens;
+        qsizetype i = 0;
+        while (i < t.size() && (t[i].kind == Kind::mark || t[i].isAnyOf({"please", "kiv", "just", "ok", "okay"})))
+            ++i;
+        if (!(i < t.size() && t[i].is("undo")))
+            return;
+        ++i;
+        qsizetype last = t.size();
+        while (last > i && (t[last - 1].kind == Kind::mark || t[last - 1].isAnyOf({"please", "kiv", "thanks"})))
+            --last;
+        while (i < last && t[i].isAnyOf({"the", "my", "your", "last"}))
+            ++i;
+        static const QHash<QString, Change> kinds{
+            {QStringLiteral("rename"), Change::rename},       {QStringLiteral("renaming"), Change::rename},
+            {QStringLiteral("move"), Change::move},           {QStringLiteral("moving"), Change::move},
+            {QStringLiteral("reschedule"), Change::move},     {QStringLiteral("rescheduling"), Change::move},
+            {QStringLiteral("completion"), Change::complete}, {QStringLiteral("completing"), Change::complete},
+            {QStringLiteral("deletion"), Change::remove},     {QStringLiteral("deleting"), Change::remove},
+            {QStringLiteral("delete"), Change::remove},       {QStringLiteral("priority"), Change::set},
+            {QStringLiteral("hand-off"), Change::handOff},    {QStringLiteral("handoff"), Change::handOff},
+            {QStringLiteral("label"), Change::label},         {QStringLiteral("labelling"), Change::label},
+            {QStringLiteral("labeling"), Change::label},
+        };
+        if (i >= last || !kinds.contains(t[i].text) || m_names.covering(i))
+            return;
+        const Change kind = kinds.value(t[i].text);
+        ++i;
+        if (i < last && t[i].isAnyOf({"change"}))
+            ++i;
+        if (i < last && t[i].isAnyOf({"of", "on", "to", "for"}))
+            ++i;
+        if (i >= last)
+            return;
+        QStringList unread;
+        OwnerRequest::Names target = m_names.resolve(i, last, m_own, true, &unread);
+        m_request.history = OwnerRequest::History::undo;
+        m_request.undoKind = kind;
+        if (!unread.isEmpty())
+            target.tasks.clear();  // a target not read whole names nothing
+        m_request.undoTarget = target;
+    }
+
+    // After every clause: what the clauses say together.
+    void weighTheWhole() {
+        const QList<const OwnerRequest::Ask*> requests = m_request.requests();
+        if (requests.isEmpty()) {
+            m_request.stops = m_request.stops && !m_request.asksFor(Change::complete);
+            return;
+        }
+        // "don't", "never", "keep", "leave" beside a request.
+        for (const OwnerRequest::Ask& ask : m_request.asks)
+            if (ask.negated || ask.keeps)
+                doubt(OwnerRequest::Doubt::negation);
+        // A later clause that changes what an earlier one asked of the same targets.
+        for (qsizetype i = 0; i < requests.size(); ++i)
+            for (qsizetype j = i + 1; j < requests.size(); ++j)
+                if (changesEarlier(*requests[i], *requests[j]))
+                    doubt(OwnerRequest::Doubt::secondClause);
+        bool takesBack = false;
+        for (const OwnerRequest::Ask* ask : requests)
+            takesBack = takesBack || ask->change == Change::takeBack;
+        m_request.stops = (m_request.stops || takesBack) && !m_request.asksFor(Change::complete);
+    }
+
+    bool changesEarlier(const OwnerRequest::Ask& earlier, const OwnerRequest::Ask& later) const {
+        // "turn off open at login and turn it back on": the same setting, or the same change pointed back at.
+        if (earlier.object.setting && (later.object.setting == earlier.object.setting ||
+                                       (later.object.points && later.change == earlier.change)))
+            return true;
+        bool shared = false;
+        for (const QUuid& id : later.object.tasks)
+            shared = shared || earlier.object.tasks.contains(id);
+        if (!shared)
+            return false;
+        // Taking a task back from Kiv and then doing something with it yourself changes nothing asked before.
+        if (earlier.change == Change::takeBack && later.change != Change::takeBack)
+            return false;
+        const auto final = [](Change c) {
+            return c == Change::complete || c == Change::remove || c == Change::handOff || c == Change::takeBack ||
+                   c == Change::reopen;
+        };
+        if (earlier.change == later.change || final(earlier.change) || final(later.change))
+            return true;
+        // Two changes of the same field by different verbs ("move ... to Friday and set it to Monday").
+        return fieldOf(earlier) != 0 && fieldOf(earlier) == fieldOf(later);
+    }
+
+    // The field a move or set changes: 1 a date, 2 a priority, 3 a place; 0 another or none.
+    int fieldOf(const OwnerRequest::Ask& ask) const {
+        if (ask.change != Change::move && ask.change != Change::set && ask.change != Change::prioritize)
+            return 0;
+        if (!ask.valueNames.projects.isEmpty() || !ask.valueNames.sections.isEmpty())
+            return 3;
+        const QString value = ask.value.trimmed();
+        if (value.isEmpty())
+            return 0;
+        if (m_context.store.dateParser().parse(value, m_context.store.now()))
+            return 1;
+        const QString folded = value.toLower();
+        if (folded.contains(QLatin1String("priority")) ||
+            (folded.size() == 2 && folded[0] == u'p' && folded[1] >= u'1' && folded[1] <= u'4'))
+            return 2;
+        return 0;
+    }
 
     // Whether a new clause starts at token i.
     bool startsClause(qsizetype i, qsizetype last) const {
@@ -282,10 +490,13 @@ private:
 
     void clause(qsizetype first, qsizetype last, bool asked) {
         // Fillers and an address to Kiv at both ends.
+        bool addressed = false;
         while (first < last && (tok(first).kind == Kind::mark ||
                                 (tok(first).kind == Kind::word && leadFillers().contains(tok(first).text) &&
-                                 !m_names.covering(first))))
+                                 !m_names.covering(first)))) {
+            addressed = addressed || tok(first).is("kiv");
             ++first;
+        }
         while (last > first && ((tok(last - 1).kind == Kind::mark && !tok(last - 1).isMark(u'"')) ||
                                 (tok(last - 1).kind == Kind::word && trailFillers().contains(tok(last - 1).text) &&
                                  !m_names.covering(last - 1) && !kivAsValue(first, last - 1))))
@@ -294,9 +505,49 @@ private:
             last -= 2;
         if (last - first >= 2 && tok(last - 2).is("thank") && tok(last - 1).is("you"))
             last -= 2;
-        if (first >= last)
+        if (first >= last) {
+            m_addressedMessage = m_addressedMessage || addressed;  // "Kiv, ..." alone
             return;
+        }
+        // "thanks a lot", "great": courtesy, placed as such.
+        {
+            bool polite = true;
+            for (qsizetype i = first; i < last && polite; ++i)
+                polite = tok(i).kind == Kind::mark ||
+                         (!m_names.covering(i) && tok(i).isAnyOf({"thanks", "thank", "you", "cheers", "great", "cool",
+                                                                  "perfect", "nice", "awesome", "a", "lot", "so",
+                                                                  "much", "very", "ok", "okay", "good", "sure"}));
+            if (polite)
+                return;
+        }
         const QString clauseWords = m_line.typedSpan(first, last);
+        const bool later = m_clauses++ > 0;
+
+        // "no", "actually", "wait", "only X", "I mean X": a take-back or a correction.
+        if (!m_names.covering(first) &&
+            (tok(first).isAnyOf({"no", "nope", "nah", "actually", "wait", "sorry", "oops", "scratch", "instead",
+                                 "rather", "only", "hmm", "correction", "mean", "meant"}) ||
+             (tok(first).is("hold") && last - first >= 2 && tok(first + 1).is("on")) ||
+             (tok(first).isAnyOf({"i", "i'd"}) && last - first >= 2 && tok(first + 1).isAnyOf({"mean", "meant"})))) {
+            if (later || last - first > 1)
+                doubt(OwnerRequest::Doubt::correction);
+            if (tok(first).isAnyOf({"no", "nope", "nah", "actually", "wait", "sorry", "oops", "hmm"})) {
+                // What follows it in the same clause is read on its own ("no, leave it").
+                clause(first + 1, last, asked);
+                --m_clauses;
+            }
+            return;
+        }
+        // A condition: nothing asked under it applies by itself.
+        for (qsizetype i = first; i < last; ++i) {
+            if (m_names.covering(i) || tok(i).kind != Kind::word)
+                continue;
+            if (tok(i).isAnyOf({"if", "unless", "provided", "assuming", "whenever", "otherwise"}) ||
+                (i > first && tok(i).is("when")) ||
+                (tok(i).is("in") && i + 1 < last && tok(i + 1).is("case")) ||
+                (tok(i).is("once") && i + 1 < last && subjects().contains(tok(i + 1).text)))
+                doubt(OwnerRequest::Doubt::condition);
+        }
 
         // "can you ...", "I'd like you to ...": a request, question mark or not.
         bool courteous = false;
@@ -325,6 +576,12 @@ private:
         while (first < last && tok(first).isAnyOf({"please", "kindly", "just", "also"}))
             ++first;
         if (first >= last)
+            return;
+        // "call it a day": a way of saying goodbye, never a rename.
+        if (last - first == 4 && tok(first).is("call") && tok(first + 1).is("it") && tok(first + 2).is("a") &&
+            tok(first + 3).isAnyOf({"day", "night"}))
+            return;
+        if (last - first == 3 && tok(first).is("call") && tok(first + 1).is("it") && tok(first + 2).is("quits"))
             return;
 
         OwnerRequest::Ask ask;
@@ -366,10 +623,13 @@ private:
             verbs().contains(lead) ||
             ((lead == u"open" || lead == u"show") && (hasWord(first, last, "backup") || hasWord(first, last, "backups"))) ||
             (lead == u"keep" && last - first >= 2 && tok(first + 1).is("watching"));
-        // Only a question.
+        // Only a question, or a request to see something.
+        const bool reads = lead == u"show" || lead == u"find" || lead == u"list" || lead == u"search" ||
+                           lead == u"read" || lead == u"look" || lead == u"display" ||
+                           (lead == u"tell" && first + 1 < last && tok(first + 1).is("me"));
         if (!courteous && !ask.negated && !ask.keeps &&
             ((questionLeads().contains(lead) && !(lead == u"have" && last - first >= 2 && tok(first + 1).is("kiv"))) ||
-             (asked && !leadIsVerb))) {
+             (asked && !leadIsVerb) || (reads && (!leadIsVerb || lead == u"tell")))) {
             m_request.question = true;
             for (const OwnerNames::Mention& m : m_names.mentions())
                 if (m.first >= first && m.last <= last)
@@ -378,6 +638,9 @@ private:
                             m_request.mentioned.append(id);
             return;
         }
+        // A request that ends in a question mark asks rather than tells.
+        if (asked && !courteous && !ask.negated && !ask.keeps)
+            doubt(OwnerRequest::Doubt::question);
 
         // "I finished Call Dad", "Call Dad is done".
         if (completedStatement(first, last, ask))
@@ -385,6 +648,9 @@ private:
         if (subjects().contains(lead)) {
             if (ask.negated || ask.keeps)
                 m_request.asks.append(ask);
+            // "it's Pay invoice I meant": a statement that names something takes part in the request.
+            else if (later && namesSomething(first, last))
+                doubt(OwnerRequest::Doubt::correction);
             return;  // a statement, not a request
         }
         if (!leadIsVerb) {
@@ -392,7 +658,9 @@ private:
             if (!ask.negated && !ask.keeps && onlyNames(first, last) && !m_request.asks.isEmpty() &&
                 m_request.asks.last().isRequest()) {
                 OwnerRequest::Ask& previous = m_request.asks.last();
-                const OwnerRequest::Names more = m_names.resolve(first, last, m_own, true);
+                QStringList unread;
+                const OwnerRequest::Names more = m_names.resolve(first, last, m_own, true, &unread);
+                unreadWords(unread);
                 for (const QUuid& id : more.tasks)
                     if (!previous.object.tasks.contains(id))
                         previous.object.tasks.append(id);
@@ -406,9 +674,20 @@ private:
             }
             if (ask.negated || ask.keeps)
                 m_request.asks.append(ask);
+            else
+                unreadSpan(first, last);  // words no part of the grammar places
             return;
         }
+        m_addressed = addressed || m_addressedMessage;
+        m_request.commands = m_request.commands || (!ask.negated && !ask.keeps);
         verbClause(first, last, ask);
+    }
+
+    bool namesSomething(qsizetype first, qsizetype last) const {
+        for (qsizetype i = first; i < last; ++i)
+            if (const OwnerNames::Mention* m = m_names.covering(i); m && !m->isEmpty())
+                return true;
+        return false;
     }
 
     bool completedStatement(qsizetype first, qsizetype last, OwnerRequest::Ask& ask) {
@@ -421,6 +700,7 @@ private:
                 ask.change = Change::complete;
                 ask.verb = tok(k).text;
                 fill(ask, k + 1, last, k + 1, last);
+                unreadWords(ask.object.unread);
                 m_request.asks.append(ask);
                 return true;
             }
@@ -436,6 +716,7 @@ private:
                 ask.change = Change::complete;
                 ask.verb = tok(last - 1).text;
                 fill(ask, first, k, k, k);
+                unreadWords(ask.object.unread);
                 m_request.asks.append(ask);
                 return true;
             }
@@ -454,16 +735,34 @@ private:
                 ++objFirst;
                 ask.particles << QStringLiteral("back");
             } else if (!(last - 1 > objFirst && tok(last - 1).is("back"))) {
-                return;
+                // "Kiv, take Pay invoice": Kiv is told to take it.
+                if (!m_addressed || objFirst >= last) {
+                    unreadSpan(first, last);
+                    return;
+                }
+                change = Change::handOff;
             }
         } else if (verb == u"get") {
             return;
+        } else if (verb == u"check" || verb == u"tick" || verb == u"cross") {
+            // Completes only as "check X off" or "check off X": "check X for mistakes" looks at it.
+            if (!hasWord(objFirst, last, "off")) {
+                unreadSpan(first, last);
+                return;
+            }
         } else if (verb == u"start") {
             if (hasWord(first, last, "week")) {
                 change = Change::turn;  // "start the week on Monday"
             } else if (objFirst < last && tok(objFirst).isAnyOf({"on", "working"})) {
+                // "start on X", "start working on X": Kiv is told to start.
                 objFirst += tok(objFirst).is("working") && objFirst + 1 < last && tok(objFirst + 1).is("on") ? 2 : 1;
+            } else if (hasWord(objFirst, last, "on") || hasWord(objFirst, last, "tomorrow") ||
+                       hasWord(objFirst, last, "today") || hasWord(objFirst, last, "next")) {
+                // "start Quarterly report on Monday": the day it starts.
+                change = Change::set;
+                ask.nouns << QStringLiteral("start");
             } else if (objFirst >= last || tok(objFirst).isAnyOf({"with", "by", "from", "at"})) {
+                unreadSpan(first, last);
                 return;  // "start with the first step": no task to hand off
             }
         } else if (verb == u"let" || verb == u"have") {
@@ -475,8 +774,12 @@ private:
         } else if (verb == u"stop") {
             while (objFirst < last && tok(objFirst).isAnyOf({"working", "work", "doing", "on", "with"}))
                 ++objFirst;
-            if (objFirst >= last)
+            if (objFirst >= last) {
+                m_request.stops = true;
                 return;  // a bare "stop" ends a turn; it changes nothing
+            }
+            if (!hasWord(objFirst, last, "repeating") && !hasWord(objFirst, last, "recurring"))
+                change = Change::takeBack;
         } else if (verb == u"cancel") {
             if (objFirst >= last)
                 return;
@@ -526,6 +829,11 @@ private:
                 change = Change::handOff;
             }
         } else if (verb == u"hand" || verb == u"pass" || verb == u"assign" || verb == u"delegate") {
+            // A hand-off only to Kiv: "assign Pay invoice to me" hands nothing to Kiv.
+            if (!(last - 1 > objFirst && tok(last - 1).isAnyOf({"kiv", "you"}) && tok(last - 2).is("to"))) {
+                unreadSpan(first, last);
+                return;
+            }
             change = Change::handOff;
         } else if (verb == u"use" || verb == u"switch") {
             if (hasWord(objFirst, last, "draft") || hasWord(objFirst, last, "result") || hasWord(objFirst, last, "answer"))
@@ -613,7 +921,54 @@ private:
                 valueFirst = trailingValue(objFirst, end, change);
             fill(ask, objFirst, valueFirst, valueFirst, end);
         }
+        // The value of a hand-off is Kiv, and only Kiv.
+        if (ask.change == Change::handOff && !ask.value.isEmpty()) {
+            const QString receiver = ask.value.trimmed().toLower();
+            if (receiver != u"kiv" && receiver != u"you") {
+                if (verb == u"give" || verb == u"send") {
+                    ask.change = Change::set;
+                } else {
+                    unreadSpan(first, last);
+                    return;
+                }
+            }
+        }
+        // A setting's words beside a task are about that task ("the default
+        // reminder for Call Dad", "9am Tokyo time zone"), never the setting.
+        const auto namesTarget = [](const OwnerRequest::Names& n) {
+            return !n.tasks.isEmpty() || !n.projects.isEmpty() || !n.sections.isEmpty() || !n.labels.isEmpty() ||
+                   !n.filters.isEmpty() || n.points;
+        };
+        if (namesTarget(ask.object) || namesTarget(ask.valueNames)) {
+            ask.object.setting.reset();
+            ask.valueNames.setting.reset();
+        }
+        // An exception after the value ("move all Work tasks to Friday except Pay invoice").
+        if (!ask.value.isEmpty())
+            takeExceptionFromValue(ask);
+        if (ask.isRequest())
+            unreadWords(ask.object.unread);
         m_request.asks.append(ask);
+    }
+
+    void takeExceptionFromValue(OwnerRequest::Ask& ask) {
+        for (qsizetype i = m_valueFirst; i < m_valueLast; ++i) {
+            const qsizetype marker = m_names.exceptionAt(i, m_valueLast);
+            if (marker == 0)
+                continue;
+            QStringList unread;
+            const OwnerRequest::Names left = m_names.resolve(i + marker, m_valueLast, false, false, &unread);
+            if (left.tasks.isEmpty() || !unread.isEmpty())
+                unreadSpan(i, m_valueLast);
+            ask.value = m_line.typedSpan(m_valueFirst, i);
+            ask.valueNames = m_names.resolve(m_valueFirst, i, false, false, &ask.valueNames.unread);
+            ask.object.except += left.tasks;
+            for (const QUuid& id : left.tasks) {
+                ask.object.tasks.removeAll(id);
+                ask.object.oneOf.removeAll(id);
+            }
+            return;
+        }
     }
 
     bool hasWord(qsizetype first, qsizetype last, const char* w) const {
@@ -666,11 +1021,19 @@ private:
     void fill(OwnerRequest::Ask& ask, qsizetype objFirst, qsizetype objLast, qsizetype valueFirst, qsizetype valueLast) {
         // New names (a new task, a new title, a comment) are never looked up loosely.
         // Values are read only as stored names.
-        const bool objectIsNew = ask.change == Change::add || ask.change == Change::describe;
-        ask.object = m_names.resolve(objFirst, objLast, m_own, !objectIsNew);
+        const bool objectIsNew = ask.change == Change::add || ask.change == Change::describe ||
+                                 ask.change == Change::comment || ask.change == Change::message ||
+                                 ask.change == Change::answer || ask.change == Change::remember;
+        QStringList objectUnread;
+        ask.object = m_names.resolve(objFirst, objLast, m_own, !objectIsNew, objectIsNew ? nullptr : &objectUnread);
+        ask.object.unread = objectUnread;
+        m_valueFirst = valueFirst;
+        m_valueLast = valueLast;
         if (valueFirst < valueLast) {
             ask.value = m_line.typedSpan(valueFirst, valueLast);
-            ask.valueNames = m_names.resolve(valueFirst, valueLast, false, false);
+            QStringList valueUnread;
+            ask.valueNames = m_names.resolve(valueFirst, valueLast, false, false, &valueUnread);
+            ask.valueNames.unread = valueUnread;
         }
         if (!ask.object.points && !ask.object.tasks.isEmpty() && !ask.negated && !ask.keeps)
             m_names.setNamedEarlier(ask.object.tasks);
@@ -681,6 +1044,11 @@ private:
     OwnerNames::Finder m_names;
     bool m_own;
     OwnerRequest m_request;
+    int m_clauses = 0;               // clauses with words, read so far
+    qsizetype m_valueFirst = 0;      // the tokens of the value being read
+    qsizetype m_valueLast = 0;
+    bool m_addressedMessage = false; // the message opened with "Kiv," alone
+    bool m_addressed = false;        // the clause being read is addressed to Kiv
 };
 
 }  // namespace

@@ -18,6 +18,19 @@
 // sentence. Pointing words ("it", "that", "them", "the first one") point only
 // at what the context says the owner was shown or named before.
 //
+// A sentence grants permission only when the grammar reads all of it: every
+// word placed as the verb, a target, the value or a known filler. A word it
+// cannot place, a negation beside a request, an exception it could not apply,
+// a correction or take-back in a later sentence or clause ("no", "actually",
+// "wait", "only X"), a request that ends in a question mark, a condition, or
+// a second clause that changes the first leaves a doubt: nothing of that
+// message applies without a question. Exceptions it does read ("all Work
+// tasks except Pay invoice") take their tasks out of the targets.
+//
+// The same value answers the other questions the app asks of the owner's
+// words: whether the whole message is a plain yes or no, whether it asks to
+// undo or redo (and which change), whether it asks Kiv to stop.
+//
 // Reads the store on the main thread; changes nothing.
 
 #include "QiroCore/Assistant/AppCommandRegistry.h"
@@ -94,6 +107,12 @@ struct OwnerRequest {
         bool everything = false; // "all tasks in Home", "every @errand task"
         bool own = false;        // no words, or "this task", in a task's own chat or run
         QStringList items;       // the words of each listed item, as typed
+        QList<QUuid> except;     // tasks left out: "except X", "but not X", "instead of X"
+        // "it" (one thing) pointing into a list of more than one: the list, to ask which.
+        QList<QUuid> oneOf;
+        // A name that is several kinds at once (a project and a label "Home") with no kind word.
+        bool severalKinds = false;
+        QStringList unread;      // words beside the names that no part of an item places
     };
 
     struct Ask {
@@ -111,15 +130,58 @@ struct OwnerRequest {
         bool isRequest() const { return !negated && !keeps; }
     };
 
+    // Why the message by itself grants nothing.
+    enum class Doubt {
+        unread,        // a word the grammar cannot place
+        negation,      // "don't", "never", "keep" beside a request
+        exception,     // "except", "but not", "instead of" the grammar could not apply
+        correction,    // "no", "actually", "wait", "only X" after a request
+        question,      // a request that ends in "?"
+        condition,     // "if", "unless", "once", "in case"
+        secondClause,  // a later clause changes what an earlier one asked
+    };
+
+    // The whole message as a reply to a waiting change.
+    enum class Reply {
+        none,
+        yes,        // "yes", "confirm", "do it", ...
+        yesDelete,  // "yes, delete it", "confirm delete": a yes only to a deletion
+        no,         // "no", "cancel", "never mind", ...
+    };
+    enum class History { none, undo, redo };
+
     QString words;           // as typed
     QList<Ask> asks;         // requests, negations and keeps, in order
     bool question = false;   // some clause only asks something
     QList<QUuid> mentioned;  // every task a clause names as its object or value, or a question asks about
+    QList<Doubt> doubts;     // in the order found
+    QStringList unread;      // the words no part of the grammar placed
+    Reply reply = Reply::none;
+    History history = History::none;
+    // "undo the rename of X": the kind of change and what it changed; none: the last change.
+    std::optional<Change> undoKind;
+    Names undoTarget;
+    // Asks Kiv to stop: a bare "stop", "take X back", "stop working on X"; never beside a completion.
+    bool stops = false;
+    // The whole message only says stop ("stop", "no, stop", "wait"): nothing is left to send.
+    bool onlyStops = false;
+    // Some clause leads with a verb of change, whether or not the rest of it was read.
+    bool commands = false;
+
+    // The words of a change already settled by the owner's yes or pick: no
+    // decision reads them again.
+    static OwnerRequest settled(const QString& words);
 
     // Some clause asks for a change.
     bool asksChange() const;
     // The requests only.
     QList<const Ask*> requests() const;
+    // Some word, clause or sentence leaves the message short of a whole reading.
+    bool grantsNothing() const { return !doubts.isEmpty(); }
+    // Only asks to see or to know something.
+    bool onlyAsks() const { return question && !asksChange(); }
+    // Some request asks for this kind of change.
+    bool asksFor(Change change) const;
 };
 
 // What the owner can point at without naming it.

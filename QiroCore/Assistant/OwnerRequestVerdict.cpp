@@ -4,7 +4,6 @@
 #include "QiroCore/Assistant/OwnerNames.h"
 #include "QiroCore/Assistant/OwnerValues.h"
 #include "QiroCore/Assistant/OwnerWords.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkResolution.h"
@@ -326,15 +325,20 @@ bool taskChangeMatches(A action, const TalkOperation& op, const Ask& ask, const 
         if (!is(ask, {C::set, C::prioritize, C::move}))
             return false;
         const std::optional<int> want = OwnerValues::priority(value.isEmpty() ? ask.clause : value);
+        // The value is the priority and nothing else ("p1", "priority 2").
+        if (!value.isEmpty() && !OwnerValues::onlyPriority(value))
+            return false;
         return want && *want == op.number;
     }
     case A::taskRename: return is(ask, {C::rename}) && sameWords(value, op.value);
     case A::taskProject:
         return is(ask, {C::move, C::set}) &&
-               (named(ask.valueNames.projects, op.destination) || valueNamed(ask, op.destination, {"project", "list"}));
+               ((ask.valueNames.unread.isEmpty() && named(ask.valueNames.projects, op.destination)) ||
+                valueNamed(ask, op.destination, {"project", "list"}));
     case A::taskSection:
         return is(ask, {C::move, C::set}) &&
-               (named(ask.valueNames.sections, op.destination) || valueNamed(ask, op.destination, {"section"}));
+               ((ask.valueNames.unread.isEmpty() && named(ask.valueNames.sections, op.destination)) ||
+                valueNamed(ask, op.destination, {"section"}));
     case A::taskLabelsAdd:
         if (is(ask, {C::label}))
             return opValuesAmong(op, labelsOf(ask.valueNames));
@@ -365,9 +369,15 @@ bool taskChangeMatches(A action, const TalkOperation& op, const Ask& ask, const 
         return false;
     case A::taskReminderRemove:
         return is(ask, {C::remove, C::clear}) && noun(ask, "reminder");
-    case A::taskReminderDefault:
-        return is(ask, {C::set, C::turn}) && noun(ask, "reminder") &&
-               (clauseHas(ask, "usual") || clauseHas(ask, "default"));
+    case A::taskReminderDefault: {
+        if (!is(ask, {C::set, C::turn}) || !noun(ask, "reminder") ||
+            !(clauseHas(ask, "usual") || clauseHas(ask, "default")))
+            return false;
+        // "turn off the default reminder for Call Dad": that task's own exclusion, on or off as asked.
+        const std::optional<bool> want = OwnerValues::onOff(valueWords(ask));
+        const std::optional<bool> got = TalkResolution::onOffValue(op.value.trimmed());
+        return want && got && *want == *got;
+    }
     case A::taskSubtask: {
         if (!is(ask, {C::add}) || !noun(ask, "subtask"))
             return false;
@@ -496,6 +506,19 @@ bool isTaskSet(A action) {
 
 }  // namespace
 
+bool confirms(const OwnerRequest& request, const std::optional<TalkPending>& pending) {
+    if (!pending || !pending->confirmation)
+        return false;
+    if (request.reply == OwnerRequest::Reply::yes)
+        return true;
+    if (request.reply != OwnerRequest::Reply::yesDelete)
+        return false;
+    for (const TalkOperation& operation : pending->intent.operations)
+        if (TalkPreviews::isDestructive(operation))
+            return true;
+    return false;
+}
+
 QList<C> changesFor(A action) {
     QList<C> out;
     static const QList<C> all{C::complete, C::reopen,   C::move,        C::set,      C::prioritize, C::rename,
@@ -554,8 +577,14 @@ Verdict judge(const TalkOperation& op, const QList<QUuid>& ids, const OwnerReque
     Verdict verdict;
     const A action = op.action;
     if (isHistory(action)) {
-        const bool asked = source == Source::turn && TalkPermissions::wordsAskFor(action, request.words);
-        verdict.kind = asked ? Verdict::Kind::applies : Verdict::Kind::refused;
+        bool asked = false;
+        switch (action) {
+        case A::undo: asked = request.history == OwnerRequest::History::undo; break;
+        case A::redo: asked = request.history == OwnerRequest::History::redo; break;
+        case A::confirm: asked = request.reply == OwnerRequest::Reply::yes; break;
+        default: asked = request.reply == OwnerRequest::Reply::no; break;
+        }
+        verdict.kind = asked && source == Source::turn ? Verdict::Kind::applies : Verdict::Kind::refused;
         return verdict;
     }
     if (isViewLike(action)) {
@@ -583,12 +612,26 @@ Verdict judge(const TalkOperation& op, const QList<QUuid>& ids, const OwnerReque
         } else if (taskSet) {
             fits = taskChangeMatches(action, op, *ask, store) && within(ids, targetTasks(*ask));
         } else if (action == A::place_many) {
-            fits = is(*ask, {C::plan, C::move}) && within(ids, targetTasks(*ask));
+            // Blocks on the day plan only when the owner plans or blocks time: a move is a date.
+            fits = (is(*ask, {C::plan}) || (is(*ask, {C::move, C::set}) && (noun(*ask, "calendar") || clauseHas(*ask, "block")))) &&
+                   within(ids, targetTasks(*ask));
         } else {
             fits = entityChangeMatches(action, op, *ask);
         }
         if (!fits)
             continue;
+        // One name that is several things, with no word to say which: asked.
+        if (ask->object.severalKinds)
+            break;
+        // "it" over a list of more than one: which one?
+        if (taskSet && !ask->object.oneOf.isEmpty()) {
+            verdict.kind = request.grantsNothing() ? Verdict::Kind::asks : Verdict::Kind::whichTask;
+            verdict.candidates = ask->object.oneOf;
+            return verdict;
+        }
+        // A sentence not read whole grants nothing by itself.
+        if (request.grantsNothing())
+            break;
         // A title the owner named that several tasks share: which one?
         if (taskSet && !ask->object.everything) {
             for (const QList<QUuid>& group : ask->object.sharedTitles) {

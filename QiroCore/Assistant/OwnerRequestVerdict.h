@@ -17,6 +17,7 @@
 
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkOperation.h"
+#include "QiroCore/Assistant/TalkPending.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,10 @@ struct Verdict {
 
 Verdict judge(const TalkOperation& operation, const QList<QUuid>& ids, const OwnerRequest& request,
               const Store& store, Source source);
+
+// The owner's message confirms the waiting change: a plain yes, or "yes,
+// delete it" to a change that deletes. Any other words are a new request.
+bool confirms(const OwnerRequest& request, const std::optional<TalkPending>& pending);
 
 // The kinds of change that may mean the action.
 QList<OwnerRequest::Change> changesFor(AppCommandRegistry::Action action);

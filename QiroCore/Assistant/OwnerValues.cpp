@@ -66,6 +66,17 @@ std::optional<int> priority(const QString& words) {
     return std::nullopt;
 }
 
+bool onlyPriority(const QString& words) {
+    if (!priority(words))
+        return false;
+    for (const QString& w : foldedWords(words)) {
+        const bool pn = w.size() == 2 && w[0] == u'p' && w[1] >= u'1' && w[1] <= u'4';
+        if (!pn && !smallNumber(w) && w != u"priority" && w != u"to" && w != u"as" && w != u"the" && w != u"level")
+            return false;
+    }
+    return true;
+}
+
 std::optional<bool> onOff(const QString& words) {
     std::optional<bool> found;
     for (const QString& w : foldedWords(words)) {

@@ -23,6 +23,8 @@ namespace OwnerValues {
 bool sameDate(const QString& a, const QString& b, const Store& store);
 // "p1" .. "p4", "priority 2", "priority two"; the first one the words hold.
 std::optional<int> priority(const QString& words);
+// The words say a priority and nothing else ("p1", "priority 2", "to priority two").
+bool onlyPriority(const QString& words);
 // "on", "off", "true", "false", "enabled", "disabled", "yes", "no".
 std::optional<bool> onOff(const QString& words);
 // "30 minutes", "1 hour", "90 min", "1h", "half an hour", "an hour and a half".

@@ -2,7 +2,6 @@
 
 #include "QiroCore/Assistant/TalkDaySchedule.h"
 #include "QiroCore/Assistant/TalkNamedFields.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkRequestRecovery.h"
 #include "QiroCore/Parsing/Regex.h"
@@ -13,22 +12,6 @@ namespace qiro::TalkLocalIntents {
 namespace {
 
 using A = AppCommandRegistry::Action;
-using TalkPermissions::startsWithWord;
-
-QStringList list(std::initializer_list<const char*> words) {
-    QStringList out;
-    for (const char* w : words)
-        out.append(QString::fromLatin1(w));
-    return out;
-}
-
-bool containsAny(const QString& text, const QStringList& phrases) {
-    for (const QString& p : phrases)
-        if (text.contains(p))
-            return true;
-    return false;
-}
-
 TalkIntent toolsIntent(const TalkOperation& op) {
     TalkIntent intent;
     intent.kind = TalkIntent::Kind::tools;
@@ -36,39 +19,53 @@ TalkIntent toolsIntent(const TalkOperation& op) {
     return intent;
 }
 
-std::optional<TalkOperation> chooseAction(const QString& words, const QString& T, const TalkToolContext& context) {
+// The one kind of change the request asks, when the whole message was read.
+const OwnerRequest::Ask* onlyRequest(const OwnerRequest& owner) {
+    const QList<const OwnerRequest::Ask*> requests = owner.requests();
+    if (requests.size() != 1 || owner.grantsNothing())
+        return nullptr;
+    return requests.front();
+}
+
+std::optional<TalkOperation> chooseAction(const OwnerRequest& owner, const QString& T, const TalkToolContext& context) {
     auto op = [](A action) { return TalkOperation(action, TalkOperation::Scope::last, QString(), QString()); };
-    if (startsWithWord(words, list({"mark"})) && containsAny(T, list({"not done", "incomplete", "not completed", "undone"})))
+    if (owner.reply == OwnerRequest::Reply::yes && context.pendingConfirmation.value_or(false))
+        return op(A::confirm);
+    if (owner.reply == OwnerRequest::Reply::no && context.pendingConfirmation.has_value())
+        return op(A::cancel);
+    if (owner.history == OwnerRequest::History::redo)
+        return op(A::redo);
+    if (owner.history == OwnerRequest::History::undo)
+        return op(A::undo);
+    if (owner.stops && !owner.asksChange())
+        return op(A::agentStop);
+    const OwnerRequest::Ask* ask = onlyRequest(owner);
+    if (!ask)
+        return owner.stops ? std::optional<TalkOperation>(op(A::agentStop)) : std::nullopt;
+    switch (ask->change) {
+    case OwnerRequest::Change::reopen:
         return op(A::taskUncomplete);
-    if (startsWithWord(words, list({"mark", "complete", "finish", "check"})) &&
-        containsAny(T, list({"done", "complete", "finish", "check off"}))) {
-        if (T.contains(u"forever"))
+    case OwnerRequest::Change::complete:
+        if (ask->particles.contains(QStringLiteral("forever")) || T.contains(u"forever"))
             return op(A::taskCompleteForever);
-        if (T.contains(u"reset"))
+        if (ask->particles.contains(QStringLiteral("reset")) || T.contains(u"reset"))
             return op(A::taskCompleteReset);
         return op(A::taskComplete);
-    }
-    if (startsWithWord(words, list({"uncheck", "uncomplete", "reopen"})))
-        return op(A::taskUncomplete);
-    static const Regex priority(QStringLiteral("\\bp[1-4]\\b"));
-    if (!TalkPermissions::isReadOnlyRequest(words) && TalkPermissions::ownerAsked(A::taskPriority, words)) {
+    case OwnerRequest::Change::set:
+    case OwnerRequest::Change::prioritize: {
+        static const Regex priority(QStringLiteral("\\bp[1-4]\\b"));
         if (const std::optional<RegexMatch> m = priority.firstMatch(T)) {
             TalkOperation o = op(A::taskPriority);
             o.number = T[m->start() + 1].unicode() - u'0';
             return o;
         }
+        return std::nullopt;
     }
-    if (TalkPermissions::ownerAsked(A::confirm, words) && context.pendingConfirmation.value_or(false))
-        return op(A::confirm);
-    if (startsWithWord(words, list({"redo"})))
-        return op(A::redo);
-    if (startsWithWord(words, list({"undo"})) || TalkRequestRecovery::asksToRestoreLastDeletion(words))
-        return op(A::undo);
-    if (startsWithWord(words, list({"cancel", "no"})) && context.pendingConfirmation.has_value())
-        return op(A::cancel);
-    if (TalkPermissions::wordsAskToStop(words))
+    case OwnerRequest::Change::takeBack:
         return op(A::agentStop);
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 // Binds the operation to the task the words name; false when they name none.
@@ -152,10 +149,11 @@ std::optional<TaskItem> stopTarget(const QString& words, const TalkToolContext& 
     return found;
 }
 
-std::optional<TalkIntent> localIntent(const QString& words, const TalkToolContext& context) {
+std::optional<TalkIntent> localIntent(const OwnerRequest& owner, const TalkToolContext& context) {
+    const QString& words = owner.words;
     if (TalkDaySchedule::isDayScheduleRequest(words))
         return toolsIntent(TalkOperation(A::daySchedule, TalkOperation::Scope::last, QString(), QString()));
-    if (!TalkPermissions::isReadOnlyRequest(words)) {
+    if (!owner.onlyAsks() && !owner.grantsNothing()) {
         if (std::optional<TalkOperation> label = TalkNamedFields::namedLabelChanges(words)) {
             if (label->scope == TalkOperation::Scope::open && !context.openTask)
                 label->scope = TalkOperation::Scope::last;
@@ -163,7 +161,7 @@ std::optional<TalkIntent> localIntent(const QString& words, const TalkToolContex
         }
     }
     const QString T = words.toLower().trimmed();
-    std::optional<TalkOperation> op = chooseAction(words, T, context);
+    std::optional<TalkOperation> op = chooseAction(owner, T, context);
     if (!op || !bindTarget(*op, words, T, context))
         return std::nullopt;
     TalkIntent intent = toolsIntent(*op);

@@ -102,13 +102,23 @@ bool readsAsDate(const QString& phrase, const Store& store) {
     return !phrase.isEmpty() && store.dateParser().parse(phrase, store.now()).has_value();
 }
 
-Facts readFacts(const QList<TalkOperation>& proposed, const QList<TalkOperation>& operations, const QString& request,
+// Some request of the owner's leads with one of the verbs.
+bool asksWithVerb(const OwnerRequest& owner, std::initializer_list<const char*> verbs) {
+    for (const OwnerRequest::Ask* ask : owner.requests())
+        for (const char* verb : verbs)
+            if (ask->verb == QLatin1String(verb))
+                return true;
+    return false;
+}
+
+Facts readFacts(const QList<TalkOperation>& proposed, const QList<TalkOperation>& operations, const OwnerRequest& owner,
                 const QString& politeFree, const Store& store) {
+    const QString& request = owner.words;
     Facts f;
     f.count = requestedCount(request);
     f.countConfirmed = f.count && *f.count == subtaskTitles(proposed).size();
     f.creationAsked =
-        TalkPermissions::startsWithWord(politeFree, {QStringLiteral("add"), QStringLiteral("create")}) ||
+        (owner.asksFor(OwnerRequest::Change::add) && asksWithVerb(owner, {"add", "create"})) ||
         TalkNames::wholeMatchGroups(QStringLiteral("remind\\s+me\\s+to\\s+.+"), politeFree).has_value();
     const QuickAddResult parsed = store.quickAddParser().parse(request, {}, store.now());
     f.dateWords = parsed.due.has_value() || parsed.startDate.has_value() ||
@@ -136,13 +146,13 @@ Facts readFacts(const QList<TalkOperation>& proposed, const QList<TalkOperation>
 }
 
 // Completion with reset: empty subtask and reopen operations beside it go.
-QList<TalkOperation> withoutResetLeftovers(const QList<TalkOperation>& operations, const QString& request) {
+QList<TalkOperation> withoutResetLeftovers(const QList<TalkOperation>& operations, const OwnerRequest& owner) {
     const bool anyCompletion = std::any_of(operations.cbegin(), operations.cend(),
                                            [](const TalkOperation& op) { return isCompletion(op.action); });
-    if (!TalkPermissions::wordsAskToComplete(request) || !foundIn(QStringLiteral("\\breset\\b"), request) ||
+    if (!owner.asksFor(OwnerRequest::Change::complete) || !foundIn(QStringLiteral("\\breset\\b"), owner.words) ||
         !anyCompletion)
         return operations;
-    const bool keepUncomplete = TalkPermissions::wordsAskFor(A::taskUncomplete, request);
+    const bool keepUncomplete = owner.asksFor(OwnerRequest::Change::reopen);
     QList<TalkOperation> out;
     for (const TalkOperation& op : operations) {
         const bool empty = op.value.isEmpty() &&
@@ -321,14 +331,15 @@ bool mentionsExistingTask(const QString& request, const Store& store) {
     return OwnerNames::Finder(line, context).holdsTaskTitle();
 }
 
-TalkIntent completePayload(const TalkIntent& proposed, const QString& request, const TalkToolContext& context) {
+TalkIntent completePayload(const TalkIntent& proposed, const OwnerRequest& owner, const TalkToolContext& context) {
     const Store& store = context.store;
+    const QString& request = owner.words;
     const QString politeFree = TalkNames::stripCourtesyWords(request);
     TalkIntent intent = proposed;
-    intent.operations = withoutResetLeftovers(proposed.operations, request);
-    const Facts facts = readFacts(proposed.operations, intent.operations, request, politeFree, store);
-    const bool asksToStop = TalkPermissions::wordsAskToStop(request);
-    const bool asksToComplete = TalkPermissions::wordsAskToComplete(request);
+    intent.operations = withoutResetLeftovers(proposed.operations, owner);
+    const Facts facts = readFacts(proposed.operations, intent.operations, owner, politeFree, store);
+    const bool asksToStop = owner.stops;
+    const bool asksToComplete = owner.asksFor(OwnerRequest::Change::complete);
 
     QList<TalkOperation> completed;
     for (const TalkOperation& proposedOperation : std::as_const(intent.operations)) {
@@ -365,11 +376,8 @@ TalkIntent completePayload(const TalkIntent& proposed, const QString& request, c
             if (foundIn(QStringLiteral("\\b(?:make|move|turn)\\b.+\\b(?:subtask\\s+of|under|into\\s+a\\s+subtask)\\b"),
                         request))
                 ask("Talk cannot move an existing task under another task. No task was created.");
-            static const QStringList changeVerbs{
-                QStringLiteral("duplicate"), QStringLiteral("copy"), QStringLiteral("clone"),
-                QStringLiteral("set"),       QStringLiteral("change"), QStringLiteral("move"),
-                QStringLiteral("make"),      QStringLiteral("delegate"), QStringLiteral("hand")};
-            if (TalkPermissions::startsWithWord(politeFree, changeVerbs) || mentionsExistingTask(request, store))
+            if (asksWithVerb(owner, {"duplicate", "copy", "clone", "set", "change", "move", "make", "delegate", "hand"}) ||
+                mentionsExistingTask(request, store))
                 ask("That asks to change an existing task. No task was created; please specify the change.");
         }
         if (op.action == A::taskCreate)

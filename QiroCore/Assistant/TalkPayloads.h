@@ -16,6 +16,7 @@
 //
 // Reads the store on the main thread; changes nothing.
 
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 
@@ -26,7 +27,8 @@ namespace qiro::TalkPayloads {
 // The intent with its operations completed (same order; only the empty
 // operations of the reset rule are removed) and, where the rules say so,
 // `date`, `label`, `to` and `status` changed. Throws TalkToolFailure.
-TalkIntent completePayload(const TalkIntent& intent, const QString& request, const TalkToolContext& context);
+// `owner`: the owner's words read once where the message was sent.
+TalkIntent completePayload(const TalkIntent& intent, const OwnerRequest& owner, const TalkToolContext& context);
 
 // A significant word of the name (folded; not "the", "and", "for", "my", "to",
 // "of", "in", "a", "an", "on", "at", "with", nor one character long) is a word

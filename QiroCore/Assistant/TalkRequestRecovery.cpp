@@ -1,7 +1,6 @@
 #include "QiroCore/Assistant/TalkRequestRecovery.h"
 
 #include "QiroCore/Assistant/TalkDaySchedule.h"
-#include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Parsing/Regex.h"
 
 #include <array>
@@ -96,8 +95,8 @@ bool asksForHelp(const QString& words) {
     return normalizedRequest(words) == u"what can you do";
 }
 
-Decision decide(const QString& words, bool confirmationWaits) {
-    if (confirmationWaits && TalkPermissions::ownerAsked(AppCommandRegistry::Action::confirm, words))
+Decision decide(const QString& words, bool confirmsWaitingChange) {
+    if (confirmsWaitingChange)
         return {Case::confirm, {}};
     if (asksForHelp(words))
         return {Case::help, helpText()};

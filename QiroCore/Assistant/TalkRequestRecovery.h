@@ -52,7 +52,7 @@ struct Decision {
     Case which = Case::none;
     QString answer;  // the refusal's explanation
 };
-// `confirmationWaits`: the conversation's waiting change has its confirmation flag.
-Decision decide(const QString& words, bool confirmationWaits);
+// `confirmsWaitingChange`: a confirmation waits and the owner's request is its plain yes.
+Decision decide(const QString& words, bool confirmsWaitingChange);
 
 }  // namespace qiro::TalkRequestRecovery

@@ -241,6 +241,34 @@ QString tasksPhrase(const QList<QUuid>& ids, const Store& store, const TalkOpera
     return text::formatList(titles);
 }
 
+// The owner's words for a project, section, label or filter whose stored name
+// only looks like them: " (its name only looks like “Work”)", else nothing.
+QString entityNote(const QString& name, const OwnerRequest* request) {
+    if (!request || name.trimmed().isEmpty())
+        return QString();
+    QString bareName = name.trimmed();
+    while (bareName.startsWith(u'@') || bareName.startsWith(u'#'))
+        bareName.remove(0, 1);
+    for (const OwnerRequest::Ask* ask : request->requests()) {
+        for (const OwnerRequest::Names* names : {&ask->object, &ask->valueNames}) {
+            for (const QString& item : names->items) {
+                QStringList words = item.simplified().split(u' ', Qt::SkipEmptyParts);
+                static const QStringList kinds{QStringLiteral("the"),     QStringLiteral("my"),
+                                               QStringLiteral("project"), QStringLiteral("section"),
+                                               QStringLiteral("label"),   QStringLiteral("filter"),
+                                               QStringLiteral("list"),    QStringLiteral("tag")};
+                words.removeIf([](const QString& w) { return kinds.contains(w.toLower()); });
+                QString said = words.join(u' ');
+                while (said.startsWith(u'@') || said.startsWith(u'#'))
+                    said.remove(0, 1);
+                if (!said.isEmpty() && OwnerRequestVerdict::looksAlike(bareName, said))
+                    return QStringLiteral(" (its name only looks like ") + quoted(said) + u')';
+            }
+        }
+    }
+    return QString();
+}
+
 QString onOff(const TalkOperation& operation) {
     const QString v = operation.value.trimmed().toLower();
     const bool off = v == u"false" || v == u"off" || v == u"no" || v == u"disable" || v == u"disabled";
@@ -251,8 +279,22 @@ QString onOff(const TalkOperation& operation) {
 
 QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store,
                        const OwnerRequest* request) {
+    // A project, section, label or filter named as it is, beside the owner's words it only looks like.
+    const auto noted = [&](QString clause) {
+        const QString name = operation.target.trimmed().isEmpty() ? operation.project.trimmed() : operation.target.trimmed();
+        if (const QString note = entityNote(name, request); !note.isEmpty()) {
+            QString bare = name;
+            while (bare.startsWith(u'@') || bare.startsWith(u'#'))
+                bare.remove(0, 1);
+            const qsizetype at = clause.indexOf(bare);
+            if (at >= 0)
+                clause.insert(at + bare.size(), note);
+        }
+        return clause;
+    };
     if (TalkPreviews::isDestructive(operation))
-        return destructiveClause(operation, rows, store);
+        return operation.action == A::taskDelete ? destructiveClause(operation, rows, store)
+                                                 : noted(destructiveClause(operation, rows, store));
     const QList<QUuid> ids = operation.ids.value_or(QList<QUuid>());
     const QString tasks = tasksPhrase(ids, store, operation, request);
     const QString value = operation.value.trimmed();
@@ -352,10 +394,16 @@ QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow
     case A::dataImport: return QStringLiteral("open the import dialog");
     case A::dataExport: return QStringLiteral("open the export dialog");
     case A::backupOpen: return QStringLiteral("open the backups");
+    case A::taskCreate:
+        return QStringLiteral("add the task ") + quoted(cut(value, 80)) +
+               (operation.project.trimmed().isEmpty() ? QString() : QStringLiteral(" to ") + operation.project.trimmed());
     default: break;
     }
     if (const QString change = changeClause(operation); !change.isEmpty())
-        return change;
+        return noted(change);
+    // Never "change 0 tasks": an operation on no task is named by what it is.
+    if (ids.isEmpty())
+        return QStringLiteral("make the change ") + quoted(TalkReplies::actionLabel(operation.action));
     return QStringLiteral("change ") + tasks + QStringLiteral(" (") + TalkReplies::actionLabel(operation.action).toLower() + u')';
 }
 

@@ -4,6 +4,7 @@
 // that build the document before the store opens on it, and the tool context
 // over it. Header only, so each test program that includes it gets its own copy.
 
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -63,6 +64,17 @@ protected:
 
     // The context of the open store with nothing else known.
     TalkToolContext context() const { return TalkToolContext(*store); }
+
+    // The owner's words read as the app reads them where they are sent, with
+    // what the context says the owner was shown and has open.
+    OwnerRequest ownerWords(const QString& words, const TalkToolContext& in) const {
+        OwnerRequestContext reading(*store);
+        if (in.lastResultIDs)
+            reading.pointing.shown = *in.lastResultIDs;
+        reading.pointing.openTask = in.openTask;
+        return OwnerRequestGrammar::read(words, reading);
+    }
+    OwnerRequest ownerWords(const QString& words) const { return ownerWords(words, context()); }
 
     QUuid addProject(const QString& name, std::optional<QUuid> parent = std::nullopt, bool archived = false) {
         Project p(QUuid::createUuid(), name, ProjectColor::blue, m_order++, false, false, parent);

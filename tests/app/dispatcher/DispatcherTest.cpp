@@ -2,6 +2,7 @@
 // conversation, with the real task and entity tools and a recording hand-off
 // route: what asks first, what applies, what one Undo takes back.
 
+#include "app/support/OwnerSaid.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
@@ -48,7 +49,7 @@ protected:
     }
 
     void apply(const TalkIntent& intent, const QString& words) {
-        tools.applyToolCalls(intent, words, false, std::nullopt, false, nullptr, std::nullopt);
+        tools.applyToolCalls(intent, ownerSaid(*rig.model, words), false, std::nullopt, false, nullptr, std::nullopt);
     }
     void confirm() { tools.confirmPending(std::nullopt, nullptr); }
     // A reply listing the tasks, as the conversation's current list.
@@ -256,7 +257,8 @@ TEST_F(DispatcherTest, TheTaskChatSinkLeavesTheLastListAlone) {
     listed({other});
     QList<TalkMessage> sunk;
     const qsizetype messagesBefore = archive().messages.size();
-    tools.applyToolCalls(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum", false,
+    tools.applyToolCalls(step({op(Action::taskRename, "Call mom", "Call mum")}),
+                         ownerSaid(*rig.model, QStringLiteral("rename Call mom to Call mum")), false,
                          std::nullopt, false, [&](const TalkMessage& m) { sunk << m; }, std::nullopt);
     ASSERT_EQ(sunk.size(), 1);
     EXPECT_EQ(rig.task(task).content(), "Call mum");
@@ -326,7 +328,8 @@ TEST_F(DispatcherTest, TheOwnersTypedAnswerToAPickGoesOnToTheTurnWhoseRunnerSett
         a.messages.append(list);
         a.lastResult = QList<QUuid>{mom, dad};
     });
-    dispatcher->applyToolCalls(step({op(Action::taskComplete, {}, {}, TalkOperation::Scope::last)}), "complete it",
+    dispatcher->applyToolCalls(step({op(Action::taskComplete, {}, {}, TalkOperation::Scope::last)}),
+                               ownerSaid(*keyed.model, QStringLiteral("complete it")),
                                false, std::nullopt, false, nullptr, std::nullopt);
     ASSERT_TRUE(keyed.model->talk()->archive().pending());
     keyed.model->talkSession()->setCommandBarText("2");

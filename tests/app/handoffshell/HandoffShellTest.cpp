@@ -12,6 +12,7 @@
 // - a board card's needs-you mark and state line follow the card's rules.
 // With QIRO_SHOTS_DIR set, the conversation's states are saved in light and dark.
 
+#include "app/support/OwnerSaid.h"
 #include "ShellRig.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -136,7 +137,7 @@ TEST_F(HandoffShell, ATypedAnswerToAWaitingChoiceGoesOnToTheTurn) {
     complete.kind = TalkIntent::Kind::tools;
     complete.origin = TalkIntent::Origin::modelReply;
     complete.operations = {TalkOperation(Action::taskComplete, TalkOperation::Scope::last, QString(), QString())};
-    dispatcher->applyToolCalls(complete, QStringLiteral("complete it"), false, std::nullopt, false, nullptr,
+    dispatcher->applyToolCalls(complete, ownerSaid(model(), QStringLiteral("complete it")), false, std::nullopt, false, nullptr,
                                std::nullopt);
     ASSERT_EQ(lastReply(), TalkChoice::questionText());
     ASSERT_TRUE(transcript().pending().has_value());

@@ -3,6 +3,7 @@
 // Escape's layers), the slash list, the chip walk, the overlay's widths and
 // fade, the pinning rule, the chip hover and the transcript rows.
 
+#include "app/support/OwnerSaid.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -683,7 +684,7 @@ TEST_F(TranscriptRig, ChooseAnswersTheCurrentPick) {
     intent.kind = TalkIntent::Kind::tools;
     intent.origin = TalkIntent::Origin::modelReply;
     intent.operations = {TalkOperation(AppCommandRegistry::Action::taskComplete, TalkOperation::Scope::last, {}, {})};
-    tools->applyToolCalls(intent, QStringLiteral("complete it"), false, std::nullopt, false, nullptr, std::nullopt);
+    tools->applyToolCalls(intent, ownerSaid(*rig.model, QStringLiteral("complete it")), false, std::nullopt, false, nullptr, std::nullopt);
     ASSERT_TRUE(talk().archive().pending());
     const int pickRow = transcript.rowCount() - 1;
     EXPECT_TRUE(role(pickRow, TalkTranscriptModel::ChoosesRole).toBool());

@@ -3,6 +3,7 @@
 // size limits, and every kind of failure before anything, after a read and
 // after a change.
 
+#include "app/support/OwnerSaid.h"
 #include "app/support/doubles/LeastTalkToolCalls.h"
 #include "app/talkloop/TalkRig.h"
 
@@ -389,7 +390,7 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::viewOpen, TalkOperation::Scope::last, target, {})};
-        tools.runActionIntent(talkReach(model), intent, QStringLiteral("open ") + target);
+        tools.runActionIntent(talkReach(model), intent, ownerSaid(model, QStringLiteral("open ") + target));
         return model.talk()->archive().messages.last().text;
     };
     EXPECT_EQ(open(QStringLiteral("garden")), QStringLiteral("Opened Garden."));

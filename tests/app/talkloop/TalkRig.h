@@ -74,7 +74,7 @@ public:
     bool reportNothing = false;
     std::function<std::optional<TalkReadTools::ReadResult>(const TalkIntent&)> readOverride;
 
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString&, bool,
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest&, bool,
                         const std::optional<QString>&, bool, const Report& report,
                         const std::optional<QUuid>&) override {
         applied.append({intent, reach.talk.resolvedToolIDs});
@@ -98,7 +98,7 @@ public:
         message.effect = effect;
         report(message);
     }
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString&) override {
+    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest&) override {
         actions.append(intent);
         if (failAction)
             failAction();

@@ -41,17 +41,6 @@ struct Row {
     const char* says;                     // exactly what Kiv answers
 };
 
-// A list the conversation showed the owner last.
-void shown(World& w, const QList<QUuid>& ids) {
-    w.model().talk()->modifyArchive([&](TalkArchive& a) {
-        a.messages.append(TalkMessage::fromOwner(QStringLiteral("what's due today?")));
-        TalkMessage list = TalkMessage::reply(QStringLiteral("3 tasks."));
-        list.tasks = ids;
-        list.resultKind = QStringLiteral("query");
-        a.messages.append(list);
-        a.lastResult = ids;
-    });
-}
 
 Json projectOperation(Action action, const QString& target, const QString& value = {}) {
     return operation(action, Scope::named, target, value);

@@ -271,6 +271,18 @@ inline Seen seen(World& w, Surface surface, const Fingerprint& before) {
     return s;
 }
 
+// A list the conversation showed the owner last ("what's due today?" and its answer).
+inline void shown(World& w, const QList<QUuid>& ids) {
+    w.model().talk()->modifyArchive([&](TalkArchive& a) {
+        a.messages.append(TalkMessage::fromOwner(QStringLiteral("what's due today?")));
+        TalkMessage list = TalkMessage::reply(QStringLiteral("%1 tasks.").arg(ids.size()));
+        list.tasks = ids;
+        list.resultKind = QStringLiteral("query");
+        a.messages.append(list);
+        a.lastResult = ids;
+    });
+}
+
 // MARK: Running a row
 
 inline void runTalk(World& w, const QString& words) {

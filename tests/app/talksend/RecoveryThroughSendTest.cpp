@@ -3,6 +3,7 @@
 // the last list again, restoring the last deletion, a day plan, and what a new
 // request does to a change that waits for the owner.
 
+#include "app/support/OwnerSaid.h"
 #include "app/talkloop/TalkRig.h"
 
 #include "Qiro/Model/TalkWiring.h"
@@ -65,7 +66,7 @@ protected:
         intent.kind = TalkIntent::Kind::tools;
         intent.origin = TalkIntent::Origin::modelReply;
         intent.operations = {operation};
-        talkDispatcher(t.model())->applyToolCalls(intent, words, false, std::nullopt, false, nullptr, std::nullopt);
+        talkDispatcher(t.model())->applyToolCalls(intent, ownerSaid(t.model(), words), false, std::nullopt, false, nullptr, std::nullopt);
     }
 };
 

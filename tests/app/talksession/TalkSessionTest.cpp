@@ -114,7 +114,7 @@ private:
         hooks.showSettingsPane = [] {};
         hooks.openTaskInPane = [](const QUuid&) {};
         hooks.startTurn = [this](TalkTurnInputs inputs, CancelToken, quint64) { turns.append(std::move(inputs)); };
-        hooks.runActionIntent = [](const TalkIntent&, const QString&) {};
+        hooks.runActionIntent = [](const TalkIntent&, const OwnerRequest&) {};
         hooks.page = [] { return Destination::fixed(Destination::Kind::inbox); };
         hooks.showPage = [](const Destination&) {};
         hooks.pageTaskOrder = [] { return QList<QUuid>(); };

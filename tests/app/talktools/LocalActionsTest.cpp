@@ -21,6 +21,13 @@ protected:
     TalkLocalActions actions{talkReach(*rig.model), route};
     TalkLocalActions::State state;
 
+    // The owner's words as the send reads them, with the list this test showed.
+    OwnerRequest read(const QString& words) {
+        TalkToolContext context = rig.model->talkSession()->talkToolContext();
+        context.lastResultIDs = state.lastResultIDs;
+        return readOwnerRequest(talkReach(*rig.model), words, std::nullopt, context);
+    }
+
     TalkIntent act(TalkIntent::Action action, TalkIntent::Scope scope = TalkIntent::Scope::last) {
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::action;
@@ -37,7 +44,7 @@ protected:
     }
     bool malformed(const TalkIntent& intent, const QString& words) {
         try {
-            actions.runActionIntent(intent, words, state);
+            actions.runActionIntent(intent, read(words), state);
         } catch (const OpenRouterError& error) {
             return error.failure() == OpenRouterFailure::malformed;
         }
@@ -48,7 +55,7 @@ protected:
 TEST_F(LocalActions, TwoListedTasksCompleteHereAndUndoLastFirst) {
     const QList<QUuid> ids = listed(2);
     const TalkActionOutcome outcome = actions.runActionIntent(act(TalkIntent::Action::complete),
-                                                              QStringLiteral("complete them"), state);
+                                                              read(QStringLiteral("complete them")), state);
     ASSERT_TRUE(outcome.reply);
     EXPECT_FALSE(outcome.handOn);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("Completed 2 tasks."));
@@ -69,19 +76,19 @@ TEST_F(LocalActions, ChoosingAndHandingOnInsteadOfChanging) {
     listed(2);
     // Two tasks but words that name neither "them" nor all: which one?
     TalkActionOutcome outcome = actions.runActionIntent(act(TalkIntent::Action::complete),
-                                                        QStringLiteral("complete the report"), state);
+                                                        read(QStringLiteral("complete the report")), state);
     ASSERT_TRUE(outcome.reply);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("Which task do you mean?"));
     EXPECT_TRUE(outcome.reply->pick.has_value());
 
-    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), QStringLiteral("mark it done forever"), state);
+    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), read(QStringLiteral("mark it done forever")), state);
     ASSERT_TRUE(outcome.handOn);
     ASSERT_EQ(outcome.handOn->operations.size(), 1);
     EXPECT_EQ(outcome.handOn->operations.first().action, Action::taskComplete);
     EXPECT_EQ(outcome.handOn->operations.first().scope, TalkOperation::Scope::last);
 
     const QList<QUuid> four = listed(4);
-    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), QStringLiteral("complete them all"), state);
+    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), read(QStringLiteral("complete them all")), state);
     ASSERT_TRUE(outcome.handOn);
     EXPECT_EQ(outcome.handOn->kind, TalkIntent::Kind::tools);
     for (const QUuid& id : four)
@@ -90,7 +97,7 @@ TEST_F(LocalActions, ChoosingAndHandingOnInsteadOfChanging) {
     // A task with a running hand-off is completed by the dispatcher, with the set.
     const QList<QUuid> one = listed(1);
     route.give(one.first());
-    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), QStringLiteral("complete it"), state);
+    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), read(QStringLiteral("complete it")), state);
     ASSERT_TRUE(outcome.handOn);
     EXPECT_EQ(outcome.handOnIDs, one);
 }
@@ -99,17 +106,17 @@ TEST_F(LocalActions, AnswersInsteadOfChanges) {
     QList<QUuid> ids = listed(2);
     store().deleteTasks(ids[1]);
     TalkActionOutcome outcome =
-        actions.runActionIntent(act(TalkIntent::Action::complete), QStringLiteral("complete them"), state);
+        actions.runActionIntent(act(TalkIntent::Action::complete), read(QStringLiteral("complete them")), state);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("That set has changed; show the tasks again before changing them."));
     EXPECT_FALSE(rig.task(ids[0]).isCompleted());
 
     state.lastResultIDs.reset();
-    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), QStringLiteral("complete them"), state);
+    outcome = actions.runActionIntent(act(TalkIntent::Action::complete), read(QStringLiteral("complete them")), state);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("Which tasks do you mean?"));
     state.lastResultIDs = QList<QUuid>{};
     TalkIntent first = act(TalkIntent::Action::complete);
     first.selection = TalkIntent::Selection::first;
-    outcome = actions.runActionIntent(first, QStringLiteral("complete the first"), state);
+    outcome = actions.runActionIntent(first, read(QStringLiteral("complete the first")), state);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("No tasks to change."));
 
     EXPECT_TRUE(malformed(act(TalkIntent::Action::none), QStringLiteral("complete it")));
@@ -123,7 +130,7 @@ TEST_F(LocalActions, StartSkipsOpenDraftsAndRecordsTheRunTokens) {
     const QList<QUuid> ids = listed(2);
     route.give(ids[0]);
     TalkActionOutcome outcome =
-        actions.runActionIntent(act(TalkIntent::Action::start), QStringLiteral("start them"), state);
+        actions.runActionIntent(act(TalkIntent::Action::start), read(QStringLiteral("start them")), state);
     ASSERT_TRUE(outcome.reply);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("Started 1 task."));
     EXPECT_EQ(outcome.reply->tasks, QList<QUuid>{ids[1]});
@@ -134,7 +141,7 @@ TEST_F(LocalActions, StartSkipsOpenDraftsAndRecordsTheRunTokens) {
     EXPECT_FALSE(actions.canUndo({}, outcome.reply->change));
 
     state.lastResultIDs = QList<QUuid>{ids[0]};
-    outcome = actions.runActionIntent(act(TalkIntent::Action::start), QStringLiteral("start it"), state);
+    outcome = actions.runActionIntent(act(TalkIntent::Action::start), read(QStringLiteral("start it")), state);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("No tasks changed."));
     EXPECT_FALSE(outcome.reply->change);
 }
@@ -150,12 +157,12 @@ TEST_F(LocalActions, RescheduleUndoPutsBlocksBackUnlessABlockWasAddedSince) {
     TalkIntent reschedule = act(TalkIntent::Action::reschedule);
     reschedule.date = TalkIntent::dayText(store().calendar().addingDays(tomorrow, 3), store().calendar());
     // A day the owner never gave is the model's: handed on, to be asked about.
-    const TalkActionOutcome unasked = actions.runActionIntent(reschedule, QStringLiteral("move it"), state);
+    const TalkActionOutcome unasked = actions.runActionIntent(reschedule, read(QStringLiteral("move it")), state);
     ASSERT_TRUE(unasked.handOn);
     EXPECT_EQ(unasked.handOnIDs, ids);
     EXPECT_EQ(rig.task(task).due()->date, tomorrow) << "nothing moved";
     const TalkActionOutcome outcome =
-        actions.runActionIntent(reschedule, QStringLiteral("move it to ") + reschedule.date, state);
+        actions.runActionIntent(reschedule, read(QStringLiteral("move it to ") + reschedule.date), state);
     ASSERT_TRUE(outcome.reply && outcome.reply->change);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("Rescheduled 1 task."));
     EXPECT_EQ(rig.task(task).due()->string, reschedule.date);
@@ -185,7 +192,7 @@ TEST_F(LocalActions, RepeatingCompletionUndoesUntilTheDueIsEdited) {
     ASSERT_TRUE(store().applyRecurrence(ids[0], QStringLiteral("every day")));
     const Due first = *rig.task(ids[0]).due();
     const TalkActionOutcome outcome =
-        actions.runActionIntent(act(TalkIntent::Action::complete), QStringLiteral("complete it"), state);
+        actions.runActionIntent(act(TalkIntent::Action::complete), read(QStringLiteral("complete it")), state);
     ASSERT_TRUE(outcome.reply && outcome.reply->change);
     EXPECT_NE(rig.task(ids[0]).due()->date, first.date);
     EXPECT_TRUE(actions.canUndo({}, outcome.reply->change));

@@ -18,11 +18,13 @@ public:
     QStringList log;
     QList<TalkActionReply> replies;
 
-    bool confirmationWaits() const override { return waits; }
+    bool confirmedBy(const OwnerRequest& owner) const override {
+        return waits && owner.reply == OwnerRequest::Reply::yes;
+    }
     void confirmPending() override { log << QStringLiteral("confirm"); }
     void cancelPending() override { log << QStringLiteral("cancel"); }
     void discardPending() override { log << QStringLiteral("discard"); }
-    void applyToolCalls(const TalkIntent& intent, const QString&) override {
+    void applyToolCalls(const TalkIntent& intent, const OwnerRequest&) override {
         log << QStringLiteral("tools:") + QString::fromLatin1(rawValue(intent.operations.first().action));
     }
     void append(const TalkActionReply& reply) override {
@@ -54,7 +56,7 @@ TEST_F(TalkToolsTest, RecoveryCasesActThroughTheHostInOrder) {
         FakeHost host;
         host.waits = row.waits;
         host.deletedBefore = row.deleted;
-        const bool answered = TalkRecovery::answerLocally(QString::fromUtf8(row.words), host, store());
+        const bool answered = TalkRecovery::answerLocally(read(QString::fromUtf8(row.words)), host, store());
         EXPECT_EQ(answered, !row.log.isEmpty()) << row.words;
         EXPECT_EQ(host.log, row.log) << row.words;
     }
@@ -69,10 +71,10 @@ TEST_F(TalkToolsTest, ShowAllListsTheLiveTasksOfTheLastList) {
     store().deleteTasks(gone);
 
     FakeHost host;
-    ASSERT_TRUE(TalkRecovery::answerLocally(QStringLiteral("show me all of them"), host, store()));
+    ASSERT_TRUE(TalkRecovery::answerLocally(read(QStringLiteral("show me all of them")), host, store()));
     EXPECT_EQ(host.replies.last().text, QStringLiteral("Which list do you mean? Show the tasks first."));
     host.listed = QList<QUuid>{kept, gone, archived};
-    ASSERT_TRUE(TalkRecovery::answerLocally(QStringLiteral("show me all of them"), host, store()));
+    ASSERT_TRUE(TalkRecovery::answerLocally(read(QStringLiteral("show me all of them")), host, store()));
     const TalkActionReply& reply = host.replies.last();
     EXPECT_EQ(reply.tasks, QList<QUuid>{kept});
     EXPECT_EQ(reply.lastResult, QList<QUuid>{kept});

@@ -3,6 +3,8 @@
 // (UTC, pinned clock), a hand-off route that keeps its drafts in memory and
 // records what it was asked, and the task and entity tools over both.
 
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkAppServices.h"
@@ -86,6 +88,10 @@ protected:
     QList<QUuid> touched;
 
     Store& store() { return *rig.store; }
+    // The owner's words as the app reads them where they are sent.
+    OwnerRequest read(const QString& words) {
+        return readOwnerRequest(talkReach(*rig.model), words, std::nullopt, rig.model->talkSession()->talkToolContext());
+    }
 
     static TalkOperation op(AppCommandRegistry::Action action, const QString& value = {}) {
         return TalkOperation(action, TalkOperation::Scope::last, QString(), value);

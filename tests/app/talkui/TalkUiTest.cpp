@@ -3,6 +3,7 @@
 // conversation loop's scripted test route, driven with keys and the mouse.
 // With QIRO_SHOTS_DIR set, each state is saved as PNGs in light and dark.
 
+#include "app/support/OwnerSaid.h"
 #include "TalkUiTestSupport.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
@@ -157,7 +158,7 @@ Window {
         return intent;
     }
     void apply(const TalkIntent& intent, const QString& words) {
-        talkDispatcher(model())->applyToolCalls(intent, words, false, std::nullopt, false, nullptr, std::nullopt);
+        talkDispatcher(model())->applyToolCalls(intent, ownerSaid(model(), words), false, std::nullopt, false, nullptr, std::nullopt);
         settle();
     }
     void append(const TalkMessage& message) {

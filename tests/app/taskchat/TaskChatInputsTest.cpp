@@ -2,6 +2,9 @@
 // the hooks of its inputs: what a hook reports lands on the task's record, a
 // missing hook changes nothing and reaches nothing else.
 
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -25,6 +28,10 @@ protected:
     QUuid task = rig.addTask(QStringLiteral("Find a ladder"),
                              [](TaskItem& t) { t.setDescription(QStringLiteral("For the gutter")); });
 
+    // The owner's words in the task's chat, read as the chat reads them where they are sent.
+    OwnerRequest said(const QString& words) {
+        return readOwnerRequest(talkReach(*rig.model), words, task, rig.model->talkSession()->talkToolContext());
+    }
     static TalkIntent rename(const QString& title) {
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
@@ -59,17 +66,17 @@ TEST_F(ChatInputs, TheToolsHookIsAskedForTheTaskAndWhatItReportsLands) {
         TaskChatInputs in = taskChatInputs(*rig.model);
         QList<QUuid> asked;
         QString askedWords;
-        in.hooks.applyToolCalls = [&](const TalkIntent& intent, const QString& words,
+        in.hooks.applyToolCalls = [&](const TalkIntent& intent, const OwnerRequest& owner,
                                       const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
             asked << taskID;
-            askedWords = words;
+            askedWords = owner.words;
             EXPECT_EQ(intent.operations.size(), 1) << c.name;
             for (const QString& text : c.reported)
                 report(TalkMessage::reply(text));
             if (c.failure)
                 throw TalkToolFailure(*c.failure);
         };
-        runTaskChatTools(in, rename(QStringLiteral("Find the tall ladder")), QStringLiteral("rename it"), task);
+        runTaskChatTools(in, rename(QStringLiteral("Find the tall ladder")), said(QStringLiteral("rename it")), task);
         EXPECT_EQ(asked, QList<QUuid>{task}) << c.name;
         EXPECT_EQ(askedWords, QStringLiteral("rename it")) << c.name;
         EXPECT_EQ(lastReply(), c.reply) << c.name;
@@ -80,20 +87,20 @@ TEST_F(ChatInputs, TheToolsHookIsAskedForTheTaskAndWhatItReportsLands) {
 TEST_F(ChatInputs, WithoutAToolsHookNothingChangesAndTheChatSaysSo) {
     TaskChatInputs in = taskChatInputs(*rig.model);
     in.hooks.applyToolCalls = nullptr;
-    runTaskChatTools(in, rename(QStringLiteral("Find the tall ladder")), QStringLiteral("rename it"), task);
+    runTaskChatTools(in, rename(QStringLiteral("Find the tall ladder")), said(QStringLiteral("rename it")), task);
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Find a ladder"));
     EXPECT_EQ(lastReply(), QStringLiteral("I couldn't make that change. Your words are saved here."));
 }
 
 TEST_F(ChatInputs, TheModelsOwnHooksReachTheConversationsTools) {
     runTaskChatTools(taskChatInputs(*rig.model), rename(QStringLiteral("Find the tall ladder")),
-                     QStringLiteral("rename it"), task);
+                     said(QStringLiteral("rename it")), task);
     EXPECT_EQ(lastReply(), QStringLiteral("Rename \u201CFind a ladder\u201D in Inbox to \u201CFind the tall ladder\u201D?"));
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Find a ladder")) << "waits for the owner's yes";
     TalkIntent yes;
     yes.kind = TalkIntent::Kind::tools;
     yes.operations = {TalkOperation(Action::confirm, TalkOperation::Scope::open, {}, {})};
-    runTaskChatTools(taskChatInputs(*rig.model), yes, QStringLiteral("confirm"), task);
+    runTaskChatTools(taskChatInputs(*rig.model), yes, said(QStringLiteral("confirm")), task);
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Find the tall ladder")) << lastReply().toStdString();
 }
 

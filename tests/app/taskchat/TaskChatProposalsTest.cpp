@@ -3,6 +3,8 @@
 // when a proposal is the answer notes, the answer-keeping write, applying
 // (with its Undo) and declining a proposal, and what the card is given.
 
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/TaskChatWiring.h"
@@ -35,6 +37,10 @@ protected:
     QUuid task = rig.addTask(QStringLiteral("Find a ladder"),
                              [](TaskItem& t) { t.setDescription(QStringLiteral("For the gutter")); });
 
+    // The owner's words in the task's chat, read as the chat reads them where they are sent.
+    OwnerRequest said(const QString& words) {
+        return readOwnerRequest(talkReach(*rig.model), words, task, rig.model->talkSession()->talkToolContext());
+    }
     TaskResult answer(const QString& body) const {
         return TaskResult(TaskResult::Kind::summary, QString(), body, std::nullopt, std::nullopt, rig.clock,
                           std::nullopt, std::nullopt);
@@ -56,7 +62,7 @@ protected:
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::taskDescription, TalkOperation::Scope::open, {}, words)};
-        runTaskChatTools(taskChatInputs(model), intent, ownerWords, task);
+        runTaskChatTools(taskChatInputs(model), intent, said(ownerWords), task);
         return last().id;
     }
 };
@@ -215,7 +221,7 @@ TEST_F(TaskChatProposals, AnAboutMeProposalIsAnsweredAsItsWaitingChange) {
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::settingsAbout, TalkOperation::Scope::open, {}, words)};
-        runTaskChatTools(taskChatInputs(model), intent, QStringLiteral("set my about me"), task);
+        runTaskChatTools(taskChatInputs(model), intent, said(QStringLiteral("set my about me")), task);
         return last().id;
     };
     QUuid reply = proposeAbout(QStringLiteral("I live in Lyon."));

@@ -113,13 +113,18 @@ TEST_F(TaskChatWords, QuickAnswersAndRoutingTests) {
     EXPECT_TRUE(TaskChatReplies::quickAnswer(QStringLiteral("When is it due?"), task, store));
     EXPECT_FALSE(TaskChatReplies::quickAnswer(QStringLiteral("when is it due tomorrow"), task, store));
 
+    const auto owner = [&](const char* words) {
+        OwnerRequestContext context(store);
+        context.pointing.ownTask = task;
+        return OwnerRequestGrammar::read(QString::fromUtf8(words), context);
+    };
     for (const char* yes : {"undo", "Undo that!", "please undo", "undo the last change"})
-        EXPECT_TRUE(TaskChatReplies::isUndoRequest(QString::fromLatin1(yes))) << yes;
+        EXPECT_EQ(owner(yes).history, OwnerRequest::History::undo) << yes;
     for (const char* no : {"undo the due date", "redo"})
-        EXPECT_FALSE(TaskChatReplies::isUndoRequest(QString::fromLatin1(no))) << no;
-    for (const char* yes : {"is it late?", "why so slow", "Summarize", "what\u2019s next"})
-        EXPECT_TRUE(TaskChatReplies::needsModel(QString::fromUtf8(yes))) << yes;
-    EXPECT_FALSE(TaskChatReplies::needsModel(QStringLiteral("called the plumber, waiting")));
+        EXPECT_NE(owner(no).history, OwnerRequest::History::undo) << no;
+    for (const char* yes : {"is it late?", "why so slow", "Summarize", "what\u2019s next", "check it for typos"})
+        EXPECT_TRUE(TaskChatReplies::needsModel(owner(yes))) << yes;
+    EXPECT_FALSE(TaskChatReplies::needsModel(owner("called the plumber, waiting")));
     EXPECT_TRUE(TaskChatReplies::isTaskEditAction(Action::taskRename));
     EXPECT_FALSE(TaskChatReplies::isTaskEditAction(Action::taskUncomplete));
     EXPECT_FALSE(TaskChatReplies::isTaskEditAction(Action::agentStart));

@@ -5,6 +5,7 @@
 // (applied with its Undo, declined from the keyboard, a long one scrolling
 // inside its panel).
 
+#include "app/support/OwnerSaid.h"
 #include "app/taskdetailui/PaneWindow.h"
 
 #include "Qiro/Model/TaskChatWiring.h"
@@ -77,7 +78,8 @@ protected:
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::taskDescription, TalkOperation::Scope::open, {}, words)};
-        runTaskChatTools(taskChatInputs(*rig.model), intent, QStringLiteral("rewrite the description"), task);
+        runTaskChatTools(taskChatInputs(*rig.model), intent,
+                         test::ownerSaid(*rig.model, QStringLiteral("rewrite the description"), task), task);
         return rig.store->comments(task).last().id;
     }
 

@@ -31,7 +31,7 @@ protected:
         TalkIntent::Selection selection = TalkIntent::Selection::all;
     };
     std::optional<Read> read(const QString& words, const TalkToolContext& ctx) {
-        const std::optional<TalkIntent> intent = localIntent(words, ctx);
+        const std::optional<TalkIntent> intent = localIntent(ownerWords(words, ctx), ctx);
         if (!intent)
             return std::nullopt;
         EXPECT_EQ(intent->kind, TalkIntent::Kind::tools);
@@ -65,7 +65,7 @@ TEST_F(LocalIntents, CompletionAndPriority) {
     r = read(QStringLiteral("make it p2"), ctx);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->action, A::taskPriority);
-    const std::optional<TalkIntent> p2 = localIntent(QStringLiteral("make it p2"), ctx);
+    const std::optional<TalkIntent> p2 = localIntent(ownerWords(QStringLiteral("make it p2"), ctx), ctx);
     EXPECT_EQ(p2->operations.front().number, 2);
     EXPECT_FALSE(read(QStringLiteral("p2"), ctx));
     EXPECT_EQ(read(QStringLiteral("plan my day"), ctx)->action, A::daySchedule);

@@ -30,11 +30,11 @@ protected:
     }
     static TalkOperation op(A action, const QString& value = {}) { return TalkOperation(action, S::last, {}, value); }
     TalkIntent complete(const TalkIntent& intent, const QString& words) {
-        return completePayload(intent, words, context());
+        return completePayload(intent, ownerWords(words), context());
     }
     QString failure(const TalkIntent& intent, const QString& words) {
         try {
-            completePayload(intent, words, context());
+            completePayload(intent, ownerWords(words), context());
         } catch (const TalkToolFailure& f) {
             return f.message();
         }

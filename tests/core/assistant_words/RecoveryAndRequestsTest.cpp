@@ -23,7 +23,7 @@ TEST(Recovery, CasesInOrder) {
     using C = Case;
     struct Row {
         const char* words;
-        bool confirmationWaits;
+        bool confirmsWaitingChange;  // the owner's reading: a plain yes while a change waits
         C expected;
     };
     const Row rows[] = {
@@ -31,12 +31,11 @@ TEST(Recovery, CasesInOrder) {
         {"Please, what can you do?", false, C::none},
         {"Can you tell me what you can do", false, C::none},
         {"plan my day", false, C::daySchedule},
-        {"plan my day", true, C::daySchedule},
         {"yes", true, C::confirm},
         {"yes", false, C::none},
         {"make it a subtask of Budget", false, C::refusal},
         {"add a subtask to Budget", false, C::none},
-        {"set a deadline for Friday", true, C::refusal},
+        {"set a deadline for Friday", false, C::refusal},
         {"Restore the task I just deleted", false, C::restore},
         {"bring back my last task that i deleted.", false, C::restore},
         {"Could you show me all of them?", false, C::showAll},
@@ -44,7 +43,7 @@ TEST(Recovery, CasesInOrder) {
         {"show me everything", false, C::none},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(decide(QString::fromUtf8(r.words), r.confirmationWaits).which, r.expected) << r.words;
+        EXPECT_EQ(decide(QString::fromUtf8(r.words), r.confirmsWaitingChange).which, r.expected) << r.words;
     EXPECT_EQ(decide(QStringLiteral("set a deadline for Friday"), false).answer,
               QStringLiteral("Tasks have a due date, but no separate deadline field."));
 }

@@ -51,13 +51,13 @@ const QString& LeastTalkToolCalls::unavailableText() {
     return text;
 }
 
-void LeastTalkToolCalls::applyToolCalls(const TalkReach&, const TalkIntent&, const QString&, bool,
+void LeastTalkToolCalls::applyToolCalls(const TalkReach&, const TalkIntent&, const OwnerRequest&, bool,
                                         const std::optional<QString>&, bool, const Report& report,
                                         const std::optional<QUuid>&) {
     report(TalkMessage::reply(unavailableText()));
 }
 
-void LeastTalkToolCalls::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString&) {
+void LeastTalkToolCalls::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest&) {
     if (intent.operations.isEmpty() && !intent.text.isEmpty()) {
         reach.search.setQuery(intent.text);
         reach.page.setDestination(Destination::fixed(Destination::Kind::search));

@@ -16,10 +16,10 @@ public:
     // "That change isn't available here yet."
     static const QString& unavailableText();
 
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const QString& words, bool confirmed,
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const QString& words) override;
+    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) override;
     TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
 };
 
