@@ -29,6 +29,8 @@ protected:
     SingleInstanceTest() {
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(folder);
+        QDir().mkpath(otherFolder);
     }
 
     // Claims `folder` from another thread; waits on the test's event loop.
@@ -77,6 +79,37 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsMessageToTheFirst) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(first.socketPath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+// The store folder's lock holds across runtime folders: a launch with
+// another one finds the running Qiro's socket through the lock file (which
+// a dead one's leftover path does not mislead) and hands over.
+TEST_F(SingleInstanceTest, ALaunchWithAnotherRuntimeFolderFindsTheFirstThroughTheStoreFolder) {
+    const QString lockFile = folder + QStringLiteral("/qiro.lock");
+    {
+        QFile stale(lockFile);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QFile::encodeName(scratch.filePath(QStringLiteral("gone/qiro-dead.sock"))) + "\n");
+    }
+    SingleInstance first(folder);
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QSignalSpy received(&first, &SingleInstance::messageReceived);
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.readAll(), QFile::encodeName(first.socketPath()) + "\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const QString elsewhere = scratch.filePath(QStringLiteral("runtime-2"));
+    QDir().mkpath(elsewhere);
+    QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::ScopedEnv otherRuntime("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere));
+    EXPECT_EQ(claimElsewhere(folder, {{QStringLiteral("kiv://task/1")}, {}}), SingleInstance::Role::handedOver);
+    ASSERT_EVENTUALLY_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().first().value<SingleInstance::Message>().arguments,
+              QStringList{QStringLiteral("kiv://task/1")});
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByADeadInstanceIsReplaced) {
