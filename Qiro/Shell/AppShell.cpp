@@ -176,8 +176,7 @@ AppShell::StartOutcome AppShell::start() {
     // Links this launch was started with open once the window is there.
     if (!m_options.links.isEmpty() || m_options.togglePalette) {
         runLater(this, 0, [this] {
-            for (const QString& link : std::as_const(m_options.links))
-                openLink(link);
+            openLinks(m_options.links);
             if (m_options.togglePalette)
                 m_hooks.toggleCapturePalette();
         });
@@ -863,6 +862,17 @@ void AppShell::openLink(const QString& link) {
     m_hooks.openTask(*id);
 }
 
+void AppShell::openLinks(const QStringList& links) {
+    if (links.isEmpty())
+        return;
+    // One launch shows one task: the last link it carries. Opening each in
+    // turn would only end on that one too, at a cost that grows with the
+    // message (a launch may carry thousands).
+    if (links.size() > 1)
+        qCWarning(lcLaunch) << "A launch carried" << links.size() << "links; only the last one is opened";
+    openLink(links.constLast());
+}
+
 void AppShell::handleLaunchMessage(const SingleInstance::Message& message) {
     LaunchOptions options;
     try {
@@ -872,8 +882,7 @@ void AppShell::handleLaunchMessage(const SingleInstance::Message& message) {
         return;
     }
     m_platform.presenter->setActivationToken(message.activationToken);
-    for (const QString& link : std::as_const(options.links))
-        openLink(link);
+    openLinks(options.links);
     if (options.togglePalette)
         m_hooks.toggleCapturePalette();
     if (options.links.isEmpty() && !options.togglePalette && !options.background)

@@ -188,6 +188,9 @@ public:
 
     // Opens a task link ("kiv://task/<id>"); anything else is logged and dropped.
     void openLink(const QString& link);
+    // The links of one launch: only the last is opened, the others are
+    // dropped with a log line.
+    void openLinks(const QStringList& links);
     // What a later launch sent (see SingleInstance).
     void handleLaunchMessage(const SingleInstance::Message& message);
 
