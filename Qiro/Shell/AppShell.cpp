@@ -118,7 +118,10 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
     connect(m_shellState.get(), &ShellState::quitRequested, this, [this] { quit(QuitSource::command); });
     // Closing the notice keeps Qiro open: the owner may try again (after
     // freeing space, Save again). "Quit anyway" goes on with what it said.
-    connect(m_shellState.get(), &ShellState::quitNoticeDismissed, this, [this] { m_quitting = false; });
+    connect(m_shellState.get(), &ShellState::quitNoticeDismissed, this, [this] {
+        m_quitting = false;
+        m_quitAwaitsAnswer = false;
+    });
     connect(m_shellState.get(), &ShellState::quitConfirmed, this, [this] {
         if (m_quitting)
             finishQuit();
@@ -206,9 +209,11 @@ void AppShell::installQuitPaths() {
 #endif
     // Anything that ends the event loop some other way still keeps the data.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_quitting || !m_store)
+        // Also when a quit waits for the owner's answer: the loop ends anyway.
+        if (m_quitFinished || !m_store || (m_quitting && !m_quitAwaitsAnswer))
             return;
         m_quitting = true;
+        m_quitAwaitsAnswer = false;
         run(m_hooks.commitAllPending);
         if (m_placement)
             m_placement->save();
@@ -749,10 +754,17 @@ void AppShell::finishMeasurement() {
 // MARK: Quitting
 
 void AppShell::quit(QuitSource source) {
-    if (m_quitting)
-        return;  // already on its way out (a second signal, a second click)
-    m_quitting = true;
     const bool canAsk = source != QuitSource::signal && source != QuitSource::session && !m_environment.holdHidden;
+    if (m_quitting) {
+        // Already on its way out (a second signal, a second click). A quit
+        // waiting for the owner's answer goes on when nobody can answer: a
+        // signal or the session's end take it the whole way, keeping what
+        // can be kept, as "Quit anyway" would.
+        if (canAsk || !m_quitAwaitsAnswer)
+            return;
+    }
+    m_quitting = true;
+    m_quitAwaitsAnswer = false;
 
     if (m_hooks.flushHandoffs) {
         if (const std::optional<QString> sentence = m_hooks.flushHandoffs()) {
@@ -781,6 +793,7 @@ void AppShell::quit(QuitSource source) {
 }
 
 void AppShell::showQuitNotice(const QString& sentence, bool asks) {
+    m_quitAwaitsAnswer = true;
     showWindow(true);
     m_shellState->setQuitNotice(sentence, asks);
 }
