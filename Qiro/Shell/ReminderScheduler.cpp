@@ -5,6 +5,7 @@
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/MainThread.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -128,7 +129,8 @@ Notification ReminderScheduler::notificationFor(const ScheduledReminder& firing,
                                                 Instant now) {
     Notification n;
     n.key = firing.task.id().toString(QUuid::WithoutBraces);
-    n.title = firing.task.content();
+    // A notification server lays out what it is sent: the title's beginning.
+    n.title = text::shownPart(firing.task.content());
     n.body = dueText(firing.task, calendar, now);
     n.actions = {
         {QString::fromLatin1(NotificationCenter::kDefaultAction), QStringLiteral("Open")},
