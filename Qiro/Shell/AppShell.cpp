@@ -843,6 +843,7 @@ void AppShell::releaseWindow() {
     m_undoKeys.reset();
     m_window.reset();
     m_settingsWindow.reset();
+    KivModal::releaseKeptPanels(*m_engine);
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
     ::malloc_trim(0);
