@@ -4,6 +4,7 @@
 // says the rest were dropped, the main thread never holds the window and
 // memory stays where it was.
 
+#include "LaterLaunch.h"
 #include "app/datafiles/WindowPulse.h"
 #include "app/support/ShellFixture.h"
 #include "support/LogCapture.h"
@@ -12,13 +13,9 @@
 #include "Qiro/Shell/SingleInstance.h"
 #include "Qiro/Shell/TaskLink.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTest>
-#include <QThread>
-
-#include <atomic>
 
 namespace qiro::test {
 namespace {
@@ -28,24 +25,9 @@ constexpr int kLinksPatience = 20000;
 
 class ManyLinksShell : public ShellFixture {
 protected:
-    // Sends `message` as a later launch of this store would, from a thread of
-    // its own so the shell answers from the test's event loop.
+    // Sends `message` as a later launch of this store would.
     std::optional<SingleInstance::Role> launchWith(const SingleInstance::Message& message) {
-        std::atomic<bool> done = false;
-        std::optional<SingleInstance::Role> role;
-        std::unique_ptr<QThread> launch(QThread::create([&] {
-            SingleInstance later(storeFolder);
-            try {
-                role = later.claim(message);
-            } catch (const Error&) {
-            }
-            done = true;
-        }));
-        launch->start();
-        const bool finished = QTest::qWaitFor([&] { return done.load(); }, kLinksPatience);
-        launch->wait();
-        EXPECT_TRUE(finished);
-        return role;
+        return claimAsALaterLaunch(storeFolder, message, kLinksPatience);
     }
     bool opens(AppShell& shell, const QUuid& id) {
         return QTest::qWaitFor([&] { return shell.model()->sidePane()->openTask() == id; }, kLinksPatience);

@@ -2,6 +2,7 @@
 // The second launch runs on a thread of its own, as it would in its own process,
 // so the first can answer from the test's event loop.
 
+#include "LaterLaunch.h"
 #include "app/support/AppTestSupport.h"
 
 #include "Qiro/Shell/SingleInstance.h"
@@ -35,21 +36,7 @@ protected:
 
     // Claims `folder` from another thread; waits on the test's event loop.
     std::optional<SingleInstance::Role> claimElsewhere(const QString& folder, const SingleInstance::Message& message) {
-        std::atomic<bool> done = false;
-        std::optional<SingleInstance::Role> role;
-        std::unique_ptr<QThread> launch(QThread::create([&] {
-            SingleInstance other(folder);
-            try {
-                role = other.claim(message);
-            } catch (const Error&) {
-            }
-            done = true;
-        }));
-        launch->start();
-        const bool finished = QTest::qWaitFor([&] { return done.load(); }, 15000);
-        launch->wait();
-        EXPECT_TRUE(finished);
-        return role;
+        return test::claimAsALaterLaunch(folder, message);
     }
 
     QTemporaryDir scratch;

@@ -56,14 +56,15 @@ protected:
         QString out;
         QString err;
     };
-    // Runs qiro to its end (at most a minute).
-    Run run(const QStringList& arguments, const QProcessEnvironment& env, const QString& folder = {}) {
+    // Runs qiro to its end (at most `waitMs`, a minute unless told).
+    Run run(const QStringList& arguments, const QProcessEnvironment& env, const QString& folder = {},
+            int waitMs = 60000) {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
         process.start(QStringLiteral(QIRO_BINARY), arguments);
         Run result;
-        if (!process.waitForFinished(60000)) {
+        if (!process.waitForFinished(waitMs)) {
             process.kill();
             process.waitForFinished();
             ADD_FAILURE() << "qiro did not end";
@@ -184,19 +185,7 @@ TEST_F(QiroProcessTest, OneQiroPerStoreFolderWhateverTheRuntimeFolder) {
     };
     // Ends within the time a hand-over may wait, or is stopped.
     const auto launch = [&](const QStringList& arguments, const QProcessEnvironment& env) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QIRO_BINARY), arguments);
-        Run result;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "a second qiro on the same store kept running";
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return run(arguments, env, {}, 30000);
     };
 
     QProcess first;
