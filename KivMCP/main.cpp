@@ -78,10 +78,13 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
-// The home folder of the real user id as the user database has it; HOME is
-// deliberately not consulted, so the same folder is found however the MCP
-// client set up our environment.
+// $HOME when it is an absolute path, as Qiro (and the settings and caches it
+// keeps under the XDG base directories) takes it, else the home folder of the
+// real user id as the user database has it.
 std::string homeFolder() {
+    std::optional<std::string> home = environmentValue("HOME");
+    if (home && !home->empty() && home->front() == '/')
+        return *home;
     long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> scratch(suggested > 0 ? static_cast<std::size_t>(suggested) : 4096);
     passwd entry{};

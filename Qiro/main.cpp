@@ -4,6 +4,7 @@
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchTimer.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/FreedMemory.h"
 
 #include <QGuiApplication>
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[]) {
     qiro::LaunchTimer::mark("main");
+    qiro::freedMemory::boundArenas();
     // The platform theme is read when the application object is made.
     qiro::PortalTheme::applyToEnvironment();
     QGuiApplication app(argc, argv);

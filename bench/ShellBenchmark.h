@@ -1,9 +1,10 @@
 #pragma once
 // For benchmarks that run the real shell in-process: a store folder of the
 // benchmark's own, and a main on the offscreen platform with the software
-// scene graph.
+// scene graph and the program's own allocator arenas.
 
 #include "Qiro/Shell/AppShell.h"
+#include "QiroCore/Foundation/FreedMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@ private:
 
 #define QIRO_SHELL_BENCHMARK_MAIN()                                 \
     int main(int argc, char** argv) {                               \
+        qiro::freedMemory::boundArenas();                           \
         qputenv("QT_QPA_PLATFORM", "offscreen");                    \
         qputenv("QT_QUICK_BACKEND", "software");                    \
         QGuiApplication app(argc, argv);                            \

@@ -12,11 +12,21 @@
 //                                thousands of rows at 280,000: the page's own
 //                                rebuild, once, after the copies are in)
 //   BM_WindowImportTodoistCsv/N  a Todoist CSV of N rows, the Inbox shown
+//   BM_WindowImportCancelled/N   the export of N tasks, the progress panel's
+//                                Cancel pressed once the file is read (while
+//                                it is checked and copied: the most it holds)
+//   BM_WindowImportDeclined/N    the export of N tasks, "Cancel" pressed in
+//                                the question once the copies are ready
 // Counters: file_MiB; peak_MiB, how far resident memory rose above its size
 // before the import, at its highest; peak_x, that over the file's size;
 // main_hold_ms, the longest the main thread went without a turn of its event
-// loop (the window draws only between turns).
-// Targets: main_hold_ms under 100; peak_x under 12.
+// loop (the window draws only between turns); kept_MiB, resident memory 10 s
+// after the flow ended above its size before (a cancelled or declined import
+// adds nothing, so it all should be gone); freed_resident_MiB, that less what
+// the allocations in use grew by: memory freed but still resident (after an
+// import the copies themselves are the store's and stay).
+// Targets: main_hold_ms under 100; peak_x under 12; kept_MiB (Cancel and
+// decline) and freed_resident_MiB (import) within 40.
 
 #include "ImportFiles.h"
 #include "ProcessMemory.h"
@@ -33,6 +43,7 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
@@ -45,6 +56,7 @@
 
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -75,13 +87,53 @@ QString csvOf(const QString& folder, int rows) {
     return path;
 }
 
-void importInWindow(benchmark::State& state, const std::function<QString(const QString&)>& make, bool onToday = false) {
+// How an import flow ends.
+enum class Ending { added, cancelled, declined };
+
+// How long after a flow ends resident memory is read.
+constexpr int kSettledMs = 10'000;
+// Most that may stay resident (or held free) 10 s after a flow.
+constexpr double kKeptTargetMiB = 40.0;
+
+// What the program's allocations in use take, in MiB (every arena, and the
+// blocks mapped on their own).
+double inUseMiB() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
+void runEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Presses the button of that objectName in `window` once it is there.
+void pressIn(QQuickWindow* window, const QString& name, const char* method) {
+    std::function<bool(QQuickItem*)> press = [&](QQuickItem* item) {
+        if (item->objectName() == name) {
+            QMetaObject::invokeMethod(item, method);
+            return true;
+        }
+        for (QQuickItem* child : item->childItems())
+            if (press(child))
+                return true;
+        return false;
+    };
+    if (window)
+        press(window->contentItem());
+}
+
+void importInWindow(benchmark::State& state, const std::function<QString(const QString&)>& make, bool onToday = false,
+                    Ending ending = Ending::added) {
     QTemporaryDir folder;
     bench::useOwnStore(folder);
     const QString file = make(folder.path());
     const double fileMiB = QFileInfo(file).size() / 1048576.0;
     double peak = 0;
     qint64 hold = 0;
+    double kept = 0;
+    double freedResident = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PlatformServices services;
@@ -95,24 +147,32 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
         // own), or Today, which then lists every dated copy that is due.
         shell.model()->page()->setDestination(
             Destination::fixed(onToday ? Destination::Kind::today : Destination::Kind::inbox));
-        // "Import Copies" in the real question.
+        // "Import Copies" (or "Cancel") in the real question.
         auto* modal = shell.engine()->singletonInstance<KivModal*>(qmlTypeId("QiroDesign", 1, 0, "KivModal"));
-        QObject::connect(modal, &KivModal::shown, modal, [](QWindow* panel) {
-            QTimer::singleShot(0, panel, [panel] {
-                auto* window = qobject_cast<QQuickWindow*>(panel);
-                std::function<void(QQuickItem*)> press = [&](QQuickItem* item) {
-                    if (item->objectName() == QLatin1String("kivModalButton1"))
-                        QMetaObject::invokeMethod(item, "clicked");
-                    for (QQuickItem* child : item->childItems())
-                        press(child);
-                };
-                if (window)
-                    press(window->contentItem());
-            });
+        const QString answer = ending == Ending::declined ? QStringLiteral("kivModalButton0")
+                                                          : QStringLiteral("kivModalButton1");
+        QObject::connect(modal, &KivModal::shown, modal, [answer](QWindow* panel) {
+            QTimer::singleShot(0, panel, [panel, answer] { pressIn(qobject_cast<QQuickWindow*>(panel), answer, "clicked"); });
         });
-        QCoreApplication::processEvents();
+        // Cancel on the progress panel once the file is read.
+        if (ending == Ending::cancelled) {
+            QObject::connect(modal, &KivModal::progressShown, modal, [](QWindow* shown) {
+                auto* panel = qobject_cast<QQuickWindow*>(shown);
+                auto* poll = new QTimer(panel);
+                QObject::connect(poll, &QTimer::timeout, panel, [panel, poll] {
+                    if (panel->property("detail").toString().startsWith(QLatin1String("Reading")))
+                        return;
+                    poll->stop();
+                    QMetaObject::invokeMethod(panel, "cancel");
+                });
+                poll->start(10);
+            });
+        }
+        runEventLoopFor(500);
+        ::malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const long start = statusKiB("VmRSS:");
+        const double inUseBefore = inUseMiB();
         // The main thread's turns while the flow runs in its nested loops.
         bench::MainThreadHold watch;
         state.ResumeTiming();
@@ -122,14 +182,25 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
         state.PauseTiming();
         hold = std::max(hold, watch.stop());
         peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);
-        if (shell.store()->snapshot().tasks.size() < 2)
-            state.SkipWithError("nothing was imported");
+        const bool added = shell.store()->snapshot().tasks.size() >= 2;
+        if (added != (ending == Ending::added))
+            state.SkipWithError(added ? "the import was not stopped" : "nothing was imported");
+        // The program's own giving back has had its time.
+        runEventLoopFor(kSettledMs);
+        const double grown = (statusKiB("VmRSS:") - start) / 1024.0;
+        kept = std::max(kept, grown);
+        freedResident = std::max(freedResident, grown - (inUseMiB() - inUseBefore));
         state.ResumeTiming();
     }
     state.counters["file_MiB"] = fileMiB;
     state.counters["peak_MiB"] = peak;
     state.counters["peak_x"] = peak / fileMiB;
     state.counters["main_hold_ms"] = double(hold);
+    const bool met = ending == Ending::added ? freedResident <= kKeptTargetMiB : kept <= kKeptTargetMiB;
+    state.counters["kept_MiB"] = kept;
+    state.counters["freed_resident_MiB"] = freedResident;
+    state.SetLabel(std::string(met ? "memory given back: target met" : "memory given back: TARGET MISSED") +
+                   (hold < 100 ? "; hold target met" : "; hold TARGET MISSED"));
 }
 
 void BM_WindowImportExport(benchmark::State& state) {
@@ -146,6 +217,18 @@ void BM_WindowImportTodoistCsv(benchmark::State& state) {
     importInWindow(state, [&](const QString& folder) { return csvOf(folder, int(state.range(0))); });
 }
 BENCHMARK(BM_WindowImportTodoistCsv)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WindowImportCancelled(benchmark::State& state) {
+    importInWindow(state, [&](const QString& folder) { return exportOf(folder, int(state.range(0))); }, false,
+                   Ending::cancelled);
+}
+BENCHMARK(BM_WindowImportCancelled)->Arg(280'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WindowImportDeclined(benchmark::State& state) {
+    importInWindow(state, [&](const QString& folder) { return exportOf(folder, int(state.range(0))); }, false,
+                   Ending::declined);
+}
+BENCHMARK(BM_WindowImportDeclined)->Arg(280'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

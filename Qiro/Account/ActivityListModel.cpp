@@ -1,6 +1,7 @@
 #include "Qiro/Account/ActivityListModel.h"
 
 #include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -56,8 +57,9 @@ QVariant ActivityListModel::data(const QModelIndex& index, int role) const {
     const ActivityRow& row = m_rows.at(index.row());
     switch (role) {
     case TaskIDRole: return row.task.toString(QUuid::WithoutBraces).toUpper();
-    case TitleRole: return row.title;
-    case DetailRole: return row.detail;
+    // Titles and comments are shown in a bounded part, however long they are.
+    case TitleRole: return text::shownPart(row.title);
+    case DetailRole: return text::shownPart(row.detail);
     case DateTextRole: return formatDate(row.date, m_log->calendar(), u"yMMMdjmm", u"MMM d, y, HH:mm");
     default: break;
     }

@@ -7,6 +7,7 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
@@ -14,14 +15,6 @@
 #include <QVariant>
 
 namespace qiro {
-
-namespace {
-
-QString text(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-}  // namespace
 
 BoardColumnModel::BoardColumnModel(QObject* parent) : IdListModel(parent) {
     m_watch.follow(nullptr, this, [this] { rebuild(); });
@@ -60,7 +53,7 @@ void BoardColumnModel::setViews(PageViews* views) {
 }
 
 QString BoardColumnModel::sectionID() const {
-    return m_sectionID.isNull() ? QString() : text(m_sectionID);
+    return m_sectionID.isNull() ? QString() : uuidString(m_sectionID);
 }
 
 void BoardColumnModel::setSectionID(const QString& id) {
@@ -73,7 +66,7 @@ void BoardColumnModel::setSectionID(const QString& id) {
 }
 
 QString BoardColumnModel::projectID() const {
-    return m_projectID.isNull() ? QString() : text(m_projectID);
+    return m_projectID.isNull() ? QString() : uuidString(m_projectID);
 }
 
 void BoardColumnModel::setProjectID(const QString& id) {
@@ -129,7 +122,7 @@ void BoardColumnModel::rebuild() {
     // card or its dragging flag changed.
     QHash<QString, TaskItem> oldTasks;
     for (const TaskItem& task : std::as_const(m_shown))
-        oldTasks.insert(text(task.id()), task);
+        oldTasks.insert(uuidString(task.id()), task);
     const QHash<QString, qsizetype> oldPositions = m_positions;
     const std::optional<QUuid> oldDragged = m_dragged;
     const std::optional<qsizetype> oldDraggedIndex = draggedIndex();
@@ -140,7 +133,7 @@ void BoardColumnModel::rebuild() {
     QStringList ids;
     ids.reserve(shown.size());
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        ids.append(text(shown.at(i).id()));
+        ids.append(uuidString(shown.at(i).id()));
         m_positions.insert(ids.constLast(), i);
     }
     const std::optional<qsizetype> newDraggedIndex = draggedIndex();

@@ -8,6 +8,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/FreedMemory.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Quoted.h"
@@ -50,6 +51,9 @@ const QString kRestoreLabel = QStringLiteral("Restore Copies");
 const QString kJsonFilter = QStringLiteral("Kiv export or backup (*.json)");
 const QString kImportFilter = QStringLiteral("Kiv export or Todoist CSV (*.json *.csv *.JSON *.CSV)");
 const QString kAnyFilter = QStringLiteral("All files (*)");
+// How long after a file flow ends the memory it freed is given back: the
+// views rebuilt for the new data and the writer's leftovers are gone by then.
+constexpr int kGiveBackAfterMs = 2000;
 
 // Where a chooser opens: the owner's Documents folder, or home without one.
 QString startFolder() {
@@ -159,6 +163,8 @@ void DataFiles::exportData() {
         m_chooser->chooseFileToSave({kExportMessage, {kJsonFilter}, startFolder(), kExportFileName});
     if (!path || path->isEmpty())
         return;
+    // The document written is as large as the store, several times over.
+    const auto giveBack = qScopeGuard([] { freedMemory::giveBackAfter(kGiveBackAfterMs); });
     try {
         // Throws unless the file is on disk with every byte.
         m_store->exportJSON(*path);
@@ -227,6 +233,10 @@ bool DataFiles::wait(const QString& title, const std::function<KivModal::Progres
 
 void DataFiles::importFrom(const QString& path, const QString& question, const QString& confirmLabel,
                            bool csvAllowed) {
+    // However it ends (added, declined, cancelled, failed), the file's
+    // reading, its copies and the views' rebuild after it free far more than
+    // the allocator gives back by itself: ask it to, once that has settled.
+    const auto giveBack = qScopeGuard([] { freedMemory::giveBackAfter(kGiveBackAfterMs); });
     const QFileInfo info(path);
     const QString title = QStringLiteral("Importing ") + quoted(info.fileName());
     const bool fromCSV = csvAllowed && info.suffix().toLower() == QLatin1String("csv");
@@ -255,7 +265,10 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
     // A large set of copies is freed on a worker when it is not added.
     const auto discard = qScopeGuard([&] {
         if (prepared)
-            QThreadPool::globalInstance()->start([doomed = std::move(*prepared)] {});
+            QThreadPool::globalInstance()->start([doomed = std::make_shared<PreparedImport>(std::move(*prepared))]() mutable {
+                doomed.reset();
+                freedMemory::giveBack();
+            });
     });
 
     if (!confirm(question, importSummary(prepared->tasks, prepared->projects, prepared->warnings, fromCSV),

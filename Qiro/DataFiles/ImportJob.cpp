@@ -1,6 +1,7 @@
 #include "Qiro/DataFiles/ImportJob.h"
 
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/FreedMemory.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 
@@ -23,27 +24,33 @@ ImportJob::ImportJob(const QString& path, bool csv, Instant now, const CivilCale
     // The worker holds the state, never the job: a job dropped early leaves
     // the worker a place to put what it was doing.
     QThreadPool::globalInstance()->start([state = m_state, path, csv, now, calendar] {
-        std::optional<PreparedImport> result;
-        QString failure;
-        try {
-            result = prepareImport(path, csv, now, calendar, state->progress);
-        } catch (const ImportCancelled&) {
-        } catch (const Error& error) {
-            failure = error.userMessage();
-        } catch (const std::bad_alloc&) {
-            failure = QStringLiteral("This file is too large to import on this computer.");
-        } catch (const std::exception& error) {
-            qCWarning(lcStorage) << "Reading a chosen file failed:" << error.what();
-            failure = PortabilityError::kUnsupportedFile;
-        }
+        bool kept = false;
         {
+            std::optional<PreparedImport> result;
+            QString failure;
+            try {
+                result = prepareImport(path, csv, now, calendar, state->progress);
+            } catch (const ImportCancelled&) {
+            } catch (const Error& error) {
+                failure = error.userMessage();
+            } catch (const std::bad_alloc&) {
+                failure = QStringLiteral("This file is too large to import on this computer.");
+            } catch (const std::exception& error) {
+                qCWarning(lcStorage) << "Reading a chosen file failed:" << error.what();
+                failure = PortabilityError::kUnsupportedFile;
+            }
             std::lock_guard lock(state->mutex);
             // Cancelled: nothing is kept (the copies go with this thread).
-            if (!state->progress.cancelled.load())
+            kept = result && !state->progress.cancelled.load();
+            if (kept)
                 state->result = std::move(result);
             state->failure = failure;
         }
         state->done.store(true);
+        // What the reading held is freed by now: cancelled or failed, none
+        // of it is needed again.
+        if (!kept)
+            freedMemory::giveBack();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -35,7 +36,7 @@ void appendEntries(QList<PageRow>& rows, QList<TaskListEntry> entries, const QSe
         row.group = group;
         row.depth = entry.depth;
         if (row.kind == PageRow::Kind::context)
-            row.title = entry.task.content();
+            row.title = text::shownPart(entry.task.content());
         row.task = std::move(entry.task);
         rows.append(std::move(row));
     }

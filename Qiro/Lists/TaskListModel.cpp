@@ -14,6 +14,7 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QHash>
 #include <QTimer>
@@ -70,7 +71,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
     case KeyRole: return keyText(row);
     case TaskIDRole: return row.task ? idText(row.id) : QString();
     case DepthRole: return row.depth;
-    case TitleRole: return row.task ? row.task->content() : row.title;
+    case TitleRole: return row.task ? text::shownPart(row.task->content()) : row.title;
     case DetailRole: return row.detail;
     case AccentRole: return row.accent;
     case CollapsedRole: return row.collapsed;

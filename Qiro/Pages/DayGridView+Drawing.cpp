@@ -12,6 +12,7 @@
 #include "QiroDesign/Tokens.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -90,7 +91,9 @@ DayGridPicture DayGridView::picture() const {
         DayGridPicture::Block block;
         block.span = b.span;
         block.lane = laid.of(b);
-        block.ghostLabel = b.ghostText();
+        // Names are drawn in a bounded part, however long they are.
+        if (const std::optional<QString> label = b.ghostText())
+            block.ghostLabel = text::shownPart(*label);
         block.preview = m_preview && m_preview->id == b.id;
         block.hovered = m_hovered && *m_hovered == b.id;
         block.named = m_editingBlock && m_editingBlock->id == b.id;
@@ -98,7 +101,7 @@ DayGridPicture DayGridView::picture() const {
         if (!block.ghostLabel && m_views) {
             if (const std::optional<TaskItem> task = m_views->store().task(*b.taskID())) {
                 block.taskFound = true;
-                block.title = task->content();
+                block.title = text::shownPart(task->content());
                 block.done = task->isCompleted() || m_views->completion().isPendingCompletion(task->id());
                 if (const std::optional<Project> project = m_views->store().project(task->projectID()))
                     block.projectColor = Tokens::forProject(project->color);
@@ -116,7 +119,7 @@ DayGridPicture DayGridView::picture() const {
     if (m_keyboardCursor && !m_editor && hasKeyFocus())
         out.keyboardCursor = DaySpan{m_keyboardMinute, std::min<std::int64_t>(m_keyboardMinute + 15, 1080)};
     if (m_removed) {
-        const QString label = m_removed->ghostText() ? *m_removed->ghostText() : QStringLiteral("Block");
+        const QString label = m_removed->ghostText() ? text::shownPart(*m_removed->ghostText()) : QStringLiteral("Block");
         out.removed = DayGridPicture::Removed{m_removed->span, label + QStringLiteral(" removed")};
     }
     return out;

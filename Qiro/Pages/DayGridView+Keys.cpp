@@ -6,6 +6,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -149,10 +150,10 @@ QList<DayGridView::BlockAccessible> DayGridView::blockAccessibles() const {
     for (const DayBlock& b : m_blocks) {
         QString title;
         if (const std::optional<QString> label = b.ghostText()) {
-            title = *label;
+            title = text::shownPart(*label);
         } else {
             const std::optional<TaskItem> task = m_views ? m_views->store().task(*b.taskID()) : std::nullopt;
-            title = task ? task->content() : QStringLiteral("Task");
+            title = task ? text::shownPart(task->content()) : QStringLiteral("Task");
         }
         const QString name = title + QStringLiteral(", ") + spanText(b.span.start, b.span.end) + QStringLiteral(", ")
             + (b.kind.isGhost() ? QStringLiteral("placeholder") : QStringLiteral("task"));

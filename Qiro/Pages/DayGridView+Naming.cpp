@@ -10,6 +10,7 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/QuickAdd/TextRange.h"
 #include "QiroCore/Store/Snapshot.h"
 
@@ -23,15 +24,21 @@ namespace qiro {
 void DayGridView::beginEditing(const DayBlock& block, bool asTask) {
     if (m_editor || m_editingBlock)
         finishEditing(true);
-    m_editingTask = asTask;
-    m_editingBlock = block;
-    m_selected = block.id;
     QString text;
     if (const std::optional<QString> label = block.ghostText())
         text = *label;
     else if (m_views)
         if (const std::optional<TaskItem> task = m_views->store().task(*block.taskID()))
             text = task->content();
+    m_selected = block.id;
+    // A name longer than a typed line holds (imported whole) is shown, not
+    // edited: an input would lay it all out, and a commit would cut it.
+    if (text::longerThan(text)) {
+        repaint();
+        return;
+    }
+    m_editingTask = asTask;
+    m_editingBlock = block;
     QQmlComponent* const editor = m_views ? companion(m_editorComponent, m_editorSource) : nullptr;
     if (!editor) {
         layoutEditor();

@@ -6,6 +6,7 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/PageGrouping.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -30,7 +31,7 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
     const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {
         rows.append(Row{Row::Kind::section, title, {}, {}, overdue});
         for (const TaskItem& task : tasks)
-            rows.append(Row{Row::Kind::task, task.content(), {}, idText(task.id()), false});
+            rows.append(Row{Row::Kind::task, text::shownPart(task.content()), {}, idText(task.id()), false});
         rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
     };
     const PageViewOptions options = views.page().effectiveViewOptions();

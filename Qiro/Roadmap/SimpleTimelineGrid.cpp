@@ -21,6 +21,7 @@
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QCursor>
@@ -261,7 +262,7 @@ QList<SimpleTimelineGrid::BarAccessible> SimpleTimelineGrid::barAccessibles() co
             continue;
         const QString first = dayText(bar.span.start);
         const QString last = dayText(bar.span.end);
-        out.append({bar.task.content() + QStringLiteral(", ") + (first == last ? first : first + QStringLiteral(" to ") + last),
+        out.append({text::shownPart(bar.task.content()) + QStringLiteral(", ") + (first == last ? first : first + QStringLiteral(" to ") + last),
                     bar.rect.translated(-V.topLeft())});
     }
     return out;
@@ -341,7 +342,7 @@ TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
         drawn.tint = Tokens::roadmapTint(bar.task.priority(), m_dark);
         drawn.label = bar.label;
         drawn.outside = bar.outside;
-        drawn.title = bar.task.content();
+        drawn.title = text::shownPart(bar.task.content());
         drawn.kivWork = bar.kivWork;
         drawn.needsYou = bar.kivWork && m_views->rows().taskNeedsYou(bar.task);
         if (bar.dragged && m_drag) {

@@ -1,6 +1,7 @@
 #include "Qiro/Roadmap/TimelineGeometry.h"
 
 #include "QiroCore/Rules/DayStartCache.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QDate>
 #include <QHash>
@@ -180,7 +181,8 @@ TimelinePass layout(const PassInput& in) {
             // Titles are measured only where they can be seen or hit.
             if (y + kBarHeight >= in.visible.top() && y <= in.visible.bottom()) {
                 bar.kivWork = in.kivWork && in.kivWork(task);
-                const double width = in.titleWidth ? in.titleWidth(task.content()) : 0;
+                // The bar's label is a bounded part of the title (as drawn).
+                const double width = in.titleWidth ? in.titleWidth(text::shownPart(task.content())) : 0;
                 const double needed = width + (bar.kivWork ? 36 : 16);
                 bar.outside = needed > bar.rect.width();
                 const double labelX = bar.outside ? bar.rect.right() + 8 : bar.rect.left() + (bar.kivWork ? 28 : 8);

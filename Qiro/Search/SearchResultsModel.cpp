@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QHash>
 #include <QVariant>
@@ -45,8 +46,9 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case ResultIDRole: return idText(result.id());
     case IsProjectRole: return task == nullptr;
-    case TitleRole: return task ? task->content() : result.project()->name;
-    case NotesRole: return task ? task->description() : QString();
+    // Titles and notes are shown in a bounded part, however long they are.
+    case TitleRole: return text::shownPart(task ? task->content() : result.project()->name);
+    case NotesRole: return task ? text::shownPart(task->description()) : QString();
     case SubtitleRole: return subtitle(result, m_store);
     case SymbolRole:
         if (!task)

@@ -118,7 +118,10 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
     connect(m_shellState.get(), &ShellState::quitRequested, this, [this] { quit(QuitSource::command); });
     // Closing the notice keeps Qiro open: the owner may try again (after
     // freeing space, Save again). "Quit anyway" goes on with what it said.
-    connect(m_shellState.get(), &ShellState::quitNoticeDismissed, this, [this] { m_quitting = false; });
+    connect(m_shellState.get(), &ShellState::quitNoticeDismissed, this, [this] {
+        m_quitting = false;
+        m_quitAwaitsAnswer = false;
+    });
     connect(m_shellState.get(), &ShellState::quitConfirmed, this, [this] {
         if (m_quitting)
             finishQuit();
@@ -176,8 +179,7 @@ AppShell::StartOutcome AppShell::start() {
     // Links this launch was started with open once the window is there.
     if (!m_options.links.isEmpty() || m_options.togglePalette) {
         runLater(this, 0, [this] {
-            for (const QString& link : std::as_const(m_options.links))
-                openLink(link);
+            openLinks(m_options.links);
             if (m_options.togglePalette)
                 m_hooks.toggleCapturePalette();
         });
@@ -207,9 +209,11 @@ void AppShell::installQuitPaths() {
 #endif
     // Anything that ends the event loop some other way still keeps the data.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_quitting || !m_store)
+        // Also when a quit waits for the owner's answer: the loop ends anyway.
+        if (m_quitFinished || !m_store || (m_quitting && !m_quitAwaitsAnswer))
             return;
         m_quitting = true;
+        m_quitAwaitsAnswer = false;
         run(m_hooks.commitAllPending);
         if (m_placement)
             m_placement->save();
@@ -750,10 +754,17 @@ void AppShell::finishMeasurement() {
 // MARK: Quitting
 
 void AppShell::quit(QuitSource source) {
-    if (m_quitting)
-        return;  // already on its way out (a second signal, a second click)
-    m_quitting = true;
     const bool canAsk = source != QuitSource::signal && source != QuitSource::session && !m_environment.holdHidden;
+    if (m_quitting) {
+        // Already on its way out (a second signal, a second click). A quit
+        // waiting for the owner's answer goes on when nobody can answer: a
+        // signal or the session's end take it the whole way, keeping what
+        // can be kept, as "Quit anyway" would.
+        if (canAsk || !m_quitAwaitsAnswer)
+            return;
+    }
+    m_quitting = true;
+    m_quitAwaitsAnswer = false;
 
     if (m_hooks.flushHandoffs) {
         if (const std::optional<QString> sentence = m_hooks.flushHandoffs()) {
@@ -782,6 +793,7 @@ void AppShell::quit(QuitSource source) {
 }
 
 void AppShell::showQuitNotice(const QString& sentence, bool asks) {
+    m_quitAwaitsAnswer = true;
     showWindow(true);
     m_shellState->setQuitNotice(sentence, asks);
 }
@@ -831,6 +843,7 @@ void AppShell::releaseWindow() {
     m_undoKeys.reset();
     m_window.reset();
     m_settingsWindow.reset();
+    KivModal::releaseKeptPanels(*m_engine);
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
     ::malloc_trim(0);
@@ -863,6 +876,17 @@ void AppShell::openLink(const QString& link) {
     m_hooks.openTask(*id);
 }
 
+void AppShell::openLinks(const QStringList& links) {
+    if (links.isEmpty())
+        return;
+    // One launch shows one task: the last link it carries. Opening each in
+    // turn would only end on that one too, at a cost that grows with the
+    // message (a launch may carry thousands).
+    if (links.size() > 1)
+        qCWarning(lcLaunch) << "A launch carried" << links.size() << "links; only the last one is opened";
+    openLink(links.constLast());
+}
+
 void AppShell::handleLaunchMessage(const SingleInstance::Message& message) {
     LaunchOptions options;
     try {
@@ -872,8 +896,7 @@ void AppShell::handleLaunchMessage(const SingleInstance::Message& message) {
         return;
     }
     m_platform.presenter->setActivationToken(message.activationToken);
-    for (const QString& link : std::as_const(options.links))
-        openLink(link);
+    openLinks(options.links);
     if (options.togglePalette)
         m_hooks.toggleCapturePalette();
     if (options.links.isEmpty() && !options.togglePalette && !options.background)

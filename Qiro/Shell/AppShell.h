@@ -28,8 +28,9 @@
 // save (Store::saveForQuit), and when that could not write everything say what
 // was kept aside or would be lost, in a dialog offering "Keep Qiro open" and
 // "Quit anyway" (standard error for a signal, which quits); hand-offs that
-// could not be written keep Qiro open behind a "Close" dialog. Then close the
-// store's files and exit 0.
+// could not be written keep Qiro open behind a "Close" dialog. A signal or
+// the session's end while such a notice waits goes on without it, saving
+// again first. Then close the store's files and exit 0.
 //
 // Closing the window while the tray icon is shown hides it; its content is
 // released after QIRO_RELEASE_AFTER seconds and rebuilt by any way back.
@@ -188,6 +189,9 @@ public:
 
     // Opens a task link ("kiv://task/<id>"); anything else is logged and dropped.
     void openLink(const QString& link);
+    // The links of one launch: only the last is opened, the others are
+    // dropped with a log line.
+    void openLinks(const QStringList& links);
     // What a later launch sent (see SingleInstance).
     void handleLaunchMessage(const SingleInstance::Message& message);
 
@@ -299,6 +303,7 @@ private:
     bool m_followsReduceMotion = false;
     bool m_afterFirstFrameDone = false;
     bool m_quitting = false;
+    bool m_quitAwaitsAnswer = false;  // a quit notice is open, waiting for the owner
     bool m_quitFinished = false;
 };
 

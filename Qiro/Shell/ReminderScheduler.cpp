@@ -5,6 +5,7 @@
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/MainThread.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -96,18 +97,29 @@ void ReminderScheduler::deliverDue() {
     const Instant now = m_clock.now();
     if (now <= m_horizon)
         return;  // the clock went back: what lies between was shown already
+    // Firings of one task that come due together (two reminders of the same
+    // minute, or several passed while the clock jumped or the machine slept)
+    // ring once: its latest moment is the one a snooze counts from.
+    QList<QUuid> order;
+    QHash<QUuid, ScheduledReminder> latest;
     for (const ScheduledReminder& firing : std::as_const(m_scheduled)) {
         if (firing.date > now)
             break;
+        const QUuid id = firing.task.id();
+        if (!latest.contains(id))
+            order.append(id);
+        latest.insert(id, firing);
+    }
+    for (const QUuid& id : std::as_const(order)) {
         // A firing of a task that changed since the list was built is checked
         // against the store's task as it is now.
-        const std::optional<TaskItem> task = m_store.task(firing.task.id());
+        const std::optional<TaskItem> task = m_store.task(id);
         if (!task || task->isCompleted())
             continue;
-        ScheduledReminder current = firing;
+        ScheduledReminder current = latest.value(id);
         current.task = *task;
         m_notifications.post(notificationFor(current, m_store.calendar(), now));
-        m_shownAt.insert(task->id(), firing.date);
+        m_shownAt.insert(id, current.date);
     }
     m_horizon = now;
     rebuild();
@@ -117,7 +129,8 @@ Notification ReminderScheduler::notificationFor(const ScheduledReminder& firing,
                                                 Instant now) {
     Notification n;
     n.key = firing.task.id().toString(QUuid::WithoutBraces);
-    n.title = firing.task.content();
+    // A notification server lays out what it is sent: the title's beginning.
+    n.title = text::shownPart(firing.task.content());
     n.body = dueText(firing.task, calendar, now);
     n.actions = {
         {QString::fromLatin1(NotificationCenter::kDefaultAction), QStringLiteral("Open")},

@@ -9,6 +9,7 @@
 // decides when to show: the notification server only shows. A firing whose
 // moment passed while the machine slept shows once when it wakes (the timer,
 // the clock's jump signal and the minute check all lead to `deliverDue`).
+// The reminders of one task that come due together show as one notification.
 // Reminders fire only while Qiro runs.
 //
 // Main thread.
@@ -64,7 +65,8 @@ public:
     void requestRebuild();
     // Rebuilds the list now.
     void rebuild();
-    // Shows every held firing whose moment has come, then rebuilds.
+    // Shows every held firing whose moment has come (one notification a task),
+    // then rebuilds.
     void deliverDue();
 
     // The held firings, soonest first.

@@ -9,6 +9,7 @@
 #include "Qiro/TaskChat/InstructionProposal.h"
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Marks/RobotGlyph.h"
 
 #include <algorithm>
@@ -261,7 +262,7 @@ TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) c
     r.showAllCount = shown.size() < existing ? existing : 0;
     for (const TaskItem& task : message.deleted.value_or(QList<TaskItem>()))
         r.deleted.append(QVariantMap{{QStringLiteral("id"), idString(task.id())},
-                                     {QStringLiteral("title"), task.content()},
+                                     {QStringLiteral("title"), text::shownPart(task.content())},
                                      {QStringLiteral("done"), task.isCompleted()},
                                      {QStringLiteral("priority"), int(task.priority())}});
     for (const TalkEntityRow& entity : message.entities.value_or(QList<TalkEntityRow>())) {
@@ -328,7 +329,8 @@ QVariantMap TalkTranscriptModel::chipLook(const QString& taskID) const {
     if (!task)
         return {};
     const std::optional<RobotFace> face = m_rows->rowState(*task);
-    return {{QStringLiteral("title"), task->content()},
+    // Chips and cards show a bounded part of a title, however long it is.
+    return {{QStringLiteral("title"), text::shownPart(task->content())},
             {QStringLiteral("face"), face ? int(*face) : -1},
             {QStringLiteral("done"), task->isCompleted()},
             {QStringLiteral("priority"), int(task->priority())}};
@@ -351,7 +353,7 @@ QVariantMap TalkTranscriptModel::previewCard(const QString& taskID) const {
         state = QStringLiteral("Needs you");
     else
         state = QStringLiteral("Yours");
-    return {{QStringLiteral("title"), task->content()},
+    return {{QStringLiteral("title"), text::shownPart(task->content())},
             {QStringLiteral("place"), place},
             {QStringLiteral("state"), state}};
 }

@@ -15,8 +15,7 @@ namespace qiro {
 
 namespace {
 
-// The home folder from the user database for the real user id; never $HOME,
-// which a caller's environment can point anywhere.
+// The home folder from the user database for the real user id.
 QString homeFromUserDatabase() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
@@ -30,9 +29,18 @@ QString homeFromUserDatabase() {
 
 }  // namespace
 
+QString homeFolder() {
+    // $HOME, as Qt's settings, cache and config folders and the autostart
+    // entry take it, so the store never lands in another home than they do.
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return QDir::cleanPath(QString::fromLocal8Bit(home));
+    return homeFromUserDatabase();
+}
+
 QString defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return QString::fromLocal8Bit(xdg);
-    const QString home = homeFromUserDatabase();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return QDir::cleanPath(QString::fromLocal8Bit(xdg));
+    const QString home = homeFolder();
     if (home.isEmpty()) throw Error(QStringLiteral("Qiro can't find your home folder, so it has nowhere to keep your tasks."));
     return home + QStringLiteral("/.local/share");
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Where the store lives. The folder is the one of QIRO_STORE when that is set,
 // else $XDG_DATA_HOME/Qiro when XDG_DATA_HOME is absolute, else
-// "<home from the user database>/.local/share/Qiro". kiv-mcp resolves it the same way.
+// "$HOME/.local/share/Qiro" (the XDG base directories, which the settings,
+// the caches and the autostart entry follow too; the user database's home
+// only without an absolute $HOME). kiv-mcp resolves it the same way.
 
 #include <QString>
 
@@ -17,8 +19,12 @@ struct StoreLocation {
 StoreLocation resolveStoreLocation();
 
 // The per-user data folder whatever QIRO_STORE says: $XDG_DATA_HOME when it is
-// absolute, else "<home from the user database>/.local/share". Throws qiro::Error
-// when there is no home folder.
+// absolute, else "<home>/.local/share". Throws qiro::Error when there is no
+// home folder.
 QString defaultDataFolder();
+
+// $HOME when it is an absolute path, else the user database's home for the
+// real user id; empty when neither gives one.
+QString homeFolder();
 
 }  // namespace qiro

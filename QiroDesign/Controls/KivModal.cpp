@@ -46,20 +46,74 @@ KivModal* KivModal::signalSource(QQmlEngine& engine) {
     return engine.singletonInstance<KivModal*>(typeId);
 }
 
+KivModal::~KivModal() {
+    delete m_question.window.data();
+    delete m_progress.window.data();
+}
+
+QQuickWindow* KivModal::takePanel(QQmlEngine& engine, Kind kind, const QVariantMap& properties,
+                                  std::unique_ptr<QObject>& own) {
+    KivModal* modal = signalSource(engine);
+    KeptPanel* kept = modal ? (kind == Kind::question ? &modal->m_question : &modal->m_progress) : nullptr;
+    if (kept && kept->window && !kept->inUse) {
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            kept->window->setProperty(it.key().toUtf8().constData(), it.value());
+        kept->inUse = true;
+        return kept->window;
+    }
+    QQmlComponent component(&engine, QUrl(QString::fromLatin1(kind == Kind::question ? kPanelUrl : kProgressUrl)),
+                            QQmlComponent::PreferSynchronous);
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(properties));
+    auto* panel = qobject_cast<QQuickWindow*>(root.get());
+    if (!panel) {
+        qCWarning(lcModal) << "Couldn't make the dialog window" << component.errors();
+        return nullptr;
+    }
+    if (kept && !kept->window) {
+        kept->window = panel;
+        kept->inUse = true;
+        root.release();
+    } else {
+        own = std::move(root);
+    }
+    return panel;
+}
+
+void KivModal::releaseKeptPanels(QQmlEngine& engine) {
+    KivModal* modal = signalSource(engine);
+    if (!modal)
+        return;
+    for (KeptPanel* kept : {&modal->m_question, &modal->m_progress}) {
+        if (kept->window && !kept->inUse)
+            delete kept->window.data();
+    }
+}
+
+void KivModal::returnPanel(QQmlEngine& engine, Kind kind, QQuickWindow* panel) {
+    if (!panel)
+        return;
+    panel->hide();
+    if (KivModal* modal = signalSource(engine)) {
+        KeptPanel& kept = kind == Kind::question ? modal->m_question : modal->m_progress;
+        if (kept.window == panel)
+            kept.inUse = false;
+    }
+}
+
 int KivModal::run(QQmlEngine& engine, QWindow* over, const QString& title, const QString& detail,
                   const QStringList& buttonTitles) {
     if (!over)
         over = QGuiApplication::focusWindow();
-    QQmlComponent component(&engine, QUrl(QString::fromLatin1(kPanelUrl)), QQmlComponent::PreferSynchronous);
-    std::unique_ptr<QObject> root(component.createWithInitialProperties(
-        {{QStringLiteral("dialogTitle"), title},
-         {QStringLiteral("detail"), detail},
-         {QStringLiteral("buttonTitles"), buttonTitles}}));
-    auto* panel = qobject_cast<QQuickWindow*>(root.get());
-    if (!panel) {
-        qCWarning(lcModal) << "Couldn't make the dialog window" << component.errors();
+    std::unique_ptr<QObject> own;
+    QQuickWindow* const panel = takePanel(engine, Kind::question,
+                                          {{QStringLiteral("dialogTitle"), title},
+                                           {QStringLiteral("detail"), detail},
+                                           {QStringLiteral("buttonTitles"), buttonTitles},
+                                           {QStringLiteral("answer"), 0},
+                                           {QStringLiteral("answered"), false}},
+                                          own);
+    if (!panel)
         return 0;
-    }
     panel->setTransientParent(over);
     QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
@@ -69,17 +123,20 @@ int KivModal::run(QQmlEngine& engine, QWindow* over, const QString& title, const
     QEventLoop loop;
     // `finished` is declared in QML: connect by signature. Closing the window
     // answers 0 through the same signal.
-    QObject::connect(panel, SIGNAL(finished(int)), &loop, SLOT(quit()));
+    const QMetaObject::Connection answered = QObject::connect(panel, SIGNAL(finished(int)), &loop, SLOT(quit()));
     panel->show();
     panel->requestActivate();
+    // The keys go to button 0 again (a panel shown before kept its focus).
+    QMetaObject::invokeMethod(panel, "focusFirst");
     if (KivModal* source = signalSource(engine))
         Q_EMIT source->shown(panel);
     if (guard && !guard->property("answered").toBool())
         loop.exec(QEventLoop::DialogExec);
     if (!guard)
         return 0;
+    QObject::disconnect(answered);
     const int answer = guard->property("answer").toInt();
-    guard->hide();
+    returnPanel(engine, Kind::question, guard);
     return answer;
 }
 
@@ -95,25 +152,27 @@ bool KivModal::runProgress(QQmlEngine& engine, QWindow* over, const QString& tit
         return true;
     if (!over)
         over = QGuiApplication::focusWindow();
-    std::unique_ptr<QObject> root;
+    std::unique_ptr<QObject> own;
     QPointer<QQuickWindow> panel;
+    QMetaObject::Connection cancelling;
     bool cancelled = false;
+    bool shown = false;
     const auto show = [&] {
-        QQmlComponent component(&engine, QUrl(QString::fromLatin1(kProgressUrl)), QQmlComponent::PreferSynchronous);
-        root.reset(component.createWithInitialProperties({{QStringLiteral("dialogTitle"), title},
-                                                          {QStringLiteral("detail"), now.detail},
-                                                          {QStringLiteral("fraction"), now.fraction},
-                                                          {QStringLiteral("cancellable"), now.cancellable}}));
-        panel = qobject_cast<QQuickWindow*>(root.get());
-        if (!panel) {
-            qCWarning(lcModal) << "Couldn't make the progress window" << component.errors();
+        shown = true;
+        panel = takePanel(engine, Kind::progress,
+                          {{QStringLiteral("dialogTitle"), title},
+                           {QStringLiteral("detail"), now.detail},
+                           {QStringLiteral("fraction"), now.fraction},
+                           {QStringLiteral("cancellable"), now.cancellable},
+                           {QStringLiteral("cancelled"), false}},
+                          own);
+        if (!panel)
             return;
-        }
         panel->setTransientParent(over);
         QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect();
         panel->setPosition(centredPosition(over ? over->frameGeometry() : QRect(), panel->size(), available));
-        QObject::connect(panel, SIGNAL(cancelRequested()), &loop, SLOT(quit()));
+        cancelling = QObject::connect(panel, SIGNAL(cancelRequested()), &loop, SLOT(quit()));
         panel->show();
         panel->requestActivate();
         if (KivModal* source = signalSource(engine))
@@ -125,7 +184,7 @@ bool KivModal::runProgress(QQmlEngine& engine, QWindow* over, const QString& tit
             loop.quit();
             return;
         }
-        if (!root && since.elapsed() >= quietMs)
+        if (!shown && since.elapsed() >= quietMs)
             show();
         if (panel) {
             panel->setProperty("detail", now.detail);
@@ -139,8 +198,8 @@ bool KivModal::runProgress(QQmlEngine& engine, QWindow* over, const QString& tit
     loop.exec(QEventLoop::DialogExec);
     cancelled = !now.done || (panel && panel->property("cancelled").toBool());
     ticks.stop();
-    if (panel)
-        panel->hide();
+    QObject::disconnect(cancelling);
+    returnPanel(engine, Kind::progress, panel);
     return now.done && !cancelled;
 }
 

@@ -9,12 +9,15 @@
 // the window that has the focus.
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QRect>
 #include <QStringList>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 class QQmlEngine;
 
@@ -27,6 +30,7 @@ class KivModal : public QObject {
 
 public:
     using QObject::QObject;
+    ~KivModal() override;
 
     // Shows the dialog over `over` (null: the focus window, else centred on
     // the primary screen) and returns the answer. 0 when the panel cannot be
@@ -59,6 +63,10 @@ public:
     static bool runProgress(QQmlEngine& engine, QWindow* over, const QString& title,
                             const std::function<Progress()>& poll, int quietMs = 300);
 
+    // Lets go of the panels kept for the next use (not one that is open):
+    // their windows and graphics go until a panel is asked for again.
+    static void releaseKeptPanels(QQmlEngine& engine);
+
 Q_SIGNALS:
     // The panel is on screen (tests answer it from here).
     void shown(QWindow* panel);
@@ -67,6 +75,25 @@ Q_SIGNALS:
 
 private:
     static KivModal* signalSource(QQmlEngine& engine);
+
+    // The engine's panel of each kind, made at its first use and kept hidden
+    // between uses: a new window starts a render thread and a graphics
+    // context, and the main thread waits for its first frame (a quarter of a
+    // second with software OpenGL), while a window shown again draws at once.
+    // A panel asked for while its own is open is made for that use only.
+    enum class Kind { question, progress };
+    struct KeptPanel {
+        QPointer<QQuickWindow> window;
+        bool inUse = false;
+    };
+    // The panel to show, with `properties` set; `own` holds one made for
+    // this use only.
+    static QQuickWindow* takePanel(QQmlEngine& engine, Kind kind, const QVariantMap& properties,
+                                   std::unique_ptr<QObject>& own);
+    static void returnPanel(QQmlEngine& engine, Kind kind, QQuickWindow* panel);
+
+    KeptPanel m_question;
+    KeptPanel m_progress;
 };
 
 }  // namespace qiro

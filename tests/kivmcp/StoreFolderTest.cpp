@@ -1,5 +1,6 @@
 // Where kiv-mcp looks for "mcp.sock": QIRO_STORE, XDG_DATA_HOME or the home
-// folder from the user database, and the limit on the socket path's length.
+// folder ($HOME, else the user database's), and the limit on the socket
+// path's length.
 
 #include "KivMcpHarness.h"
 
@@ -132,9 +133,27 @@ INSTANTIATE_TEST_SUITE_P(, KivMcpSocketPathLength, ::testing::ValuesIn(kPathLeng
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without QIRO_STORE and with no absolute XDG_DATA_HOME, the folder is under
-// the home folder of the user database: neither HOME nor a relative
-// XDG_DATA_HOME may steer kiv-mcp elsewhere.
-TEST(KivMcpHomeFolder, ComesFromTheUserDatabaseNotTheEnvironment) {
+// $HOME, as Qiro's own store folder, settings and caches are: a relative
+// XDG_DATA_HOME steers nothing.
+TEST(KivMcpHomeFolder, FollowsHomeAsQiroDoes) {
+    Installation installation;
+    const std::string dir = installation.folder();
+    makeFolders(dir + "/home/.local/share/Qiro");
+    makeFolders(dir + "/relative/data/Qiro");
+    Listener listener(dir + "/home/.local/share/Qiro/mcp.sock");
+    Listener relativeDecoy(dir + "/relative/data/Qiro/mcp.sock");
+
+    RunOptions options{environmentWith({{"HOME", dir + "/home"}, {"XDG_DATA_HOME", "relative/data"}})};
+    options.workingFolder = dir;
+    KivMcpRun run(installation, options);
+
+    expectRelaySession(listener, run);
+    EXPECT_FALSE(relativeDecoy.accept(milliseconds{0}).valid());
+    EXPECT_FALSE(installation.launched());
+}
+
+// A HOME that is no absolute path names no home: the user database's is used.
+TEST(KivMcpHomeFolder, ARelativeHomeFallsBackToTheUserDatabase) {
     const passwd* entry = ::getpwuid(::getuid());
     ASSERT_NE(entry, nullptr) << "the test's own user has no entry";
     const std::string realSocket = std::string(entry->pw_dir) + "/.local/share/Qiro/mcp.sock";
@@ -144,11 +163,9 @@ TEST(KivMcpHomeFolder, ComesFromTheUserDatabaseNotTheEnvironment) {
     Installation installation;
     const std::string dir = installation.folder();
     makeFolders(dir + "/home/.local/share/Qiro");
-    makeFolders(dir + "/relative/data/Qiro");
     Listener homeDecoy(dir + "/home/.local/share/Qiro/mcp.sock");
-    Listener relativeDecoy(dir + "/relative/data/Qiro/mcp.sock");
 
-    RunOptions options{environmentWith({{"HOME", dir + "/home"}, {"XDG_DATA_HOME", "relative/data"}})};
+    RunOptions options{environmentWith({{"HOME", "home"}})};
     options.workingFolder = dir;
     KivMcpRun run(installation, options);
 
@@ -156,14 +173,13 @@ TEST(KivMcpHomeFolder, ComesFromTheUserDatabaseNotTheEnvironment) {
     ASSERT_TRUE(installation.waitForLaunch());
     EXPECT_FALSE(installation.launchRecord().storeSetting.has_value());
     EXPECT_FALSE(homeDecoy.accept(milliseconds{0}).valid());
-    EXPECT_FALSE(relativeDecoy.accept(milliseconds{0}).valid());
 }
 
 TEST(KivMcpHomeFolder, UserWithoutDatabaseEntryGetsAClearMessage) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run as a user without an entry";
     Installation installation;
-    RunOptions options{environmentWith({{"HOME", installation.folder()}})};
+    RunOptions options{environmentWith({{"HOME", ""}})};
     options.user = userWithoutEntry();
     KivMcpRun run(installation, options);
 

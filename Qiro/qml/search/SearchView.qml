@@ -246,6 +246,9 @@ FocusScope {
                     text: row.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    // A long title's beginning: the results stay a list to scan.
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     font.pixelSize: Tokens.fontSizeRow * Tokens.textScale
                     color: Tokens.ink
                 }

@@ -98,6 +98,27 @@ TEST_F(NamingTest, ConvertingAPlaceholderNamesATaskUnderItsID) {
     EXPECT_TRUE(now.kind.isTask());
 }
 
+// A name longer than a typed line holds (imported whole, or a placeholder
+// made from such a task) is drawn in a bounded part and never edited: no
+// input lays it out, and nothing commits a cut copy over it.
+TEST_F(NamingTest, AMegabyteNameIsDrawnInABoundedPartAndNotEdited) {
+    const QString label = QStringLiteral("Read the long brief ").repeated(1 << 16);
+    const DayBlock ghost = placeholder(540, 600, label);
+    taskBlock(660, 720, label);
+    show();
+    qsizetype longest = 0;
+    for (const Drawn& text : drawn().of(Drawn::Kind::text))
+        longest = std::max(longest, text.text.size());
+    EXPECT_GT(longest, 1000) << "the names are drawn";
+    EXPECT_LE(longest, 2'100);
+
+    grid.convertBlock(ghost);
+    EXPECT_FALSE(grid.taskDraft());
+    EXPECT_FALSE(grid.editor());
+    ASSERT_EQ(rig.store->dayBlocks(today).size(), 2);
+    EXPECT_EQ(rig.store->dayBlocks(today).first().ghostText(), label) << "kept whole";
+}
+
 TEST_F(NamingTest, TheInputMenuSwitchesKindKeepingTheText) {
     show();
     grid.beginNewBlock(600, false);

@@ -2,6 +2,7 @@
 // The second launch runs on a thread of its own, as it would in its own process,
 // so the first can answer from the test's event loop.
 
+#include "LaterLaunch.h"
 #include "app/support/AppTestSupport.h"
 
 #include "Qiro/Shell/SingleInstance.h"
@@ -29,25 +30,13 @@ protected:
     SingleInstanceTest() {
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(folder);
+        QDir().mkpath(otherFolder);
     }
 
     // Claims `folder` from another thread; waits on the test's event loop.
     std::optional<SingleInstance::Role> claimElsewhere(const QString& folder, const SingleInstance::Message& message) {
-        std::atomic<bool> done = false;
-        std::optional<SingleInstance::Role> role;
-        std::unique_ptr<QThread> launch(QThread::create([&] {
-            SingleInstance other(folder);
-            try {
-                role = other.claim(message);
-            } catch (const Error&) {
-            }
-            done = true;
-        }));
-        launch->start();
-        const bool finished = QTest::qWaitFor([&] { return done.load(); }, 15000);
-        launch->wait();
-        EXPECT_TRUE(finished);
-        return role;
+        return test::claimAsALaterLaunch(folder, message);
     }
 
     QTemporaryDir scratch;
@@ -77,6 +66,37 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsMessageToTheFirst) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(first.socketPath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+// The store folder's lock holds across runtime folders: a launch with
+// another one finds the running Qiro's socket through the lock file (which
+// a dead one's leftover path does not mislead) and hands over.
+TEST_F(SingleInstanceTest, ALaunchWithAnotherRuntimeFolderFindsTheFirstThroughTheStoreFolder) {
+    const QString lockFile = folder + QStringLiteral("/qiro.lock");
+    {
+        QFile stale(lockFile);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QFile::encodeName(scratch.filePath(QStringLiteral("gone/qiro-dead.sock"))) + "\n");
+    }
+    SingleInstance first(folder);
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QSignalSpy received(&first, &SingleInstance::messageReceived);
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.readAll(), QFile::encodeName(first.socketPath()) + "\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const QString elsewhere = scratch.filePath(QStringLiteral("runtime-2"));
+    QDir().mkpath(elsewhere);
+    QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::ScopedEnv otherRuntime("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere));
+    EXPECT_EQ(claimElsewhere(folder, {{QStringLiteral("kiv://task/1")}, {}}), SingleInstance::Role::handedOver);
+    ASSERT_EVENTUALLY_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().first().value<SingleInstance::Message>().arguments,
+              QStringList{QStringLiteral("kiv://task/1")});
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByADeadInstanceIsReplaced) {

@@ -56,14 +56,15 @@ protected:
         QString out;
         QString err;
     };
-    // Runs qiro to its end (at most a minute).
-    Run run(const QStringList& arguments, const QProcessEnvironment& env, const QString& folder = {}) {
+    // Runs qiro to its end (at most `waitMs`, a minute unless told).
+    Run run(const QStringList& arguments, const QProcessEnvironment& env, const QString& folder = {},
+            int waitMs = 60000) {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
         process.start(QStringLiteral(QIRO_BINARY), arguments);
         Run result;
-        if (!process.waitForFinished(60000)) {
+        if (!process.waitForFinished(waitMs)) {
             process.kill();
             process.waitForFinished();
             ADD_FAILURE() << "qiro did not end";
@@ -164,6 +165,71 @@ TEST_F(QiroProcessTest, SignalsEndARunningQiroThroughTheQuitPath) {
         ASSERT_TRUE(reopened.task(id));
         EXPECT_TRUE(reopened.task(id)->isCompleted());
     }
+}
+
+// One store folder, two Qiros started with different runtime folders (two
+// logins, a service with another environment): the second finds the first
+// through the lock in the store folder and hands its task link over; once
+// the first cannot be reached, a third says so in one sentence and opens
+// nothing. The first runs on and quits as usual.
+TEST_F(QiroProcessTest, OneQiroPerStoreFolderWhateverTheRuntimeFolder) {
+    const QUuid id = prepareStoreWithPendingCompletion();
+    const QString link = QStringLiteral("kiv://task/") + id.toString(QUuid::WithoutBraces).toUpper();
+    const auto withRuntime = [&](const QString& name) {
+        const QString folder = scratch.filePath(name);
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        return env;
+    };
+    // Ends within the time a hand-over may wait, or is stopped.
+    const auto launch = [&](const QStringList& arguments, const QProcessEnvironment& env) {
+        return run(arguments, env, {}, 30000);
+    };
+
+    QProcess first;
+    first.setProcessEnvironment(environment());
+    first.start(QStringLiteral(QIRO_BINARY), QStringList{});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const auto firstSocket = [&] {
+        const QStringList sockets = QDir(runtime).entryList({QStringLiteral("qiro-*.sock")}, QDir::System);
+        return sockets.isEmpty() ? QString() : runtime + u'/' + sockets.first();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstSocket().isEmpty(); }, 30000));
+    QString firstErr;
+    const auto readFirst = [&] { firstErr += QString::fromUtf8(first.readAllStandardError()); };
+
+    const Run second = launch({link}, withRuntime(QStringLiteral("runtime-2")));
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            readFirst();
+            return firstErr.contains(QStringLiteral("Open task"));
+        },
+        10000))
+        << firstErr.toStdString();
+    EXPECT_TRUE(QDir(scratch.filePath(QStringLiteral("runtime-2"))).entryList({QStringLiteral("qiro-*")}, QDir::System | QDir::Files).isEmpty())
+        << "the second one set up as a running Qiro";
+
+    // The first's socket is gone: nothing can reach it.
+    ASSERT_TRUE(QFile::remove(firstSocket()));
+    const Run third = launch({link}, withRuntime(QStringLiteral("runtime-3")));
+    EXPECT_EQ(third.exitCode, 1);
+    EXPECT_THAT(third.err.toStdString(),
+                HasSubstr("qiro: Your tasks are already open in another Qiro that this one can't reach (another login "
+                          "or session), so it opens nothing.\n"));
+    EXPECT_TRUE(third.out.isEmpty());
+    EXPECT_TRUE(QDir(scratch.filePath(QStringLiteral("runtime-3"))).entryList({QStringLiteral("qiro-*")}, QDir::System | QDir::Files).isEmpty());
+
+    readFirst();
+    ASSERT_EQ(first.state(), QProcess::Running) << firstErr.toStdString();
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
+    Store reopened(storeFile, CivilCalendar(QStringLiteral("UTC")), std::make_shared<FileStoreOpener>());
+    ASSERT_TRUE(reopened.task(id));
+    EXPECT_TRUE(reopened.task(id)->isCompleted()) << "the first Qiro's change was lost";
 }
 
 TEST_F(QiroProcessTest, RefusalsEndWithOneSentenceAndOne) {

@@ -3,12 +3,15 @@
 
 #include "app/support/FakePlatform.h"
 
+#include "Qiro/Platform/ShiftedWallClock.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -183,6 +186,52 @@ TEST_F(ReminderSchedulerTest, ATaskCompletedOrDeletedBeforeItsMomentIsNotShown) 
     // The change lands in the same turn as the moment, before the rebuild.
     clock.advanceTo(at(14, 12));
     EXPECT_TRUE(center.posted.empty());
+}
+
+// The clock the journeys move (a shift read from a file) jumps two hours
+// ahead past a task's "5 minutes before" and the default reminder, and past
+// another task's one reminder: each task rings once, and a snooze counts
+// from the task's latest moment.
+TEST(ReminderJump, RemindersOfOneTaskDueTogetherRingOnce) {
+    QTemporaryDir folder;
+    const QString shiftFile = folder.filePath(QStringLiteral("clock-shift"));
+    auto base = std::make_unique<test::FakeWallClock>(at(14, 9));
+    ShiftedWallClock clock(std::move(base), shiftFile);
+    Store store{std::nullopt, CivilCalendar(QStringLiteral("UTC")), nullptr};
+    store.setNow([&clock] { return clock.now(); });
+    store.setDefaultReminder(true, 30);
+    test::FakeNotificationCenter center;
+    ReminderScheduler scheduler{store, center, clock};
+
+    const TaskItem rent = store.addTask(QStringLiteral("Pay the rent"), store.inbox().id,
+                                        Due(at(14, 10), true, {}, false), Priority::p4, {});
+    store.addReminder(Reminder::Kind::relative(5), rent.id(), false);
+    const TaskItem dad = store.addTask(QStringLiteral("Call Dad"), store.inbox().id,
+                                       Due(at(14, 10, 30), true, {}, false), Priority::p4, {});
+    store.setUsesDefaultReminder(false, dad.id());
+    store.addReminder(Reminder::Kind::relative(0), dad.id(), false);
+    scheduler.start();
+    ASSERT_EQ(scheduler.scheduled().size(), 3);
+
+    QFile shift(shiftFile);
+    ASSERT_TRUE(shift.open(QIODevice::WriteOnly));
+    shift.write("7200");
+    shift.close();
+    clock.readShift();
+    QCoreApplication::processEvents();
+
+    QStringList titles;
+    for (const Notification& n : center.posted)
+        titles << n.title;
+    EXPECT_THAT(titles, ElementsAre("Pay the rent", "Call Dad"));
+
+    // Tomorrow counts from 09:55, the later of the two.
+    center.invoke(rent.id().toString(QUuid::WithoutBraces), QStringLiteral("snoozeTomorrow"));
+    std::optional<Instant> until;
+    for (const Reminder& r : store.snapshot().reminders)
+        if (r.isSnooze.value_or(false) && r.kind.isAbsolute())
+            until = r.kind.asAbsolute()->at;
+    EXPECT_EQ(until, std::optional<Instant>(at(15, 9, 55)));
 }
 
 TEST(ReminderSnooze, TomorrowKeepsTheWallTimeAndSkipsAMissingHour) {

@@ -7,6 +7,8 @@
 #include "QiroDesign/Controls/KivModal.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QScreen>
 #include <QTimer>
 
@@ -193,6 +195,59 @@ TEST_F(ModalDialog, ThePanelIsModalTransientAndDrawsItsButtonsByTitle) {
             QTest::keyClick(&panel, Qt::Key_Escape);
         });
     EXPECT_TRUE(checked);
+}
+
+// A new window starts a render thread and a graphics context, and the main
+// thread waits for its first frame: a question or progress panel is made once
+// and shown again for the next one, with that one's words, buttons and keys.
+TEST_F(ModalDialog, TheNextQuestionIsDrawnInTheSameWindowAsNew) {
+    QPointer<QQuickWindow> first;
+    EXPECT_EQ(run({QStringLiteral("Cancel"), QStringLiteral("Import Copies")},
+                  [&](QQuickWindow& panel) {
+                      first = &panel;
+                      QQuickItem* b = button(panel, 1);
+                      if (b)
+                          QTest::mouseClick(&panel, Qt::LeftButton, {},
+                                            b->mapToScene(QPointF(b->width() / 2, b->height() / 2)).toPoint());
+                  }),
+              1);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+    bool checked = false;
+    EXPECT_EQ(run({QStringLiteral("Close")},
+                  [&](QQuickWindow& panel) {
+                      EXPECT_EQ(&panel, first.data()) << "a window was made anew";
+                      EXPECT_EQ(panel.title(), QStringLiteral("Delete the section?"));
+                      EXPECT_EQ(button(panel, 0)->property("text").toString(), QStringLiteral("Close"));
+                      EXPECT_EQ(find(panel.contentItem(), QStringLiteral("kivModalButton1")), nullptr);
+                      EXPECT_TRUE(test::eventually([&] { return button(panel, 0)->hasActiveFocus(); }))
+                          << "the keys start on button 0 again";
+                      checked = true;
+                      QTest::keyClick(&panel, Qt::Key_Return);
+                  }),
+              0);
+    EXPECT_TRUE(checked);
+
+    // The progress panel too, not cancelled by the Cancel of its last use.
+    QList<QWindow*> progress;
+    const auto connection = QObject::connect(host.engine.singletonInstance<KivModal*>(qmlTypeId("QiroDesign", 1, 0, "KivModal")),
+                                             &KivModal::progressShown, [&](QWindow* panel) { progress << panel; });
+    for (const bool cancel : {true, false}) {
+        int polls = 0;
+        const bool done = KivModal::runProgress(
+            host.engine, host.window, QStringLiteral("Importing"),
+            [&] {
+                ++polls;
+                if (cancel && !progress.isEmpty())
+                    QMetaObject::invokeMethod(progress.last(), "cancel");
+                return KivModal::Progress{QStringLiteral("Reading the file\u2026"), 0.5, true, !cancel && polls > 20};
+            },
+            0);
+        EXPECT_EQ(done, !cancel);
+    }
+    QObject::disconnect(connection);
+    ASSERT_EQ(progress.size(), 2);
+    EXPECT_EQ(progress.first(), progress.last()) << "a window was made anew";
 }
 
 TEST(ModalPlacement, CentredOverTheWindowAndKeptOnTheScreen) {
