@@ -213,20 +213,21 @@ TEST_F(EditJourneys, SearchFindsTasksByTheWordsOfTheirTitlesAndNotes) {
 
     key("f", {"Control_L"});
     find(QStringLiteral("heading"), QStringLiteral("Search"));
-    typeIntoFocusedField(QStringLiteral("lamp"));
+    // Typed in capitals: the notes' "lamp" is found all the same.
+    typeIntoFocusedField(QStringLiteral("LAMP"));
     expectResults(QStringLiteral("2 results"), {QStringLiteral("Buy lamp oil"), QStringLiteral("Fix the porch light")},
-                  QStringLiteral("lamp"));
+                  QStringLiteral("LAMP"));
     shoot(QStringLiteral("lamp"));
 
     click(kButton, QStringLiteral("Search completed tasks"));
     expectResults(QStringLiteral("3 results"),
                   {QStringLiteral("Buy lamp oil"), QStringLiteral("Fix the porch light"), QStringLiteral("Return the lamp")},
-                  QStringLiteral("lamp, completed included"));
+                  QStringLiteral("LAMP, completed included"));
     shoot(QStringLiteral("lamp-completed"));
 
     // One more word: only the task holding both, open ones only again.
     desktop().type(QStringLiteral(" oil"));
-    expectResults(QStringLiteral("1 result"), {QStringLiteral("Buy lamp oil")}, QStringLiteral("lamp oil"));
+    expectResults(QStringLiteral("1 result"), {QStringLiteral("Buy lamp oil")}, QStringLiteral("LAMP oil"));
     key("Return");
     find(QStringLiteral("panel"), QStringLiteral("Task: Buy lamp oil"));
     find(QStringLiteral("heading"), QStringLiteral("Search"));
