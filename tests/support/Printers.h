@@ -85,5 +85,47 @@ inline void PrintTo(const Instant& instant, std::ostream* out) {
     out->precision(precision);
 }
 
+// The store's records as their JSON form (one line each), and a whole
+// document one field a line, one record a line, so two that differ can be
+// told apart by eye (tests/support/SnapshotCompare.h names the first
+// difference). Defined in Printers.cpp, in the test fakes every core and app
+// test program links.
+class TaskItem;
+struct Project;
+struct ProjectSection;
+struct Comment;
+struct Reminder;
+struct CompletionRecord;
+struct Snapshot;
+void PrintTo(const TaskItem& task, std::ostream* out);
+void PrintTo(const Project& project, std::ostream* out);
+void PrintTo(const ProjectSection& section, std::ostream* out);
+void PrintTo(const Comment& comment, std::ostream* out);
+void PrintTo(const Reminder& reminder, std::ostream* out);
+void PrintTo(const CompletionRecord& record, std::ostream* out);
+void PrintTo(const Snapshot& snapshot, std::ostream* out);
+
+// The page the window shows, by its kind and payload. Defined with the app
+// tests' support (only they know the type).
+class Destination;
+void PrintTo(const Destination& destination, std::ostream* out);
+
+}  // namespace qiro
+#endif
+
+#if __has_include("QiroCore/Model/Priority.h")
+#include "QiroCore/Model/Priority.h"
+
+namespace qiro {
+
+// "p1" to "p4", as a task's priority is written; anything else by its number.
+inline void PrintTo(Priority priority, std::ostream* out) {
+    const int value = int(priority);
+    if (value >= 1 && value <= 4)
+        *out << 'p' << value;
+    else
+        *out << "Priority(" << value << ')';
+}
+
 }  // namespace qiro
 #endif
