@@ -129,3 +129,22 @@ inline void PrintTo(Priority priority, std::ostream* out) {
 
 }  // namespace qiro
 #endif
+
+#if __has_include("QiroCore/Model/SharedOptional.h")
+#include "QiroCore/Model/SharedOptional.h"
+
+#include <gtest/gtest-printers.h>
+
+namespace qiro {
+
+// As gtest prints a std::optional: "(value)", or "(nullopt)" when absent.
+template <typename T>
+void PrintTo(const SharedOptional<T>& value, std::ostream* out) {
+    if (!value)
+        *out << "(nullopt)";
+    else
+        *out << '(' << ::testing::PrintToString(*value) << ')';
+}
+
+}  // namespace qiro
+#endif
