@@ -177,6 +177,8 @@ TEST_F(DesktopJourneys, AReminderShowsAtItsMinuteAndItsNotificationOpensAndCompl
 // Two tasks; Qiro on Today, where neither shows. A second launch with a
 // task's link ends at once with status 0, and the running Qiro shows that
 // task in its pane; a link to the other task then moves the pane to it.
+// Quit, then started by a link with no Qiro running (a link clicked in a
+// browser or a note): Qiro opens with that task in its pane.
 TEST_F(DesktopJourneys, ASecondLaunchWithATaskLinkHandsItToTheRunningQiro) {
     start();
     leaveStartPage();
@@ -204,6 +206,13 @@ TEST_F(DesktopJourneys, ASecondLaunchWithATaskLinkHandsItToTheRunningQiro) {
     // Opening a task changes none of it.
     EXPECT_EQ(store().taskCount(), 2);
     EXPECT_TRUE(store().completedTaskTitles().isEmpty());
+    quit();
+
+    start({linkTo(taskId(QStringLiteral("Renew the passport")))});
+    pane(QStringLiteral("Renew the passport"));
+    EXPECT_FALSE(paneShows(QStringLiteral("Book the vet")));
+    shoot(QStringLiteral("started-by-link"));
+    expectAlive(QStringLiteral("a start by a link"));
     quit();
 }
 

@@ -69,7 +69,7 @@ void JourneyFixture::fail(const QString& what) {
     throw Failure((m_run ? m_run->failure(message) : message).toStdString());
 }
 
-void JourneyFixture::start() {
+void JourneyFixture::start(const QStringList& arguments) {
     if (m_run && m_run->running())
         fail(QStringLiteral("started while the last run still runs"));
     ++m_starts;
@@ -77,7 +77,7 @@ void JourneyFixture::start() {
     m_run->setUmask(m_umask);
     m_run->setEnvironment(m_environment);
     m_run->setDefaultStoreFolder(m_defaultStore);
-    if (!m_run->start())
+    if (!m_run->start(arguments))
         fail(QStringLiteral("Qiro's window did not come up"));
     // What the journeys stand for: Qt's threaded render loop on OpenGL, as
     // on a person's desktop (the scene graph says so with QSG_INFO).

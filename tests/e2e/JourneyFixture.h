@@ -34,8 +34,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts Qiro on the journey's store (the previous run must have ended).
-    void start();
+    // Starts Qiro on the journey's store (the previous run must have ended),
+    // with `arguments` as a desktop would give them (a task link).
+    void start(const QStringList& arguments = {});
     // The umask every later start gives Qiro (none: the test's own).
     void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Added to the environment of every later start.
