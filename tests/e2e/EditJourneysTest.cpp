@@ -193,17 +193,7 @@ TEST_F(EditJourneys, SearchFindsTasksByTheWordsOfTheirTitlesAndNotes) {
     waitForStore([](const StoreFile& s) { return s.taskCount() == 5; }, QStringLiteral("five tasks"));
 
     // Notes for the porch light, in its pane.
-    click(row(QStringLiteral("Fix the porch light")));
-    find(QStringLiteral("panel"), QStringLiteral("Task: Fix the porch light"));
-    click(findSettled(named(QStringLiteral("text"), QStringLiteral("Description")), QStringLiteral("the description")));
-    typeIntoFocusedField(QStringLiteral("The lamp bracket is loose"));
-    key("Escape");
-    waitForStore([&](const StoreFile&) {
-        return taskField(QStringLiteral("Fix the porch light"), QStringLiteral("description")).toString()
-               == QLatin1String("The lamp bracket is loose");
-    }, QStringLiteral("the porch light's notes"));
-    key("Escape");
-    waitGone(nameStartsWith(QStringLiteral("panel"), QStringLiteral("Task: ")), QStringLiteral("the pane"));
+    writeNotes(QStringLiteral("Fix the porch light"), QStringLiteral("The lamp bracket is loose"));
 
     // A completed one, which a search leaves out until asked.
     click(kButton, QStringLiteral("Complete Return the lamp"));

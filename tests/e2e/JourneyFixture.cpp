@@ -249,6 +249,37 @@ void JourneyFixture::addTasks(const QStringList& lines) {
     waitGone(field, QStringLiteral("the add form"));
 }
 
+void JourneyFixture::addSection(const QString& name) {
+    QList<Element> adds;
+    for (const Element& e : m_run->elements()) {
+        if (e.role == QLatin1String("push button") && e.name == QLatin1String("Add task"))
+            adds << e;
+    }
+    if (adds.isEmpty())
+        fail(QStringLiteral("no Add task on the project page"));
+    const Element last = adds.constLast();
+    m_desktop->moveTo(QPoint(last.middle().x(), last.extents.bottom() + 8));
+    click(find(QStringLiteral("push button"), QStringLiteral("Add section")));
+    typeIntoFocusedField(name + u'\n');
+    waitForStore([&](const StoreFile& s) {
+        return s.value(QStringLiteral("SELECT count(*) FROM section WHERE name = ?"), {name}).toInt() == 1;
+    }, QStringLiteral("the section ") + name);
+}
+
+void JourneyFixture::writeNotes(const QString& title, const QString& notes) {
+    click(row(title));
+    find(QStringLiteral("panel"), QStringLiteral("Task: ") + title);
+    click(findSettled(named(QStringLiteral("text"), QStringLiteral("Description")), QStringLiteral("the description")));
+    typeIntoFocusedField(notes);
+    key("Escape");
+    waitForStore([&](const StoreFile& s) {
+        return s.value(QStringLiteral("SELECT count(*) FROM task WHERE content = ? AND description = ?"), {title, notes})
+                   .toInt() >= 1;
+    }, QStringLiteral("the notes of ") + title);
+    key("Escape");
+    waitGone(nameStartsWith(QStringLiteral("panel"), QStringLiteral("Task: ")), QStringLiteral("the pane"));
+}
+
 void JourneyFixture::expectAlive(const QString& step) {
     if (!m_run->running())
         fail(QStringLiteral("Qiro ended at: ") + step);

@@ -87,6 +87,12 @@ protected:
     // Types each line into the page's inline add form and submits it,
     // waiting for each to be taken before the next; Escape closes the form.
     void addTasks(const QStringList& lines);
+    // A section added at the foot of the project page shown ("Add section"
+    // shows under the list when the pointer is there), once it is stored.
+    void addSection(const QString& name);
+    // Notes typed into the task's description in its pane, once stored; the
+    // pane is closed again.
+    void writeNotes(const QString& title, const QString& notes);
 
     // Fails the journey unless Qiro still runs.
     void expectAlive(const QString& step);

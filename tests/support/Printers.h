@@ -6,6 +6,8 @@
 // include it themselves. gtest finds a printer by argument-dependent lookup,
 // so each one lives in the namespace of its type (Qt's types are global).
 
+#include <QDate>
+#include <QDateTime>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -66,6 +68,23 @@ inline void PrintTo(const QPointF& point, std::ostream* out) {
 }
 inline void PrintTo(const QSize& size, std::ostream* out) {
     *out << "QSize(" << size.width() << 'x' << size.height() << ')';
+}
+
+// Days, times and moments in ISO 8601, a moment with its milliseconds and offset.
+inline void PrintTo(const QDate& date, std::ostream* out) {
+    *out << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("(invalid date)"));
+}
+inline void PrintTo(const QTime& time, std::ostream* out) {
+    *out << (time.isValid() ? time.toString(Qt::ISODateWithMs).toStdString() : std::string("(invalid time)"));
+}
+inline void PrintTo(const QDateTime& moment, std::ostream* out) {
+    if (!moment.isValid()) {
+        *out << "(invalid moment)";
+        return;
+    }
+    *out << moment.toString(Qt::ISODateWithMs).toStdString();
+    if (moment.timeSpec() == Qt::LocalTime)
+        *out << " local";
 }
 
 #if __has_include("QiroCore/Foundation/Instant.h")
