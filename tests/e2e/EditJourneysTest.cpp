@@ -6,6 +6,7 @@
 // fails on a QML fault in Qiro's log.
 
 #include "JourneyFixture.h"
+#include "TaskFields.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -551,11 +552,12 @@ TEST_F(EditJourneys, ARowDraggedOntoASidebarProjectMovesThereAndUndoBringsItBack
     quit();
 }
 
-// The first save of a new store leaves a backup of it. The task it holds is
-// deleted afterwards; the backup restored from the main menu brings it back
-// as a copy in a project of its own, its fields kept, beside the data as it
-// is (nothing of it changed), after a backup of that data. All of it is
-// there after a restart.
+// The first save of a new store leaves a backup of it, and deleting two
+// tasks at once another first. Those two tasks are then restored from that
+// backup through the main menu: copies in a project of their own, every
+// field kept (a section, notes, a label, a priority, a time, a repeat, a
+// reminder), beside the data as it is (nothing of it changed), after a backup
+// of that data. All of it is there after a restart.
 TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideTheData) {
     clockAt(QTime(10, 0));
     start();
@@ -576,42 +578,65 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
     const QString first = backupNames().constFirst();
     ASSERT_TRUE(backupText(first).contains(QLatin1String("Pack the tent")));
 
-    addTasks({QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters #Camping")});
-    waitForStore([](const StoreFile& s) { return s.taskCount() == 3; }, QStringLiteral("three tasks"));
+    // A task with every kind of field.
     openProject(QStringLiteral("Camping"));
-    rightClick(row(QStringLiteral("Pack the tent")));
-    click(kButton, QStringLiteral("Delete"));
-    click(dialogButton(QStringLiteral("Delete")));
-    waitForStore([&](const StoreFile&) { return taskCount(QStringLiteral("Pack the tent"), 0); },
-                 QStringLiteral("Pack the tent deleted"));
-    waitGone(isDialog, QStringLiteral("the delete confirmation"));
+    addSection(QStringLiteral("Kit"));
+    addTasks({QStringLiteral("Pack the stove every friday 6pm #Camping /Kit p2 @gear remind 1h before")});
+    writeNotes(QStringLiteral("Pack the stove"), QStringLiteral("Bring the spare cartridge"));
+    const QStringList restoredTitles{QStringLiteral("Pack the tent"), QStringLiteral("Pack the stove")};
+    QList<TaskFields> sources;
+    for (const QString& title : restoredTitles)
+        sources << TaskFields::stored(store(), title).value_or(TaskFields());
+    ASSERT_EQ(sources.at(1).section, QStringLiteral("Kit")) << sources.at(1).text().toStdString();
+    ASSERT_EQ(sources.at(1).minutesBefore, QList<int>{60}) << sources.at(1).text().toStdString();
 
-    // The backup, chosen in the folder the chooser opens on.
+    // Both deleted at once, which backs up first.
+    controlClick(row(QStringLiteral("Pack the tent")));
+    controlClick(row(QStringLiteral("Pack the stove")));
+    find(QString(), QStringLiteral("2 selected"));
+    key("Delete");
+    click(dialogButton(QStringLiteral("Delete")));
+    waitForStore([&](const StoreFile& s) { return s.taskCount() == 0; }, QStringLiteral("both deleted"));
+    waitGone(isDialog, QStringLiteral("the delete confirmation"));
+    ASSERT_EQ(backupNames().size(), 2) << "no backup before deleting two tasks";
+    const QString beforeDeleting = backupNames().constFirst();
+    ASSERT_TRUE(backupText(beforeDeleting).contains(QLatin1String("Bring the spare cartridge")));
+
+    openPage(QStringLiteral("Inbox"));
+    addTasks({QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters #Camping")});
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("two new tasks"));
+
+    // That backup, chosen in the folder the chooser opens on.
     click(kButton, QStringLiteral("Main Menu"));
     click(kButton, QStringLiteral("Data"));
     click(kButton, QStringLiteral("Restore Local Backup\u2026"));
     find(kButton, QStringLiteral("store.backups"));
     shoot(QStringLiteral("chooser"));
-    click(find(QStringLiteral("label"), first));
+    click(find(QStringLiteral("label"), beforeDeleting));
     click(kButton, QStringLiteral("Open"));
     const Element question = find(named(QStringLiteral("dialog"), QStringLiteral("Restore backup as copies?")),
                                   QStringLiteral("the restore's question"));
-    EXPECT_TRUE(question.description.startsWith(QLatin1String("Add 1 task in 1 separate project. ")))
+    EXPECT_TRUE(question.description.startsWith(QLatin1String("Add 2 tasks in 1 separate project. ")))
         << question.description.toStdString();
     shoot(QStringLiteral("confirm"));
     click(dialogButton(QStringLiteral("Restore Copies")));
     waitGone(isDialog, QStringLiteral("the restore's question"));
 
-    // The copy: in a project of its own named after the backup's, its fields kept.
-    waitForStore([&](const StoreFile&) { return taskCount(QStringLiteral("Pack the tent"), 1); },
-                 QStringLiteral("the restored copy"));
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("project_id")).toByteArray(),
-              projectId(QStringLiteral("Camping (imported)")));
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("priority")).toInt(), 1);
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("labels")).toString(), QStringLiteral("[\"gear\"]"));
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("due_day")).toLongLong(),
-              dayNumber(today().addDays(1)));
-    EXPECT_TRUE(taskField(QStringLiteral("Pack the tent"), QStringLiteral("completed_at")).isNull());
+    // The copies: in a project of their own named after the backup's, every field kept.
+    waitForStore([&](const StoreFile&) {
+        return taskCount(QStringLiteral("Pack the tent"), 1) && taskCount(QStringLiteral("Pack the stove"), 1);
+    }, QStringLiteral("the restored copies"));
+    const auto expectCopies = [&] {
+        for (qsizetype i = 0; i < restoredTitles.size(); ++i) {
+            TaskFields copy = sources.at(i);
+            copy.project = QStringLiteral("Camping (imported)");
+            EXPECT_EQ(TaskFields::stored(store(), restoredTitles.at(i)).value_or(TaskFields()).text(), copy.text());
+        }
+        EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("due_day")).toLongLong(),
+                  dayNumber(today().addDays(1)));
+        EXPECT_TRUE(taskField(QStringLiteral("Pack the tent"), QStringLiteral("completed_at")).isNull());
+    };
+    expectCopies();
     // Beside the data, which stays as it was.
     const auto expectDataBeside = [&] {
         EXPECT_EQ(setOf(store().projectNames()),
@@ -619,7 +644,7 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
             << "the backup's Inbox held nothing, so no \"Inbox (imported)\"";
         EXPECT_EQ(setOf(store().openTaskTitles()),
                   (QSet<QString>{QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters"),
-                                 QStringLiteral("Pack the tent")}));
+                                 QStringLiteral("Pack the tent"), QStringLiteral("Pack the stove")}));
         EXPECT_EQ(taskField(QStringLiteral("Book the campsite"), QStringLiteral("project_id")).toByteArray(), inboxId());
         EXPECT_EQ(taskField(QStringLiteral("Buy gas canisters"), QStringLiteral("project_id")).toByteArray(),
                   projectId(QStringLiteral("Camping")));
@@ -627,23 +652,25 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
     expectDataBeside();
     // After a backup of that data, made before the copies came.
     const QStringList after = backupNames();
-    ASSERT_EQ(after.size(), 2) << listed(after).toStdString();
-    EXPECT_EQ(after.at(1), first);
+    ASSERT_EQ(after.size(), 3) << listed(after).toStdString();
+    EXPECT_EQ(after.at(1), beforeDeleting);
+    EXPECT_EQ(after.at(2), first);
     const QString safety = backupText(after.at(0));
     EXPECT_TRUE(safety.contains(QLatin1String("Book the campsite")) && safety.contains(QLatin1String("Buy gas canisters")))
         << "the backup before the restore holds the data as it was";
-    EXPECT_FALSE(safety.contains(QLatin1String("Pack the tent"))) << "the backup before the restore holds no copy";
+    EXPECT_FALSE(safety.contains(QLatin1String("Pack the"))) << "the backup before the restore holds no copy";
 
-    // On screen: the copy's project in the sidebar, with the copy in it.
+    // On screen: the copies' project in the sidebar, with the copies in it.
     openProject(QStringLiteral("Camping (imported)"));
-    expectRows({QStringLiteral("Pack the tent")}, QStringLiteral("the restored project"));
+    expectRows(restoredTitles, QStringLiteral("the restored project"));
     shoot(QStringLiteral("restored"));
     expectAlive(QStringLiteral("the restore"));
 
     quitAndRestart();
     expectDataBeside();
+    expectCopies();
     openProject(QStringLiteral("Camping (imported)"));
-    expectRows({QStringLiteral("Pack the tent")}, QStringLiteral("the restored project after a restart"));
+    expectRows(restoredTitles, QStringLiteral("the restored project after a restart"));
     quit();
 }
 
