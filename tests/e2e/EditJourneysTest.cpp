@@ -294,17 +294,19 @@ TEST_F(EditJourneys, AFilterSavedFromThePanelKeepsItsChoicesAcrossARestart) {
     quit();
 }
 
-// A task edited field by field in its side pane, each edit seen in the
-// store file as it is made: a new title, notes, a date typed into the field
-// line (tomorrow at 4 PM of Qiro's own day), a subtask added from the pane's
-// More menu (stored under the task, in its project) and a note in the
+// A task with a block on today's day plan, edited field by field in its
+// side pane, each edit seen in the store file as it is made: a new title
+// (taken back with Ctrl+Z and brought again with Ctrl+Shift+Z), notes, a date
+// typed into the field line (tomorrow at 4 PM of Qiro's own day, which takes
+// the block along to tomorrow at its own time), a subtask added from the
+// pane's More menu (stored under the task, in its project) and a note in the
 // message box (stored as the owner's comment on the task, with no answer).
 // After a restart the pane shows all of it again.
 TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
     clockAt(QTime(10, 0));
     start();
     leaveStartPage();
-    addTasks({QStringLiteral("Draft the newsletter"), QStringLiteral("Water the ferns")});
+    addTasks({QStringLiteral("Draft the newsletter today 2pm for 1h"), QStringLiteral("Water the ferns")});
     waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("two tasks"));
     const QByteArray id = taskId(QStringLiteral("Draft the newsletter"));
     const auto field = [&](const QString& column) {
@@ -323,15 +325,32 @@ TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
                  QStringLiteral("the new title"));
     find(QStringLiteral("panel"), QStringLiteral("Task: Draft the spring newsletter"));
     shoot(QStringLiteral("title"));
+    // Taken back and brought again with the keys, in the file and the pane.
+    key("z", {"Control_L"});
+    waitForStore([&](const StoreFile&) { return field(QStringLiteral("content")) == QStringLiteral("Draft the newsletter"); },
+                 QStringLiteral("the old title after Ctrl+Z"));
+    find(QStringLiteral("panel"), QStringLiteral("Task: Draft the newsletter"));
+    key("z", {"Control_L", "Shift_L"});
+    waitForStore([&](const StoreFile&) { return field(QStringLiteral("content")) == QStringLiteral("Draft the spring newsletter"); },
+                 QStringLiteral("the new title after Ctrl+Shift+Z"));
+    find(QStringLiteral("panel"), QStringLiteral("Task: Draft the spring newsletter"));
 
-    // The date, typed into the field line.
+    // The date, typed over the field line's day and time (its length and
+    // the reminder kept).
     click(find(kButton, QStringLiteral("Edit the fields")));
-    typeIntoFocusedField(QStringLiteral("tomorrow 4pm\n"));
+    find([](const Element& e) { return e.role == QLatin1String("text") && e.is(Element::focused); },
+         QStringLiteral("the field line with the keyboard"));
+    key("a", {"Control_L"});
+    desktop().type(QStringLiteral("tomorrow 4pm 1h remind 30m before\n"));
     const QDateTime dueAt(today().addDays(1), QTime(16, 0));
     waitForStore([&](const StoreFile&) { return field(QStringLiteral("due_at")).toLongLong() == storeSeconds(dueAt); },
                  QStringLiteral("the task due tomorrow at 4 PM"));
     EXPECT_TRUE(field(QStringLiteral("due_day")).isNull());
     EXPECT_EQ(field(QStringLiteral("due_recurring")).toInt(), 0);
+    // Its block went along to the new day, at its own time.
+    const QStringList movedBlock{TaskFields::block(today().addDays(1), QTime(14, 0), QTime(15, 0))};
+    EXPECT_EQ(TaskFields::stored(store(), QStringLiteral("Draft the spring newsletter")).value_or(TaskFields()).blocks,
+              movedBlock);
     shoot(QStringLiteral("date"));
 
     // Notes.
@@ -385,6 +404,8 @@ TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
     EXPECT_EQ(field(QStringLiteral("content")).toString(), QStringLiteral("Draft the spring newsletter"));
     EXPECT_EQ(field(QStringLiteral("description")).toString(), QStringLiteral("Ask Sam for the photos"));
     EXPECT_EQ(field(QStringLiteral("due_at")).toLongLong(), storeSeconds(dueAt));
+    EXPECT_EQ(TaskFields::stored(store(), QStringLiteral("Draft the spring newsletter")).value_or(TaskFields()).blocks,
+              movedBlock);
     EXPECT_EQ(taskField(QStringLiteral("Pick the photos"), QStringLiteral("parent_id")).toByteArray(), id);
     expectComment();
     quit();
@@ -392,7 +413,9 @@ TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
 
 // Repeating tasks completed with their box at 8 AM: each stays open and
 // moves to the next day its rule gives from that day (every day: tomorrow;
-// every monday 9am: a week after its Monday; every 3 days: in three days),
+// every monday 9am: a week after its Monday; every 3 days: in three days;
+// every last day: the next month's last day; every weekday: the next
+// weekday, Monday after a Friday),
 // keeping its words, and the completion is recorded with the task's title,
 // project and moment. A task that does not repeat is simply completed.
 TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
@@ -408,6 +431,10 @@ TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
         bool timed;
     };
     const QDate monday = today().addDays((8 - today().dayOfWeek()) % 7);
+    const auto lastDayOf = [](QDate day) { return QDate(day.year(), day.month(), day.daysInMonth()); };
+    const QDate monthEnd = lastDayOf(today());
+    // Today when it is a weekday, else the Monday after; then the next weekday.
+    const QDate workday = today().dayOfWeek() <= 5 ? today() : monday;
     const QList<Repeating> cases{
         {"Stretch every day", "Stretch", "every day", QDateTime(today(), QTime()), QDateTime(today().addDays(1), QTime()),
          false},
@@ -415,12 +442,16 @@ TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
          QDateTime(monday.addDays(7), QTime(9, 0)), true},
         {"Water the ferns every 3 days", "Water the ferns", "every 3 days", QDateTime(today(), QTime()),
          QDateTime(today().addDays(3), QTime()), false},
+        {"Pay the rent every last day", "Pay the rent", "every last day", QDateTime(monthEnd, QTime()),
+         QDateTime(lastDayOf(monthEnd.addDays(1)), QTime()), false},
+        {"Check the post every weekday", "Check the post", "every weekday", QDateTime(workday, QTime()),
+         QDateTime(workday.addDays(workday.dayOfWeek() == 5 ? 3 : 1), QTime()), false},
     };
     QStringList lines;
     for (const Repeating& c : cases)
         lines << QString::fromLatin1(c.line);
     addTasks(lines + QStringList{QStringLiteral("Buy milk today")});
-    waitForStore([](const StoreFile& s) { return s.taskCount() == 4; }, QStringLiteral("four tasks"));
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 6; }, QStringLiteral("six tasks"));
 
     // The stored due of a case, as the store keeps a day or a moment.
     const auto due = [&](const Repeating& c) -> QString {
@@ -479,9 +510,11 @@ TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
     click(kButton, QStringLiteral("Complete Buy milk"));
     waitForStore([&](const StoreFile&) { return !taskField(QStringLiteral("Buy milk"), QStringLiteral("completed_at")).isNull(); },
                  QStringLiteral("Buy milk completed"));
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM completion")).value(0).value(0).toInt(), 4);
+    rowGone(QStringLiteral("Buy milk"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM completion")).value(0).value(0).toInt(), 6);
     EXPECT_EQ(setOf(store().openTaskTitles()),
-              (QSet<QString>{QStringLiteral("Stretch"), QStringLiteral("Team sync"), QStringLiteral("Water the ferns")}));
+              (QSet<QString>{QStringLiteral("Stretch"), QStringLiteral("Team sync"), QStringLiteral("Water the ferns"),
+                             QStringLiteral("Pay the rent"), QStringLiteral("Check the post")}));
     expectAlive(QStringLiteral("the completions"));
     quit();
 }

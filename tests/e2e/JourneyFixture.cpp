@@ -144,6 +144,11 @@ Element JourneyFixture::row(const QString& title, int timeoutMs) {
     fail(QStringLiteral("no row \"%1\" on screen").arg(title));
 }
 
+void JourneyFixture::rowGone(const QString& title, int timeoutMs) {
+    waitGone(nameStartsWith(QStringLiteral("list item"), title + u'.'),
+             QStringLiteral("the row \"%1\"").arg(title), timeoutMs);
+}
+
 bool JourneyFixture::shows(const Match& match) {
     for (const Element& e : m_run->elements()) {
         if (match(e))

@@ -60,6 +60,8 @@ protected:
     Element findSettled(const Match& match, const QString& what, int timeoutMs = 15000);
     // A task row by its title.
     Element row(const QString& title, int timeoutMs = 15000);
+    // Waits until the task's row has left the page.
+    void rowGone(const QString& title, int timeoutMs = 15000);
     bool shows(const Match& match);
     // Waits until nothing on screen matches.
     void waitGone(const Match& match, const QString& what, int timeoutMs = 15000);

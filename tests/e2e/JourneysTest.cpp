@@ -9,6 +9,7 @@
 #include "JourneyFixture.h"
 #include "TaskFields.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QSet>
+#include <QThread>
 
 #include <functional>
 #include <vector>
@@ -358,6 +360,36 @@ TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
     EXPECT_TRUE(loose.extents.contains(row(QStringLiteral("Draft the budget")).middle()));
     expectAlive(QStringLiteral("Board layout"));
     shoot(QStringLiteral("board"));
+    // A card dragged with the real pointer into the Planning column, under
+    // its last card: filed there, and shown there.
+    {
+        const QPoint from = row(QStringLiteral("Draft the budget")).middle();
+        const Element last = row(QStringLiteral("Plan the offsite"));
+        const QPoint to(last.middle().x(), last.extents.bottom() + 24);
+        desktop().press(from);
+        for (int i = 1; i <= 16; ++i) {
+            desktop().moveTo(from + (to - from) * i / 16);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+            QThread::msleep(15);
+        }
+        for (int i = 0; i < 10; ++i) {
+            desktop().moveTo(to + QPoint(i % 2, 0));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+            QThread::msleep(30);
+        }
+        desktop().release(to);
+    }
+    waitForStore([&](const StoreFile& s) {
+        return TaskFields::stored(s, QStringLiteral("Draft the budget")).value_or(TaskFields()).section
+               == QLatin1String("Planning");
+    }, QStringLiteral("Draft the budget in the Planning section"));
+    const Element dropped = findSettled(nameStartsWith(QStringLiteral("list item"), QStringLiteral("Draft the budget.")),
+                                        QStringLiteral("the budget's card after the drop"));
+    EXPECT_TRUE(find(named(QStringLiteral("list"), QStringLiteral("Planning")), QStringLiteral("the Planning column"))
+                    .extents.contains(dropped.middle()))
+        << "the card is not in the Planning column";
+    expectAlive(QStringLiteral("the card's drag"));
+    shoot(QStringLiteral("board-dragged"));
     // The calendar: the day grid with the meeting's block at its time.
     chooseLayout(QStringLiteral("Calendar layout"), QStringLiteral("calendar"));
     find(notRow(kMeetingBlock), QStringLiteral("the meeting's block on the calendar"));
@@ -393,10 +425,12 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
     addTasks(titles);
     waitForStore([&](const StoreFile& s) { return s.openTaskTitles().size() == 4; }, QStringLiteral("four tasks"));
 
-    // Complete with the box; once the short hold is over it is in the file.
+    // Complete with the box; once the short hold is over it is in the file
+    // and its row leaves the page.
     click(kButton, QStringLiteral("Complete Water the ferns"));
     waitForStore([&](const StoreFile&) { return taskCompleted(QStringLiteral("Water the ferns")); },
                  QStringLiteral("Water the ferns completed"));
+    rowGone(QStringLiteral("Water the ferns"));
     key("z", {"Control_L"});
     waitForStore([&](const StoreFile&) { return !taskCompleted(QStringLiteral("Water the ferns")); },
                  QStringLiteral("Water the ferns open again after Undo"));
@@ -535,6 +569,9 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     bulkButton(QStringLiteral("Complete"));
     waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar of three completed tasks"));
     waitForStore(allThree(QStringLiteral("completed_at IS NOT NULL")), QStringLiteral("three completed"));
+    for (const QString& title : titles)
+        rowGone(title);
+    row(QStringLiteral("Stay as you are"));
     key("z", {"Control_L"});
     waitForStore(allThree(QStringLiteral("completed_at IS NULL")), QStringLiteral("three open after Undo"));
     unselectedAfterUndo(QStringLiteral("Complete and Undo"));
