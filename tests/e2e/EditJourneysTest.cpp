@@ -8,7 +8,6 @@
 #include "JourneyFixture.h"
 #include "TaskFields.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -541,19 +539,7 @@ TEST_F(EditJourneys, ARowDraggedOntoASidebarProjectMovesThereAndUndoBringsItBack
         const Element from = row(title);
         const Element to = sidebarEntry(QStringLiteral("PROJECTS"), project);
         const QPoint start(from.extents.left() + from.extents.width() / 2, from.extents.center().y());
-        desktop().press(start);
-        const int steps = 16;
-        for (int i = 1; i <= steps; ++i) {
-            desktop().moveTo(start + (to.middle() - start) * i / steps);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
-            QThread::msleep(15);
-        }
-        // Over the target until the window has seen the pointer there.
-        for (int i = 0; i < 10; ++i) {
-            desktop().moveTo(to.middle() + QPoint(i % 2, 0));
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
-            QThread::msleep(30);
-        }
+        pressAndDragTo(start, to.middle());
         shoot(QStringLiteral("over-") + project);
         desktop().release(to.middle());
     };

@@ -162,6 +162,22 @@ void JourneyFixture::waitGone(const Match& match, const QString& what, int timeo
         fail(what + QStringLiteral(" stayed on screen"));
 }
 
+void JourneyFixture::pressAndDragTo(QPoint from, QPoint to) {
+    m_desktop->press(from);
+    const int steps = 16;
+    for (int i = 1; i <= steps; ++i) {
+        m_desktop->moveTo(from + (to - from) * i / steps);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+        QThread::msleep(15);
+    }
+    // Over the target until the window has seen the pointer there.
+    for (int i = 0; i < 10; ++i) {
+        m_desktop->moveTo(to + QPoint(i % 2, 0));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+        QThread::msleep(30);
+    }
+}
+
 void JourneyFixture::click(const Element& element) {
     m_desktop->click(element.middle());
 }

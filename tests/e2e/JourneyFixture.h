@@ -66,6 +66,9 @@ protected:
     // Waits until nothing on screen matches.
     void waitGone(const Match& match, const QString& what, int timeoutMs = 15000);
 
+    // Presses at `from` and moves the pointer to `to` in steps (a hand, not a
+    // jump), then holds it there until the window has seen it; the caller lets go.
+    void pressAndDragTo(QPoint from, QPoint to);
     void click(const Element& element);
     void click(const QString& role, const QString& name);
     void rightClick(const Element& element);

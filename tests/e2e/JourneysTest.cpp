@@ -9,7 +9,6 @@
 #include "JourneyFixture.h"
 #include "TaskFields.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,7 +18,6 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QSet>
-#include <QThread>
 
 #include <functional>
 #include <vector>
@@ -366,17 +364,7 @@ TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
         const QPoint from = row(QStringLiteral("Draft the budget")).middle();
         const Element last = row(QStringLiteral("Plan the offsite"));
         const QPoint to(last.middle().x(), last.extents.bottom() + 24);
-        desktop().press(from);
-        for (int i = 1; i <= 16; ++i) {
-            desktop().moveTo(from + (to - from) * i / 16);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
-            QThread::msleep(15);
-        }
-        for (int i = 0; i < 10; ++i) {
-            desktop().moveTo(to + QPoint(i % 2, 0));
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
-            QThread::msleep(30);
-        }
+        pressAndDragTo(from, to);
         desktop().release(to);
     }
     waitForStore([&](const StoreFile& s) {
