@@ -2,7 +2,10 @@
 # Prints how many test cases were skipped, and why, from the XML reports the
 # test programs wrote into a folder (GTEST_OUTPUT=xml:<folder>/), and fails
 # when a case skipped for a reason that is not one of the documented machine
-# conditions in the allow-list (one phrase a line; # starts a comment).
+# conditions in the allow-list (one whole reason a line; # starts a comment).
+# A reason counts only when it is the whole skip message (the lines of
+# SCOPED_TRACE after it aside): an allowed reason inside a longer message, or
+# a message that merely contains one, is refused.
 #
 #   bash scripts/report-skips.sh <reports folder> <allow-list>
 set -euo pipefail
@@ -26,16 +29,17 @@ skipped="$(find "$reports" -name '*.xml' -print0 | sort -z | xargs -0 -r awk '
   /<skipped message=/ {
     reason = attribute($0, "message")
     sub(/^[^&]*&#x0A;/, "", reason)
+    sub(/&#x0A;Google Test trace:.*$/, "", reason)
     print current "\t" unescape(reason)
   }')"
 
-patterns="$(grep -v '^[[:space:]]*\(#\|$\)' "$allowed" || true)"
+reasons="$(grep -v '^[[:space:]]*\(#\|$\)' "$allowed" || true)"
 count=0
 refused=0
 while IFS=$'\t' read -r name reason; do
   [ -n "$name" ] || continue
   count=$((count + 1))
-  if [ -n "$patterns" ] && grep -qF -- "$patterns" <<<"$reason"; then
+  if [ -n "$reasons" ] && grep -qxF -- "$reason" <<<"$reasons"; then
     echo "skipped (machine condition): $name: $reason"
   else
     echo "skipped for no documented machine condition: $name: $reason"

@@ -149,6 +149,14 @@ bool QuickAddParser::isDateCandidate(QStringView phrase, bool lenient) {
                                     R"( ?(?:m|mins?|minutes?|h|hrs?|hours?)(?: .*)?)"));
     const QString lower = phrase.toString().toLower();
     if (mayBeginDuration(lower) && duration.hasMatch(lower)) return false;
+    // A one-word duration after other words ("2pm 1h", "mon 9am 1h30") is a
+    // time and a length, which the date parser would read as "in 1 hour"; only
+    // after "in" is it an offset ("in 2h").
+    if (const qsizetype space = lower.lastIndexOf(u' '); space > 0) {
+        const QStringView before = QStringView(lower).left(space).trimmed();
+        if (durationWord(QStringView(lower).mid(space + 1), false) && before != u"in" && !before.endsWith(u" in"))
+            return false;
+    }
     if (lenient) return true;
     return !ambiguousSet().contains(lower);
 }

@@ -134,7 +134,9 @@ public:
     // of + - @ , ", else its leading letters in lower case are in the list.
     static bool isDateWord(QStringView word, WordList list);
     // Should this phrase go to the date parser: never a bare number or a
-    // duration ("30 min", "an hour"); unless lenient, never an ambiguous word alone.
+    // duration ("30 min", "an hour"), nor words ending in a one-word duration
+    // not after "in" ("2pm 1h" is a time and a length); unless lenient, never
+    // an ambiguous word alone.
     static bool isDateCandidate(QStringView phrase, bool lenient);
 
 private:

@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace qiro::e2e::desktop {
 namespace {
 
@@ -94,68 +96,92 @@ protected:
     }
 };
 
-// A task due in a minute or so with a reminder at its due time, and another
-// open in the pane. The reminder reaches the desktop's notification server
-// at its minute, not before, with the task's title and time and the five
-// actions; clicking it brings that task into the pane, and its Complete
-// completes the task in the store and takes the notification away.
+// Qiro's clock at 9:45 while two reminders are typed for its 10:01: one at
+// a task's due time, one an hour before a task due at 11:01; a third task
+// is open in the pane. Then its clock is moved to 10:00:50 (as the
+// journeys move it, through its shift file). Both reminders reach the
+// desktop's notification server within the minute 10:01 of Qiro's clock, not
+// before, each with its task's title and due time and the five actions;
+// clicking one brings its task into the pane, and its Complete completes the
+// task in the store and takes the notification away.
 TEST_F(DesktopJourneys, AReminderShowsAtItsMinuteAndItsNotificationOpensAndCompletesTheTask) {
     FakeNotifications notifications(desktop().sessionBus());
     QString problem;
     ASSERT_TRUE(notifications.start(&problem)) << problem.toStdString();
 
+    // Qiro's clock: today's `time` from now on.
+    const QDate today = QDate::currentDate();
+    double shift = 0;
+    const auto clockAt = [&](QTime time) {
+        shift = double(QDateTime::currentDateTime().msecsTo(QDateTime(today, time))) / 1000.0;
+        shiftClock(shift);
+    };
+    const auto qiroTime = [&](const QDateTime& real) { return real.addMSecs(qint64(shift * 1000.0)); };
+    // Late enough that the default reminder, 30 minutes before a timed task,
+    // is past for the dentist when it is typed (so it never shows); the
+    // insurance's comes at 10:31, after the journey.
+    clockAt(QTime(9, 45));
     start();
     leaveStartPage();
-    // A whole minute at least 45 seconds away, so the lines are typed and
-    // saved before it comes (typing is slow on a loaded machine).
-    const QDateTime now = QDateTime::currentDateTime();
-    QDateTime due = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())).addSecs(60);
-    if (now.secsTo(due) < 45)
-        due = due.addSecs(60);
-    const QString day = due.date() == now.date() ? QStringLiteral("today") : QStringLiteral("tomorrow");
-    const int hour12 = due.time().hour() % 12 == 0 ? 12 : due.time().hour() % 12;
-    const QString time = QStringLiteral("%1:%2%3")
-                             .arg(hour12)
-                             .arg(due.time().minute(), 2, 10, QLatin1Char('0'))
-                             .arg(due.time().hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
-    addTasks({QStringLiteral("Call the dentist %1 %2 remind at time").arg(day, time), QStringLiteral("Buy stamps")});
-    waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("two tasks"));
+    const QDateTime minute(today, QTime(10, 1));
+    addTasks({QStringLiteral("Call the dentist today 10:01am remind at time"),
+              QStringLiteral("Renew the insurance today 11:01am remind 1h before"), QStringLiteral("Buy stamps")});
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 3; }, QStringLiteral("three tasks"));
     const QUuid dentist = taskId(QStringLiteral("Call the dentist"));
-    // Stored as typed: due at that minute, a reminder 0 minutes before it.
+    const QUuid insurance = taskId(QStringLiteral("Renew the insurance"));
+    // Stored as typed: each due at its minute, with a reminder 0 and 60 minutes before it.
     EXPECT_EQ(qint64(taskField(QStringLiteral("Call the dentist"), QStringLiteral("due_at")).toDouble()) + kStoreEpoch,
-              due.toSecsSinceEpoch());
+              minute.toSecsSinceEpoch());
+    EXPECT_EQ(qint64(taskField(QStringLiteral("Renew the insurance"), QStringLiteral("due_at")).toDouble()) + kStoreEpoch,
+              minute.addSecs(60 * 60).toSecsSinceEpoch());
     const std::optional<QList<QVariantList>> reminders =
-        store().rows(QStringLiteral("SELECT task_id, fire_at, minutes_before FROM reminder"));
+        store().rows(QStringLiteral("SELECT task_id, fire_at, minutes_before FROM reminder ORDER BY minutes_before"));
     ASSERT_TRUE(reminders) << store().problem().toStdString();
-    ASSERT_EQ(reminders->size(), 1);
+    ASSERT_EQ(reminders->size(), 2);
     EXPECT_EQ(QUuid::fromRfc4122(reminders->at(0).at(0).toByteArray()), dentist);
     EXPECT_TRUE(reminders->at(0).at(1).isNull());
     EXPECT_EQ(reminders->at(0).at(2).toInt(), 0);
+    EXPECT_EQ(QUuid::fromRfc4122(reminders->at(1).at(0).toByteArray()), insurance);
+    EXPECT_TRUE(reminders->at(1).at(1).isNull());
+    EXPECT_EQ(reminders->at(1).at(2).toInt(), 60);
 
     click(row(QStringLiteral("Buy stamps")));
     pane(QStringLiteral("Buy stamps"));
 
-    // The reminder's own wait, and a minute more for a machine that lags.
-    const int wait = int(QDateTime::currentDateTime().msecsTo(due)) + 60000;
-    if (!within(wait, [&] { return !notifications.notified().isEmpty() || !run().running(); }))
-        fail(QStringLiteral("no notification by ") + due.toString(Qt::ISODate));
-    expectAlive(QStringLiteral("the reminder"));
+    // Ten seconds before the minute; then the reminders' own wait, and a
+    // minute more for a machine that lags.
+    clockAt(QTime(10, 0, 50));
+    if (!within(70000, [&] { return notifications.notified().size() >= 2 || !run().running(); }))
+        fail(QStringLiteral("%1 notifications by 10:02 of Qiro's clock").arg(notifications.notified().size()));
+    expectAlive(QStringLiteral("the reminders"));
     const QList<Notified> shown = notifications.notified();
-    ASSERT_EQ(shown.size(), 1);
-    const Notified& n = shown.constFirst();
-    EXPECT_GE(n.at, due) << "shown at " << n.at.toString(Qt::ISODateWithMs).toStdString();
-    EXPECT_EQ(n.app, QStringLiteral("Qiro"));
-    EXPECT_EQ(n.summary, QStringLiteral("Call the dentist"));
-    EXPECT_TRUE(n.body.contains(QStringLiteral("%1:%2").arg(hour12).arg(due.time().minute(), 2, 10, QLatin1Char('0'))))
-        << "the body names the due time: " << n.body.toStdString();
-    EXPECT_EQ(n.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open"), QStringLiteral("complete"),
-                                      QStringLiteral("Complete"), QStringLiteral("snooze30"),
-                                      QStringLiteral("Snooze 30 min"), QStringLiteral("snooze3h"),
-                                      QStringLiteral("Snooze 3 hours"), QStringLiteral("snoozeTomorrow"),
-                                      QStringLiteral("Tomorrow")}));
+    ASSERT_EQ(shown.size(), 2);
+    const QStringList actions{QStringLiteral("default"), QStringLiteral("Open"), QStringLiteral("complete"),
+                              QStringLiteral("Complete"), QStringLiteral("snooze30"),
+                              QStringLiteral("Snooze 30 min"), QStringLiteral("snooze3h"),
+                              QStringLiteral("Snooze 3 hours"), QStringLiteral("snoozeTomorrow"),
+                              QStringLiteral("Tomorrow")};
+    struct Expected {
+        QString title;
+        QString dueTime;  // as the body names it
+    };
+    for (const Expected& e : {Expected{QStringLiteral("Call the dentist"), QStringLiteral("10:01")},
+                              Expected{QStringLiteral("Renew the insurance"), QStringLiteral("11:01")}}) {
+        SCOPED_TRACE(e.title.toStdString());
+        const auto it = std::find_if(shown.cbegin(), shown.cend(), [&](const Notified& n) { return n.summary == e.title; });
+        ASSERT_NE(it, shown.cend()) << "no notification of " << e.title.toStdString();
+        const QDateTime at = qiroTime(it->at);
+        EXPECT_GE(at, minute) << "shown at " << at.toString(Qt::ISODateWithMs).toStdString() << " of Qiro's clock";
+        EXPECT_LT(at, minute.addSecs(60)) << "shown at " << at.toString(Qt::ISODateWithMs).toStdString()
+                                          << " of Qiro's clock";
+        EXPECT_EQ(it->app, QStringLiteral("Qiro"));
+        EXPECT_TRUE(it->body.contains(e.dueTime)) << "the body names the due time: " << it->body.toStdString();
+        EXPECT_EQ(it->actions, actions);
+    }
     shoot(QStringLiteral("reminder-shown"));
 
-    // A click on the notification: the task it reminds of, in the pane.
+    // A click on the dentist's notification: the task it reminds of, in the pane.
+    const Notified n = shown.at(shown.at(0).summary == QLatin1String("Call the dentist") ? 0 : 1);
     notifications.invokeAction(n.id, QStringLiteral("default"));
     pane(QStringLiteral("Call the dentist"));
     EXPECT_FALSE(paneShows(QStringLiteral("Buy stamps")));
@@ -169,14 +195,17 @@ TEST_F(DesktopJourneys, AReminderShowsAtItsMinuteAndItsNotificationOpensAndCompl
     if (!within(10000, [&] { return notifications.closed().contains(n.id); }))
         fail(QStringLiteral("the completed task's notification stayed"));
     EXPECT_FALSE(taskCompletedIn(QStringLiteral("Buy stamps")));
+    EXPECT_FALSE(taskCompletedIn(QStringLiteral("Renew the insurance")));
     expectAlive(QStringLiteral("the notification's actions"));
     quit();
-    EXPECT_EQ(notifications.notified().size(), 1) << "one reminder, one notification";
+    EXPECT_EQ(notifications.notified().size(), 2) << "two reminders, two notifications";
 }
 
 // Two tasks; Qiro on Today, where neither shows. A second launch with a
 // task's link ends at once with status 0, and the running Qiro shows that
 // task in its pane; a link to the other task then moves the pane to it.
+// Quit, then started by a link with no Qiro running (a link clicked in a
+// browser or a note): Qiro opens with that task in its pane.
 TEST_F(DesktopJourneys, ASecondLaunchWithATaskLinkHandsItToTheRunningQiro) {
     start();
     leaveStartPage();
@@ -204,6 +233,13 @@ TEST_F(DesktopJourneys, ASecondLaunchWithATaskLinkHandsItToTheRunningQiro) {
     // Opening a task changes none of it.
     EXPECT_EQ(store().taskCount(), 2);
     EXPECT_TRUE(store().completedTaskTitles().isEmpty());
+    quit();
+
+    start({linkTo(taskId(QStringLiteral("Renew the passport")))});
+    pane(QStringLiteral("Renew the passport"));
+    EXPECT_FALSE(paneShows(QStringLiteral("Book the vet")));
+    shoot(QStringLiteral("started-by-link"));
+    expectAlive(QStringLiteral("a start by a link"));
     quit();
 }
 

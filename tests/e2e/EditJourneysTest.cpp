@@ -6,8 +6,8 @@
 // fails on a QML fault in Qiro's log.
 
 #include "JourneyFixture.h"
+#include "TaskFields.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -193,17 +192,7 @@ TEST_F(EditJourneys, SearchFindsTasksByTheWordsOfTheirTitlesAndNotes) {
     waitForStore([](const StoreFile& s) { return s.taskCount() == 5; }, QStringLiteral("five tasks"));
 
     // Notes for the porch light, in its pane.
-    click(row(QStringLiteral("Fix the porch light")));
-    find(QStringLiteral("panel"), QStringLiteral("Task: Fix the porch light"));
-    click(findSettled(named(QStringLiteral("text"), QStringLiteral("Description")), QStringLiteral("the description")));
-    typeIntoFocusedField(QStringLiteral("The lamp bracket is loose"));
-    key("Escape");
-    waitForStore([&](const StoreFile&) {
-        return taskField(QStringLiteral("Fix the porch light"), QStringLiteral("description")).toString()
-               == QLatin1String("The lamp bracket is loose");
-    }, QStringLiteral("the porch light's notes"));
-    key("Escape");
-    waitGone(nameStartsWith(QStringLiteral("panel"), QStringLiteral("Task: ")), QStringLiteral("the pane"));
+    writeNotes(QStringLiteral("Fix the porch light"), QStringLiteral("The lamp bracket is loose"));
 
     // A completed one, which a search leaves out until asked.
     click(kButton, QStringLiteral("Complete Return the lamp"));
@@ -213,20 +202,21 @@ TEST_F(EditJourneys, SearchFindsTasksByTheWordsOfTheirTitlesAndNotes) {
 
     key("f", {"Control_L"});
     find(QStringLiteral("heading"), QStringLiteral("Search"));
-    typeIntoFocusedField(QStringLiteral("lamp"));
+    // Typed in capitals: the notes' "lamp" is found all the same.
+    typeIntoFocusedField(QStringLiteral("LAMP"));
     expectResults(QStringLiteral("2 results"), {QStringLiteral("Buy lamp oil"), QStringLiteral("Fix the porch light")},
-                  QStringLiteral("lamp"));
+                  QStringLiteral("LAMP"));
     shoot(QStringLiteral("lamp"));
 
     click(kButton, QStringLiteral("Search completed tasks"));
     expectResults(QStringLiteral("3 results"),
                   {QStringLiteral("Buy lamp oil"), QStringLiteral("Fix the porch light"), QStringLiteral("Return the lamp")},
-                  QStringLiteral("lamp, completed included"));
+                  QStringLiteral("LAMP, completed included"));
     shoot(QStringLiteral("lamp-completed"));
 
     // One more word: only the task holding both, open ones only again.
     desktop().type(QStringLiteral(" oil"));
-    expectResults(QStringLiteral("1 result"), {QStringLiteral("Buy lamp oil")}, QStringLiteral("lamp oil"));
+    expectResults(QStringLiteral("1 result"), {QStringLiteral("Buy lamp oil")}, QStringLiteral("LAMP oil"));
     key("Return");
     find(QStringLiteral("panel"), QStringLiteral("Task: Buy lamp oil"));
     find(QStringLiteral("heading"), QStringLiteral("Search"));
@@ -302,17 +292,19 @@ TEST_F(EditJourneys, AFilterSavedFromThePanelKeepsItsChoicesAcrossARestart) {
     quit();
 }
 
-// A task edited field by field in its side pane, each edit seen in the
-// store file as it is made: a new title, notes, a date typed into the field
-// line (tomorrow at 4 PM of Qiro's own day), a subtask added from the pane's
-// More menu (stored under the task, in its project) and a note in the
+// A task with a block on today's day plan, edited field by field in its
+// side pane, each edit seen in the store file as it is made: a new title
+// (taken back with Ctrl+Z and brought again with Ctrl+Shift+Z), notes, a date
+// typed into the field line (tomorrow at 4 PM of Qiro's own day, which takes
+// the block along to tomorrow at its own time), a subtask added from the
+// pane's More menu (stored under the task, in its project) and a note in the
 // message box (stored as the owner's comment on the task, with no answer).
 // After a restart the pane shows all of it again.
 TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
     clockAt(QTime(10, 0));
     start();
     leaveStartPage();
-    addTasks({QStringLiteral("Draft the newsletter"), QStringLiteral("Water the ferns")});
+    addTasks({QStringLiteral("Draft the newsletter today 2pm for 1h"), QStringLiteral("Water the ferns")});
     waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("two tasks"));
     const QByteArray id = taskId(QStringLiteral("Draft the newsletter"));
     const auto field = [&](const QString& column) {
@@ -331,15 +323,32 @@ TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
                  QStringLiteral("the new title"));
     find(QStringLiteral("panel"), QStringLiteral("Task: Draft the spring newsletter"));
     shoot(QStringLiteral("title"));
+    // Taken back and brought again with the keys, in the file and the pane.
+    key("z", {"Control_L"});
+    waitForStore([&](const StoreFile&) { return field(QStringLiteral("content")) == QStringLiteral("Draft the newsletter"); },
+                 QStringLiteral("the old title after Ctrl+Z"));
+    find(QStringLiteral("panel"), QStringLiteral("Task: Draft the newsletter"));
+    key("z", {"Control_L", "Shift_L"});
+    waitForStore([&](const StoreFile&) { return field(QStringLiteral("content")) == QStringLiteral("Draft the spring newsletter"); },
+                 QStringLiteral("the new title after Ctrl+Shift+Z"));
+    find(QStringLiteral("panel"), QStringLiteral("Task: Draft the spring newsletter"));
 
-    // The date, typed into the field line.
+    // The date, typed over the field line's day and time (its length and
+    // the reminder kept).
     click(find(kButton, QStringLiteral("Edit the fields")));
-    typeIntoFocusedField(QStringLiteral("tomorrow 4pm\n"));
+    find([](const Element& e) { return e.role == QLatin1String("text") && e.is(Element::focused); },
+         QStringLiteral("the field line with the keyboard"));
+    key("a", {"Control_L"});
+    desktop().type(QStringLiteral("tomorrow 4pm 1h remind 30m before\n"));
     const QDateTime dueAt(today().addDays(1), QTime(16, 0));
     waitForStore([&](const StoreFile&) { return field(QStringLiteral("due_at")).toLongLong() == storeSeconds(dueAt); },
                  QStringLiteral("the task due tomorrow at 4 PM"));
     EXPECT_TRUE(field(QStringLiteral("due_day")).isNull());
     EXPECT_EQ(field(QStringLiteral("due_recurring")).toInt(), 0);
+    // Its block went along to the new day, at its own time.
+    const QStringList movedBlock{TaskFields::block(today().addDays(1), QTime(14, 0), QTime(15, 0))};
+    EXPECT_EQ(TaskFields::stored(store(), QStringLiteral("Draft the spring newsletter")).value_or(TaskFields()).blocks,
+              movedBlock);
     shoot(QStringLiteral("date"));
 
     // Notes.
@@ -393,6 +402,8 @@ TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
     EXPECT_EQ(field(QStringLiteral("content")).toString(), QStringLiteral("Draft the spring newsletter"));
     EXPECT_EQ(field(QStringLiteral("description")).toString(), QStringLiteral("Ask Sam for the photos"));
     EXPECT_EQ(field(QStringLiteral("due_at")).toLongLong(), storeSeconds(dueAt));
+    EXPECT_EQ(TaskFields::stored(store(), QStringLiteral("Draft the spring newsletter")).value_or(TaskFields()).blocks,
+              movedBlock);
     EXPECT_EQ(taskField(QStringLiteral("Pick the photos"), QStringLiteral("parent_id")).toByteArray(), id);
     expectComment();
     quit();
@@ -400,7 +411,9 @@ TEST_F(EditJourneys, ATaskEditedInThePaneKeepsEachFieldAcrossARestart) {
 
 // Repeating tasks completed with their box at 8 AM: each stays open and
 // moves to the next day its rule gives from that day (every day: tomorrow;
-// every monday 9am: a week after its Monday; every 3 days: in three days),
+// every monday 9am: a week after its Monday; every 3 days: in three days;
+// every last day: the next month's last day; every weekday: the next
+// weekday, Monday after a Friday),
 // keeping its words, and the completion is recorded with the task's title,
 // project and moment. A task that does not repeat is simply completed.
 TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
@@ -416,6 +429,10 @@ TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
         bool timed;
     };
     const QDate monday = today().addDays((8 - today().dayOfWeek()) % 7);
+    const auto lastDayOf = [](QDate day) { return QDate(day.year(), day.month(), day.daysInMonth()); };
+    const QDate monthEnd = lastDayOf(today());
+    // Today when it is a weekday, else the Monday after; then the next weekday.
+    const QDate workday = today().dayOfWeek() <= 5 ? today() : monday;
     const QList<Repeating> cases{
         {"Stretch every day", "Stretch", "every day", QDateTime(today(), QTime()), QDateTime(today().addDays(1), QTime()),
          false},
@@ -423,12 +440,16 @@ TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
          QDateTime(monday.addDays(7), QTime(9, 0)), true},
         {"Water the ferns every 3 days", "Water the ferns", "every 3 days", QDateTime(today(), QTime()),
          QDateTime(today().addDays(3), QTime()), false},
+        {"Pay the rent every last day", "Pay the rent", "every last day", QDateTime(monthEnd, QTime()),
+         QDateTime(lastDayOf(monthEnd.addDays(1)), QTime()), false},
+        {"Check the post every weekday", "Check the post", "every weekday", QDateTime(workday, QTime()),
+         QDateTime(workday.addDays(workday.dayOfWeek() == 5 ? 3 : 1), QTime()), false},
     };
     QStringList lines;
     for (const Repeating& c : cases)
         lines << QString::fromLatin1(c.line);
     addTasks(lines + QStringList{QStringLiteral("Buy milk today")});
-    waitForStore([](const StoreFile& s) { return s.taskCount() == 4; }, QStringLiteral("four tasks"));
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 6; }, QStringLiteral("six tasks"));
 
     // The stored due of a case, as the store keeps a day or a moment.
     const auto due = [&](const Repeating& c) -> QString {
@@ -487,9 +508,11 @@ TEST_F(EditJourneys, ACompletedRepeatingTaskMovesToItsNextOccurrence) {
     click(kButton, QStringLiteral("Complete Buy milk"));
     waitForStore([&](const StoreFile&) { return !taskField(QStringLiteral("Buy milk"), QStringLiteral("completed_at")).isNull(); },
                  QStringLiteral("Buy milk completed"));
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM completion")).value(0).value(0).toInt(), 4);
+    rowGone(QStringLiteral("Buy milk"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM completion")).value(0).value(0).toInt(), 6);
     EXPECT_EQ(setOf(store().openTaskTitles()),
-              (QSet<QString>{QStringLiteral("Stretch"), QStringLiteral("Team sync"), QStringLiteral("Water the ferns")}));
+              (QSet<QString>{QStringLiteral("Stretch"), QStringLiteral("Team sync"), QStringLiteral("Water the ferns"),
+                             QStringLiteral("Pay the rent"), QStringLiteral("Check the post")}));
     expectAlive(QStringLiteral("the completions"));
     quit();
 }
@@ -516,19 +539,7 @@ TEST_F(EditJourneys, ARowDraggedOntoASidebarProjectMovesThereAndUndoBringsItBack
         const Element from = row(title);
         const Element to = sidebarEntry(QStringLiteral("PROJECTS"), project);
         const QPoint start(from.extents.left() + from.extents.width() / 2, from.extents.center().y());
-        desktop().press(start);
-        const int steps = 16;
-        for (int i = 1; i <= steps; ++i) {
-            desktop().moveTo(start + (to.middle() - start) * i / steps);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
-            QThread::msleep(15);
-        }
-        // Over the target until the window has seen the pointer there.
-        for (int i = 0; i < 10; ++i) {
-            desktop().moveTo(to.middle() + QPoint(i % 2, 0));
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
-            QThread::msleep(30);
-        }
+        pressAndDragTo(start, to.middle());
         shoot(QStringLiteral("over-") + project);
         desktop().release(to.middle());
     };
@@ -560,11 +571,12 @@ TEST_F(EditJourneys, ARowDraggedOntoASidebarProjectMovesThereAndUndoBringsItBack
     quit();
 }
 
-// The first save of a new store leaves a backup of it. The task it holds is
-// deleted afterwards; the backup restored from the main menu brings it back
-// as a copy in a project of its own, its fields kept, beside the data as it
-// is (nothing of it changed), after a backup of that data. All of it is
-// there after a restart.
+// The first save of a new store leaves a backup of it, and deleting two
+// tasks at once another first. Those two tasks are then restored from that
+// backup through the main menu: copies in a project of their own, every
+// field kept (a section, notes, a label, a priority, a time, a repeat, a
+// reminder), beside the data as it is (nothing of it changed), after a backup
+// of that data. All of it is there after a restart.
 TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideTheData) {
     clockAt(QTime(10, 0));
     start();
@@ -585,42 +597,65 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
     const QString first = backupNames().constFirst();
     ASSERT_TRUE(backupText(first).contains(QLatin1String("Pack the tent")));
 
-    addTasks({QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters #Camping")});
-    waitForStore([](const StoreFile& s) { return s.taskCount() == 3; }, QStringLiteral("three tasks"));
+    // A task with every kind of field.
     openProject(QStringLiteral("Camping"));
-    rightClick(row(QStringLiteral("Pack the tent")));
-    click(kButton, QStringLiteral("Delete"));
-    click(dialogButton(QStringLiteral("Delete")));
-    waitForStore([&](const StoreFile&) { return taskCount(QStringLiteral("Pack the tent"), 0); },
-                 QStringLiteral("Pack the tent deleted"));
-    waitGone(isDialog, QStringLiteral("the delete confirmation"));
+    addSection(QStringLiteral("Kit"));
+    addTasks({QStringLiteral("Pack the stove every friday 6pm #Camping /Kit p2 @gear remind 1h before")});
+    writeNotes(QStringLiteral("Pack the stove"), QStringLiteral("Bring the spare cartridge"));
+    const QStringList restoredTitles{QStringLiteral("Pack the tent"), QStringLiteral("Pack the stove")};
+    QList<TaskFields> sources;
+    for (const QString& title : restoredTitles)
+        sources << TaskFields::stored(store(), title).value_or(TaskFields());
+    ASSERT_EQ(sources.at(1).section, QStringLiteral("Kit")) << sources.at(1).text().toStdString();
+    ASSERT_EQ(sources.at(1).minutesBefore, QList<int>{60}) << sources.at(1).text().toStdString();
 
-    // The backup, chosen in the folder the chooser opens on.
+    // Both deleted at once, which backs up first.
+    controlClick(row(QStringLiteral("Pack the tent")));
+    controlClick(row(QStringLiteral("Pack the stove")));
+    find(QString(), QStringLiteral("2 selected"));
+    key("Delete");
+    click(dialogButton(QStringLiteral("Delete")));
+    waitForStore([&](const StoreFile& s) { return s.taskCount() == 0; }, QStringLiteral("both deleted"));
+    waitGone(isDialog, QStringLiteral("the delete confirmation"));
+    ASSERT_EQ(backupNames().size(), 2) << "no backup before deleting two tasks";
+    const QString beforeDeleting = backupNames().constFirst();
+    ASSERT_TRUE(backupText(beforeDeleting).contains(QLatin1String("Bring the spare cartridge")));
+
+    openPage(QStringLiteral("Inbox"));
+    addTasks({QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters #Camping")});
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("two new tasks"));
+
+    // That backup, chosen in the folder the chooser opens on.
     click(kButton, QStringLiteral("Main Menu"));
     click(kButton, QStringLiteral("Data"));
     click(kButton, QStringLiteral("Restore Local Backup\u2026"));
     find(kButton, QStringLiteral("store.backups"));
     shoot(QStringLiteral("chooser"));
-    click(find(QStringLiteral("label"), first));
+    click(find(QStringLiteral("label"), beforeDeleting));
     click(kButton, QStringLiteral("Open"));
     const Element question = find(named(QStringLiteral("dialog"), QStringLiteral("Restore backup as copies?")),
                                   QStringLiteral("the restore's question"));
-    EXPECT_TRUE(question.description.startsWith(QLatin1String("Add 1 task in 1 separate project. ")))
+    EXPECT_TRUE(question.description.startsWith(QLatin1String("Add 2 tasks in 1 separate project. ")))
         << question.description.toStdString();
     shoot(QStringLiteral("confirm"));
     click(dialogButton(QStringLiteral("Restore Copies")));
     waitGone(isDialog, QStringLiteral("the restore's question"));
 
-    // The copy: in a project of its own named after the backup's, its fields kept.
-    waitForStore([&](const StoreFile&) { return taskCount(QStringLiteral("Pack the tent"), 1); },
-                 QStringLiteral("the restored copy"));
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("project_id")).toByteArray(),
-              projectId(QStringLiteral("Camping (imported)")));
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("priority")).toInt(), 1);
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("labels")).toString(), QStringLiteral("[\"gear\"]"));
-    EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("due_day")).toLongLong(),
-              dayNumber(today().addDays(1)));
-    EXPECT_TRUE(taskField(QStringLiteral("Pack the tent"), QStringLiteral("completed_at")).isNull());
+    // The copies: in a project of their own named after the backup's, every field kept.
+    waitForStore([&](const StoreFile&) {
+        return taskCount(QStringLiteral("Pack the tent"), 1) && taskCount(QStringLiteral("Pack the stove"), 1);
+    }, QStringLiteral("the restored copies"));
+    const auto expectCopies = [&] {
+        for (qsizetype i = 0; i < restoredTitles.size(); ++i) {
+            TaskFields copy = sources.at(i);
+            copy.project = QStringLiteral("Camping (imported)");
+            EXPECT_EQ(TaskFields::stored(store(), restoredTitles.at(i)).value_or(TaskFields()).text(), copy.text());
+        }
+        EXPECT_EQ(taskField(QStringLiteral("Pack the tent"), QStringLiteral("due_day")).toLongLong(),
+                  dayNumber(today().addDays(1)));
+        EXPECT_TRUE(taskField(QStringLiteral("Pack the tent"), QStringLiteral("completed_at")).isNull());
+    };
+    expectCopies();
     // Beside the data, which stays as it was.
     const auto expectDataBeside = [&] {
         EXPECT_EQ(setOf(store().projectNames()),
@@ -628,7 +663,7 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
             << "the backup's Inbox held nothing, so no \"Inbox (imported)\"";
         EXPECT_EQ(setOf(store().openTaskTitles()),
                   (QSet<QString>{QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters"),
-                                 QStringLiteral("Pack the tent")}));
+                                 QStringLiteral("Pack the tent"), QStringLiteral("Pack the stove")}));
         EXPECT_EQ(taskField(QStringLiteral("Book the campsite"), QStringLiteral("project_id")).toByteArray(), inboxId());
         EXPECT_EQ(taskField(QStringLiteral("Buy gas canisters"), QStringLiteral("project_id")).toByteArray(),
                   projectId(QStringLiteral("Camping")));
@@ -636,23 +671,25 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
     expectDataBeside();
     // After a backup of that data, made before the copies came.
     const QStringList after = backupNames();
-    ASSERT_EQ(after.size(), 2) << listed(after).toStdString();
-    EXPECT_EQ(after.at(1), first);
+    ASSERT_EQ(after.size(), 3) << listed(after).toStdString();
+    EXPECT_EQ(after.at(1), beforeDeleting);
+    EXPECT_EQ(after.at(2), first);
     const QString safety = backupText(after.at(0));
     EXPECT_TRUE(safety.contains(QLatin1String("Book the campsite")) && safety.contains(QLatin1String("Buy gas canisters")))
         << "the backup before the restore holds the data as it was";
-    EXPECT_FALSE(safety.contains(QLatin1String("Pack the tent"))) << "the backup before the restore holds no copy";
+    EXPECT_FALSE(safety.contains(QLatin1String("Pack the"))) << "the backup before the restore holds no copy";
 
-    // On screen: the copy's project in the sidebar, with the copy in it.
+    // On screen: the copies' project in the sidebar, with the copies in it.
     openProject(QStringLiteral("Camping (imported)"));
-    expectRows({QStringLiteral("Pack the tent")}, QStringLiteral("the restored project"));
+    expectRows(restoredTitles, QStringLiteral("the restored project"));
     shoot(QStringLiteral("restored"));
     expectAlive(QStringLiteral("the restore"));
 
     quitAndRestart();
     expectDataBeside();
+    expectCopies();
     openProject(QStringLiteral("Camping (imported)"));
-    expectRows({QStringLiteral("Pack the tent")}, QStringLiteral("the restored project after a restart"));
+    expectRows(restoredTitles, QStringLiteral("the restored project after a restart"));
     quit();
 }
 

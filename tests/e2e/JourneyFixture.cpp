@@ -69,7 +69,7 @@ void JourneyFixture::fail(const QString& what) {
     throw Failure((m_run ? m_run->failure(message) : message).toStdString());
 }
 
-void JourneyFixture::start() {
+void JourneyFixture::start(const QStringList& arguments) {
     if (m_run && m_run->running())
         fail(QStringLiteral("started while the last run still runs"));
     ++m_starts;
@@ -77,7 +77,7 @@ void JourneyFixture::start() {
     m_run->setUmask(m_umask);
     m_run->setEnvironment(m_environment);
     m_run->setDefaultStoreFolder(m_defaultStore);
-    if (!m_run->start())
+    if (!m_run->start(arguments))
         fail(QStringLiteral("Qiro's window did not come up"));
     // What the journeys stand for: Qt's threaded render loop on OpenGL, as
     // on a person's desktop (the scene graph says so with QSG_INFO).
@@ -144,6 +144,11 @@ Element JourneyFixture::row(const QString& title, int timeoutMs) {
     fail(QStringLiteral("no row \"%1\" on screen").arg(title));
 }
 
+void JourneyFixture::rowGone(const QString& title, int timeoutMs) {
+    waitGone(nameStartsWith(QStringLiteral("list item"), title + u'.'),
+             QStringLiteral("the row \"%1\"").arg(title), timeoutMs);
+}
+
 bool JourneyFixture::shows(const Match& match) {
     for (const Element& e : m_run->elements()) {
         if (match(e))
@@ -155,6 +160,22 @@ bool JourneyFixture::shows(const Match& match) {
 void JourneyFixture::waitGone(const Match& match, const QString& what, int timeoutMs) {
     if (!m_run->waitGone(match, timeoutMs))
         fail(what + QStringLiteral(" stayed on screen"));
+}
+
+void JourneyFixture::pressAndDragTo(QPoint from, QPoint to) {
+    m_desktop->press(from);
+    const int steps = 16;
+    for (int i = 1; i <= steps; ++i) {
+        m_desktop->moveTo(from + (to - from) * i / steps);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+        QThread::msleep(15);
+    }
+    // Over the target until the window has seen the pointer there.
+    for (int i = 0; i < 10; ++i) {
+        m_desktop->moveTo(to + QPoint(i % 2, 0));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+        QThread::msleep(30);
+    }
 }
 
 void JourneyFixture::click(const Element& element) {
@@ -247,6 +268,37 @@ void JourneyFixture::addTasks(const QStringList& lines) {
     }
     key("Escape");
     waitGone(field, QStringLiteral("the add form"));
+}
+
+void JourneyFixture::addSection(const QString& name) {
+    QList<Element> adds;
+    for (const Element& e : m_run->elements()) {
+        if (e.role == QLatin1String("push button") && e.name == QLatin1String("Add task"))
+            adds << e;
+    }
+    if (adds.isEmpty())
+        fail(QStringLiteral("no Add task on the project page"));
+    const Element last = adds.constLast();
+    m_desktop->moveTo(QPoint(last.middle().x(), last.extents.bottom() + 8));
+    click(find(QStringLiteral("push button"), QStringLiteral("Add section")));
+    typeIntoFocusedField(name + u'\n');
+    waitForStore([&](const StoreFile& s) {
+        return s.value(QStringLiteral("SELECT count(*) FROM section WHERE name = ?"), {name}).toInt() == 1;
+    }, QStringLiteral("the section ") + name);
+}
+
+void JourneyFixture::writeNotes(const QString& title, const QString& notes) {
+    click(row(title));
+    find(QStringLiteral("panel"), QStringLiteral("Task: ") + title);
+    click(findSettled(named(QStringLiteral("text"), QStringLiteral("Description")), QStringLiteral("the description")));
+    typeIntoFocusedField(notes);
+    key("Escape");
+    waitForStore([&](const StoreFile& s) {
+        return s.value(QStringLiteral("SELECT count(*) FROM task WHERE content = ? AND description = ?"), {title, notes})
+                   .toInt() >= 1;
+    }, QStringLiteral("the notes of ") + title);
+    key("Escape");
+    waitGone(nameStartsWith(QStringLiteral("panel"), QStringLiteral("Task: ")), QStringLiteral("the pane"));
 }
 
 void JourneyFixture::expectAlive(const QString& step) {

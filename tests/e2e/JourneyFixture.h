@@ -34,8 +34,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts Qiro on the journey's store (the previous run must have ended).
-    void start();
+    // Starts Qiro on the journey's store (the previous run must have ended),
+    // with `arguments` as a desktop would give them (a task link).
+    void start(const QStringList& arguments = {});
     // The umask every later start gives Qiro (none: the test's own).
     void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Added to the environment of every later start.
@@ -59,10 +60,15 @@ protected:
     Element findSettled(const Match& match, const QString& what, int timeoutMs = 15000);
     // A task row by its title.
     Element row(const QString& title, int timeoutMs = 15000);
+    // Waits until the task's row has left the page.
+    void rowGone(const QString& title, int timeoutMs = 15000);
     bool shows(const Match& match);
     // Waits until nothing on screen matches.
     void waitGone(const Match& match, const QString& what, int timeoutMs = 15000);
 
+    // Presses at `from` and moves the pointer to `to` in steps (a hand, not a
+    // jump), then holds it there until the window has seen it; the caller lets go.
+    void pressAndDragTo(QPoint from, QPoint to);
     void click(const Element& element);
     void click(const QString& role, const QString& name);
     void rightClick(const Element& element);
@@ -86,6 +92,12 @@ protected:
     // Types each line into the page's inline add form and submits it,
     // waiting for each to be taken before the next; Escape closes the form.
     void addTasks(const QStringList& lines);
+    // A section added at the foot of the project page shown ("Add section"
+    // shows under the list when the pointer is there), once it is stored.
+    void addSection(const QString& name);
+    // Notes typed into the task's description in its pane, once stored; the
+    // pane is closed again.
+    void writeNotes(const QString& title, const QString& notes);
 
     // Fails the journey unless Qiro still runs.
     void expectAlive(const QString& step);

@@ -109,24 +109,6 @@ protected:
         find(QStringLiteral("heading"), name);
     }
 
-    // "Add section" shows under the list when the pointer is there.
-    void addSection(const QString& name) {
-        QList<Element> adds;
-        for (const Element& e : run().elements()) {
-            if (e.role == kButton && e.name == QLatin1String("Add task"))
-                adds << e;
-        }
-        if (adds.isEmpty())
-            fail(QStringLiteral("no Add task on the project page"));
-        const Element last = adds.constLast();
-        desktop().moveTo(QPoint(last.middle().x(), last.extents.bottom() + 8));
-        click(find(kButton, QStringLiteral("Add section")));
-        typeIntoFocusedField(name + u'\n');
-        waitForStore([&](const StoreFile& s) {
-            return s.value(QStringLiteral("SELECT count(*) FROM section WHERE name = ?"), {name}).toInt() == 1;
-        }, QStringLiteral("the section ") + name);
-    }
-
     // One column of a task, found by title.
     QVariant taskField(const QString& title, const QString& column) {
         return store().value(QStringLiteral("SELECT %1 FROM task WHERE content = ?").arg(column), {title});
@@ -376,6 +358,26 @@ TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
     EXPECT_TRUE(loose.extents.contains(row(QStringLiteral("Draft the budget")).middle()));
     expectAlive(QStringLiteral("Board layout"));
     shoot(QStringLiteral("board"));
+    // A card dragged with the real pointer into the Planning column, under
+    // its last card: filed there, and shown there.
+    {
+        const QPoint from = row(QStringLiteral("Draft the budget")).middle();
+        const Element last = row(QStringLiteral("Plan the offsite"));
+        const QPoint to(last.middle().x(), last.extents.bottom() + 24);
+        pressAndDragTo(from, to);
+        desktop().release(to);
+    }
+    waitForStore([&](const StoreFile& s) {
+        return TaskFields::stored(s, QStringLiteral("Draft the budget")).value_or(TaskFields()).section
+               == QLatin1String("Planning");
+    }, QStringLiteral("Draft the budget in the Planning section"));
+    const Element dropped = findSettled(nameStartsWith(QStringLiteral("list item"), QStringLiteral("Draft the budget.")),
+                                        QStringLiteral("the budget's card after the drop"));
+    EXPECT_TRUE(find(named(QStringLiteral("list"), QStringLiteral("Planning")), QStringLiteral("the Planning column"))
+                    .extents.contains(dropped.middle()))
+        << "the card is not in the Planning column";
+    expectAlive(QStringLiteral("the card's drag"));
+    shoot(QStringLiteral("board-dragged"));
     // The calendar: the day grid with the meeting's block at its time.
     chooseLayout(QStringLiteral("Calendar layout"), QStringLiteral("calendar"));
     find(notRow(kMeetingBlock), QStringLiteral("the meeting's block on the calendar"));
@@ -411,10 +413,12 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
     addTasks(titles);
     waitForStore([&](const StoreFile& s) { return s.openTaskTitles().size() == 4; }, QStringLiteral("four tasks"));
 
-    // Complete with the box; once the short hold is over it is in the file.
+    // Complete with the box; once the short hold is over it is in the file
+    // and its row leaves the page.
     click(kButton, QStringLiteral("Complete Water the ferns"));
     waitForStore([&](const StoreFile&) { return taskCompleted(QStringLiteral("Water the ferns")); },
                  QStringLiteral("Water the ferns completed"));
+    rowGone(QStringLiteral("Water the ferns"));
     key("z", {"Control_L"});
     waitForStore([&](const StoreFile&) { return !taskCompleted(QStringLiteral("Water the ferns")); },
                  QStringLiteral("Water the ferns open again after Undo"));
@@ -553,6 +557,9 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     bulkButton(QStringLiteral("Complete"));
     waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar of three completed tasks"));
     waitForStore(allThree(QStringLiteral("completed_at IS NOT NULL")), QStringLiteral("three completed"));
+    for (const QString& title : titles)
+        rowGone(title);
+    row(QStringLiteral("Stay as you are"));
     key("z", {"Control_L"});
     waitForStore(allThree(QStringLiteral("completed_at IS NULL")), QStringLiteral("three open after Undo"));
     unselectedAfterUndo(QStringLiteral("Complete and Undo"));
@@ -585,12 +592,33 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
 }
 
 // The real file chooser: an export saved under a typed name in another
-// folder, then that Kiv export and a Todoist CSV imported as copies.
+// folder, then that Kiv export and a Todoist CSV imported as copies, each
+// copy read back field by field: a task filed in a section, with notes, a
+// label, a priority, a time, a repeat and a reminder, and the CSV's
+// priorities.
 TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
     start();
     leaveStartPage();
-    addTasks({QStringLiteral("Pack the tent #Trip")});
-    waitForStore([](const StoreFile& s) { return s.taskCount() == 1; }, QStringLiteral("one task"));
+    addTasks({QStringLiteral("Book the ferry #Trip")});
+    openProject(QStringLiteral("Trip"));
+    addSection(QStringLiteral("Gear"));
+    addTasks({QStringLiteral("Pack the tent every friday 6pm #Trip /Gear p2 @camping remind 1h before")});
+    writeNotes(QStringLiteral("Pack the tent"), QStringLiteral("Dry the fly sheet first"));
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("two tasks"));
+    const TaskFields source = TaskFields::stored(store(), QStringLiteral("Pack the tent")).value_or(TaskFields());
+    {
+        // As typed (its first Friday aside, which the clock decides).
+        TaskFields typed = filed("Trip", "Gear");
+        typed.notes = QStringLiteral("Dry the fly sheet first");
+        typed.priority = 2;
+        typed.labels = {QStringLiteral("camping")};
+        typed.dueDay = source.dueDay;
+        typed.dueTime = QTime(18, 0);
+        typed.repeats = QStringLiteral("every friday 6pm");
+        typed.minutesBefore = {60};
+        ASSERT_EQ(source.text(), typed.text());
+        ASSERT_TRUE(source.dueDay && source.dueDay->dayOfWeek() == Qt::Friday) << source.text().toStdString();
+    }
 
     const QString exports = run().home() + QStringLiteral("/Exports");
     ASSERT_TRUE(QDir().mkpath(exports));
@@ -646,6 +674,16 @@ TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
     waitForStore([](const StoreFile& s) {
         return s.taskTitles().count(QStringLiteral("Pack the tent")) == 2;
     }, QStringLiteral("the export's copy"));
+    // The copy, in a project of its own, has every field of its source.
+    TaskFields copied = source;
+    copied.project = QStringLiteral("Trip (imported)");
+    EXPECT_EQ(TaskFields::stored(store(), QStringLiteral("Pack the tent"), copied.project).value_or(TaskFields()).text(),
+              copied.text());
+    EXPECT_EQ(TaskFields::stored(store(), QStringLiteral("Pack the tent"), QStringLiteral("Trip"))
+                  .value_or(TaskFields())
+                  .text(),
+              source.text())
+        << "the source is as it was";
 
     // And a Todoist project CSV.
     click(kButton, QStringLiteral("Main Menu"));
@@ -660,6 +698,12 @@ TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
         return s.projectNames().contains(QStringLiteral("Garden (imported)"))
                && s.taskTitles().contains(QStringLiteral("Plant the tulips"));
     }, QStringLiteral("the CSV's project"));
+    // Its PRIORITY 1 is the highest, 4 the lowest.
+    for (const auto& [title, priority] : {std::pair{"Plant the tulips", 1}, std::pair{"Mow the lawn", 4}}) {
+        TaskFields csvTask = filed("Garden (imported)");
+        csvTask.priority = priority;
+        EXPECT_EQ(TaskFields::stored(store(), QString::fromLatin1(title)).value_or(TaskFields()).text(), csvTask.text());
+    }
     openProject(QStringLiteral("Garden (imported)"));
     row(QStringLiteral("Mow the lawn"));
     expectAlive(QStringLiteral("import"));
@@ -669,6 +713,8 @@ TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
     EXPECT_TRUE(QFileInfo::exists(exported));
     const QStringList after = store().taskTitles();
     EXPECT_EQ(after.count(QStringLiteral("Pack the tent")), 2);
+    EXPECT_EQ(TaskFields::stored(store(), QStringLiteral("Pack the tent"), copied.project).value_or(TaskFields()).text(),
+              copied.text());
     EXPECT_TRUE(after.contains(QStringLiteral("Plant the tulips")));
     EXPECT_TRUE(after.contains(QStringLiteral("Mow the lawn")));
     quit();

@@ -92,7 +92,7 @@ QProcessEnvironment QiroRun::environment() const {
     return env;
 }
 
-bool QiroRun::start() {
+bool QiroRun::start(const QStringList& arguments) {
     const QString program = qEnvironmentVariable("QIRO_BINARY");
     for (const char* folder : {"store", "home", "home/Documents", "config", "data", "cache", "runtime"})
         QDir().mkpath(m_scratch + u'/' + QLatin1String(folder));
@@ -101,7 +101,7 @@ bool QiroRun::start() {
 
     m_process.setProcessEnvironment(environment());
     m_process.setProgram(program);
-    m_process.setArguments({});
+    m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(log(), QIODevice::Append);
     m_application.clear();

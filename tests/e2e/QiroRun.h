@@ -37,9 +37,10 @@ public:
     // services off (calendar events, the login item, the hot key).
     void setDefaultStoreFolder(bool on) { m_defaultStore = on; }
 
-    // Starts the program and waits until its window is on screen and in its
-    // accessibility tree. False (with the log's end in `failure()`) otherwise.
-    bool start();
+    // Starts the program with `arguments` (a task link, a switch) and waits
+    // until its window is on screen and in its accessibility tree. False
+    // (with the log's end in `failure()`) otherwise.
+    bool start(const QStringList& arguments = {});
     bool running() const { return m_process.state() == QProcess::Running; }
     qint64 pid() const { return m_process.processId(); }
     // Everything the program printed so far.

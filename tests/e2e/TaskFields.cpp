@@ -30,6 +30,8 @@ QDateTime momentFromSeconds(double secondsSince2001) {
 QString TaskFields::text() const {
     QStringList parts;
     parts << (section.isEmpty() ? project : project + QStringLiteral(" / ") + section);
+    if (!notes.isEmpty())
+        parts << QStringLiteral("notes \"%1\"").arg(notes);
     parts << QStringLiteral("p%1").arg(priority);
     parts << (labels.isEmpty() ? QStringLiteral("no labels") : QStringLiteral("labels ") + sortedList(labels));
     if (!dueDay)
@@ -56,18 +58,20 @@ QString TaskFields::block(QDate day, QTime start, QTime end) {
            + end.toString(QStringLiteral("HH:mm"));
 }
 
-std::optional<TaskFields> TaskFields::stored(const StoreFile& file, const QString& title) {
+std::optional<TaskFields> TaskFields::stored(const StoreFile& file, const QString& title, const QString& project) {
     const QList<QVariantList> tasks = file.table(
         QStringLiteral("SELECT p.name, s.name, t.priority, t.labels, t.due_at, t.due_day, t.due_string, "
-                       "t.due_recurring, t.id FROM task t JOIN project p ON p.id = t.project_id "
-                       "LEFT JOIN section s ON s.id = t.section_id WHERE t.content = ?"),
-        {title});
+                       "t.due_recurring, t.id, t.description FROM task t JOIN project p ON p.id = t.project_id "
+                       "LEFT JOIN section s ON s.id = t.section_id WHERE t.content = ? "
+                       "AND p.name = coalesce(nullif(?, ''), p.name)"),
+        {title, project});
     if (tasks.isEmpty())
         return std::nullopt;
     const QVariantList& row = tasks.constFirst();
     TaskFields fields;
     fields.project = row[0].toString();
     fields.section = row[1].toString();
+    fields.notes = row[9].toString();
     fields.priority = row[2].toInt();
     for (const QJsonValue& label : QJsonDocument::fromJson(row[3].toString().toUtf8()).array())
         fields.labels << label.toString();

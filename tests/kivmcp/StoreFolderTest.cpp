@@ -158,7 +158,7 @@ TEST(KivMcpHomeFolder, ARelativeHomeFallsBackToTheUserDatabase) {
     ASSERT_NE(entry, nullptr) << "the test's own user has no entry";
     const std::string realSocket = std::string(entry->pw_dir) + "/.local/share/Qiro/mcp.sock";
     if (::access(realSocket.c_str(), F_OK) == 0)
-        GTEST_SKIP() << "a Qiro of this user may be listening at " << realSocket;
+        GTEST_SKIP() << "a Qiro of this user may be listening at ~/.local/share/Qiro/mcp.sock";
 
     Installation installation;
     const std::string dir = installation.folder();

@@ -6,6 +6,8 @@
 // include it themselves. gtest finds a printer by argument-dependent lookup,
 // so each one lives in the namespace of its type (Qt's types are global).
 
+#include <QDate>
+#include <QDateTime>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -68,6 +70,23 @@ inline void PrintTo(const QSize& size, std::ostream* out) {
     *out << "QSize(" << size.width() << 'x' << size.height() << ')';
 }
 
+// Days, times and moments in ISO 8601, a moment with its milliseconds and offset.
+inline void PrintTo(const QDate& date, std::ostream* out) {
+    *out << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("(invalid date)"));
+}
+inline void PrintTo(const QTime& time, std::ostream* out) {
+    *out << (time.isValid() ? time.toString(Qt::ISODateWithMs).toStdString() : std::string("(invalid time)"));
+}
+inline void PrintTo(const QDateTime& moment, std::ostream* out) {
+    if (!moment.isValid()) {
+        *out << "(invalid moment)";
+        return;
+    }
+    *out << moment.toString(Qt::ISODateWithMs).toStdString();
+    if (moment.timeSpec() == Qt::LocalTime)
+        *out << " local";
+}
+
 #if __has_include("QiroCore/Foundation/Instant.h")
 #include "QiroCore/Foundation/Instant.h"
 
@@ -83,6 +102,67 @@ inline void PrintTo(const Instant& instant, std::ostream* out) {
          << instant.secondsSince2001 << " s since 2001)";
     out->flags(flags);
     out->precision(precision);
+}
+
+// The store's records as their JSON form (one line each), and a whole
+// document one field a line, one record a line, so two that differ can be
+// told apart by eye (tests/support/SnapshotCompare.h names the first
+// difference). Defined in Printers.cpp, in the test fakes every core and app
+// test program links.
+class TaskItem;
+struct Project;
+struct ProjectSection;
+struct Comment;
+struct Reminder;
+struct CompletionRecord;
+struct Snapshot;
+void PrintTo(const TaskItem& task, std::ostream* out);
+void PrintTo(const Project& project, std::ostream* out);
+void PrintTo(const ProjectSection& section, std::ostream* out);
+void PrintTo(const Comment& comment, std::ostream* out);
+void PrintTo(const Reminder& reminder, std::ostream* out);
+void PrintTo(const CompletionRecord& record, std::ostream* out);
+void PrintTo(const Snapshot& snapshot, std::ostream* out);
+
+// The page the window shows, by its kind and payload. Defined with the app
+// tests' support (only they know the type).
+class Destination;
+void PrintTo(const Destination& destination, std::ostream* out);
+
+}  // namespace qiro
+#endif
+
+#if __has_include("QiroCore/Model/Priority.h")
+#include "QiroCore/Model/Priority.h"
+
+namespace qiro {
+
+// "p1" to "p4", as a task's priority is written; anything else by its number.
+inline void PrintTo(Priority priority, std::ostream* out) {
+    const int value = int(priority);
+    if (value >= 1 && value <= 4)
+        *out << 'p' << value;
+    else
+        *out << "Priority(" << value << ')';
+}
+
+}  // namespace qiro
+#endif
+
+#if __has_include("QiroCore/Model/SharedOptional.h")
+#include "QiroCore/Model/SharedOptional.h"
+
+#include <gtest/gtest-printers.h>
+
+namespace qiro {
+
+// As gtest prints a std::optional: "(value)", or "(nullopt)" when absent.
+template <typename T>
+void PrintTo(const SharedOptional<T>& value, std::ostream* out) {
+    if (!value)
+        *out << "(nullopt)";
+    else
+        *out << '(' << ::testing::PrintToString(*value) << ')';
 }
 
 }  // namespace qiro

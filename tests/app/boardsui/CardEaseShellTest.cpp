@@ -158,14 +158,29 @@ TEST_F(CardEaseShellTest, EveryLayerOfTheChromeEasesToTheNewState) {
          }, QStringLiteral("done"), {"halo", "fill", "border", "title"}},
     };
     ASSERT_EQ(state(), QStringLiteral("yours"));
-    // The undo toast is made at its first showing, which takes longer than
-    // the ease: shown once before, it does not swallow the done card's ease.
+    // A completion and its Undo first, so whatever they make at their first
+    // use is made before the done card's ease is watched; each waited out
+    // until it shows: held, then open again, with no toast on its way in or out.
     const QUuid other = store->addTask(QStringLiteral("Water the plants"), store->inbox().id, std::nullopt,
                                        Priority::p4, {}).id();
+    const auto toastsAtRest = [&] {
+        const std::function<bool(QQuickItem*)> resting = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("undoToastCard")
+                && (item->property("away").toDouble() != 0 || item->property("leaving").toBool()))
+                return false;
+            for (QQuickItem* child : item->childItems())
+                if (!resting(child))
+                    return false;
+            return true;
+        };
+        return resting(window->contentItem());
+    };
     model->completion()->completeTask(other);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->completion()->isPendingCompletion(other) && toastsAtRest(); },
+                                kCardPatience));
     model->undoToasts()->undo();
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->completion()->isPendingCompletion(other) && toastsAtRest(); },
+                                kCardPatience));
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         QList<QVariant> before;

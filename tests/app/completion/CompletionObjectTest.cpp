@@ -117,6 +117,24 @@ struct ClickCase {
     int undoSteps;  // "Complete task" steps on the undo stack
 };
 
+// A row as it reads in the table: its steps, then what it expects.
+void PrintTo(const ClickCase& c, std::ostream* out) {
+    *out << c.name << ": " << (c.startsCompleted ? "completed, " : "open, ");
+    for (const ClickStep& step : c.steps) {
+        if (std::holds_alternative<Click>(step))
+            *out << "click ";
+        else if (const Wait* wait = std::get_if<Wait>(&step))
+            *out << "wait " << wait->seconds << " s ";
+        else if (std::holds_alternative<UndoStep>(step))
+            *out << "undo ";
+        else
+            *out << "redo ";
+    }
+    *out << "-> " << (c.completed ? "completed" : "open") << (c.pending ? ", pending" : "")
+         << (c.retained ? ", kept on the page" : "") << ", " << c.records << " records, " << c.undoSteps
+         << " undo steps";
+}
+
 class ClickSequenceTest : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(ClickSequenceTest, LeavesTheStoreTheJournalAndUndoAsExpected) {

@@ -7,6 +7,7 @@
 // With QIRO_SHOTS_DIR set, the screens are saved light and dark.
 
 #include "app/support/AppTestSupport.h"
+#include "app/support/Settled.h"
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -213,7 +214,9 @@ TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {
     for (const int windowWidth : {1300, 860}) {
         SCOPED_TRACE(windowWidth);
         window->resize(windowWidth, 1000);
-        QTest::qWait(500);  // the list's slide to its new width
+        // The list's slide to its new width, and the grid's lanes after it.
+        ASSERT_TRUE(waitUntilSettled([&] { return grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height())); },
+                                     kDayPlanPatience));
         const DayGridView::Lanes lanes = grid->lanes();
         const QRectF event = blockRect({600, 630}, grid->width(), lanes.events.at(0));
         const QRectF block = grid->frame(report);
@@ -253,13 +256,17 @@ TEST_F(DayPlanShellTest, TheTalkBarKeepsOffTheToPlaceList) {
         plan = shown(QStringLiteral("toPlaceList"));
         return bar && plan && bar->width() > 0;
     }, kDayPlanPatience));
-    QTest::qWait(300);  // the plan's slide-in
+    const auto placed = [&] {
+        return std::pair{bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())),
+                         plan->mapRectToScene(QRectF(0, 0, plan->width(), plan->height()))};
+    };
+    ASSERT_TRUE(waitUntilSettled(placed, kDayPlanPatience)) << "the plan's slide-in";
     // Wide (the list 381 wide) and narrow (281).
     QRectF planRect;
     for (const int windowWidth : {1300, 860}) {
         SCOPED_TRACE(windowWidth);
         window->resize(windowWidth, 1000);
-        QTest::qWait(500);  // the list's slide to its new width
+        ASSERT_TRUE(waitUntilSettled(placed, kDayPlanPatience)) << "the list's slide to its new width";
         const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
         planRect = plan->mapRectToScene(QRectF(0, 0, plan->width(), plan->height()));
         EXPECT_LE(barRect.right(), planRect.left()) << "the bar ends before the To place list";

@@ -5,6 +5,7 @@
 #include "Qiro/Shell/TaskLink.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace qiro {
 namespace {
@@ -43,11 +44,39 @@ TEST_F(LinksTest, ATaskLinkShowsTheWindowAndOpensTheTaskAnythingElseChangesNothi
     EXPECT_THAT(*fakes.presented, ElementsAre(true));
 }
 
+// What the first launch does with what it was started with, once its window is there.
 TEST_F(LinksTest, LinksOfTheLaunchItselfOpenOnceTheWindowIsThere) {
-    auto shell = startCounting({taskLink(kTask), QStringLiteral("--toggle-palette")});
-    ASSERT_EVENTUALLY_EQ(opened.size(), std::size_t(1));
-    EXPECT_EQ(opened.front(), kTask);
-    EXPECT_EQ(toggles, 1);
+    const QUuid second = QUuid::fromString(QStringLiteral("0B7F6C2E-3D41-4E6A-9C55-2A1F0E9D8B77"));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::vector<QUuid> opened;
+        int toggles;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, 0},
+        {"a task link alone", {taskLink(kTask)}, {kTask}, 0},
+        {"a task link in lower case", {taskLink(kTask).toLower()}, {kTask}, 0},
+        {"the palette switch alone", {QStringLiteral("--toggle-palette")}, {}, 1},
+        {"a link and the palette switch", {taskLink(kTask), QStringLiteral("--toggle-palette")}, {kTask}, 1},
+        {"a link started in the background", {QStringLiteral("--background"), taskLink(kTask)}, {kTask}, 0},
+        {"two links, in their order", {taskLink(second), taskLink(kTask)}, {second, kTask}, 0},
+        {"a malformed link", {QStringLiteral("kiv://task/12")}, {}, 0},
+        {"another scheme", {QStringLiteral("https://example.com/task/") + kTask.toString(QUuid::WithoutBraces)}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        toggles = 0;
+        auto shell = startCounting(c.arguments);
+        // They are handled a turn after the start, in the order the start
+        // queued them: a turn queued now comes after all of them.
+        bool turned = false;
+        QTimer::singleShot(0, shell.get(), [&] { turned = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }, 5000));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(toggles, c.toggles);
+    }
 }
 
 TEST_F(LinksTest, WhatAnotherLaunchHandsOver) {

@@ -203,14 +203,20 @@ TEST_F(ListPageWindowTest, EveryPageOpensAtItsHeader) {
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         page.settle();
         model.page()->setDestination(destination);
+        // Under the strip the list keeps above its content. (A busy machine
+        // lays the page out over more turns: wait for it, then see it stay.)
+        const auto headerOffset = [&]() -> std::optional<double> {
+            QQuickItem* shown = pageList();
+            auto* header = shown ? shown->property("headerItem").value<QQuickItem*>() : nullptr;
+            if (!header)
+                return std::nullopt;
+            return header->mapToItem(shown, QPointF()).y() - shown->property("topMargin").toDouble();
+        };
+        const auto atHeader = [&] { return headerOffset() && std::abs(*headerOffset()) <= 0.5; };
+        (void)QTest::qWaitFor(atHeader, 5000);
         page.settle();
-        page.settle();
-        list = pageList();
-        auto* header = list->property("headerItem").value<QQuickItem*>();
-        ASSERT_NE(header, nullptr);
-        // Under the strip the list keeps above its content.
-        EXPECT_NEAR(header->mapToItem(list, QPointF()).y(), list->property("topMargin").toDouble(), 0.5)
-            << name << ": the header's top shows";
+        ASSERT_TRUE(headerOffset()) << name << ": no header";
+        EXPECT_NEAR(*headerOffset(), 0, 0.5) << name << ": the header's top shows";
     }
 
     // Once the owner scrolls, rows coming and going leave the list where it is.

@@ -98,6 +98,7 @@ TEST_F(ReminderSchedulerTest, EachActionDoesWhatItSays) {
 
         fresh.center.invoke(fresh.center.posted.front().key, QString::fromLatin1(c.action));
 
+        ASSERT_TRUE(fresh.store.task(id));
         EXPECT_EQ(fresh.store.task(id)->isCompleted(), c.completed);
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u);
         QList<Reminder> snoozes;
@@ -131,8 +132,10 @@ TEST_F(ReminderSchedulerTest, CompleteGoesThroughTheCompleteIfOpenSeam) {
     const QUuid id = addTask(QStringLiteral("Call Dad"), at(14, 18), 30);
     scheduler.start();
     clock.advanceTo(at(14, 17, 30));
+    ASSERT_EQ(center.posted.size(), 1u);
     center.invoke(center.posted.front().key, QStringLiteral("complete"));
     EXPECT_THAT(asked, ElementsAre(id));
+    ASSERT_TRUE(store.task(id));
     EXPECT_FALSE(store.task(id)->isCompleted());
 }
 

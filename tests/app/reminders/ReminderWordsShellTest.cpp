@@ -144,6 +144,11 @@ struct SuggestionCase {
     Moment rings;
 };
 
+// A row by the line it types.
+void PrintTo(const SuggestionCase& c, std::ostream* out) {
+    *out << c.name << ": \"" << c.line << '"';
+}
+
 class PaletteSuggestion : public ReminderWordsShell, public ::testing::WithParamInterface<SuggestionCase> {};
 
 TEST_P(PaletteSuggestion, ReadsTheDayReturnStores) {
@@ -188,6 +193,10 @@ struct DisplayCase {
     const char* fieldLine;  // the pane's field line when opened
     std::vector<Moment> rings;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << c.name << ": \"" << c.line << '"';
+}
 
 class ReminderDisplays : public ReminderWordsShell, public ::testing::WithParamInterface<DisplayCase> {};
 

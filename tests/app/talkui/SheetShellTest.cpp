@@ -11,6 +11,7 @@
 
 #include "TalkUiTestSupport.h"
 #include "app/support/AppTestSupport.h"
+#include "app/support/Settled.h"
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -197,8 +198,12 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
     shoot(*shell, QStringLiteral("talkbar-crowded"));
 
     // A right-click on a row in the sheet opens that row's menu.
+    // Pressed once it is at rest: on a busy machine the sheet may still be
+    // laying out rows above it, and a click where it was would miss it.
     QQuickItem* row = findVisibleItem(newest, QStringLiteral("taskRow"));
     ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(waitUntilSettled([&] { return row->mapRectToScene(QRectF(0, 0, row->width(), row->height())); },
+                                 kTalkPatience));
     ASSERT_TRUE(inView(row));
     const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, at);

@@ -1,6 +1,7 @@
 // Reading a chosen export or backup, and turning a document into copies.
 
 #include "FilesTestSupport.h"
+#include "support/SnapshotCompare.h"
 
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
@@ -47,7 +48,7 @@ TEST(DataPortabilityRead, ChecksPassThenTheDecoderDecides) {
     EXPECT_THROW(DataPortability::read("{\"version\":1,\"projects\":[],\"tasks\":7}"), Error);
     EXPECT_EQ(DataPortability::read("{\"version\":1,\"projects\":[],\"tasks\":[]}").tasks.size(), 0);
     const Snapshot s = fullSnapshot();
-    EXPECT_EQ(DataPortability::read(StoreFormat::encode(s)), s);
+    EXPECT_PRED_FORMAT2(test::sameSnapshot, DataPortability::read(StoreFormat::encode(s)), s);
 }
 
 TEST(DataPortabilityRead, ALoopOfParentsIsRefusedWithTheProjectListsSentence) {

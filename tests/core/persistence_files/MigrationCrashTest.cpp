@@ -6,6 +6,7 @@
 // the parent then opens the store the way the next start would.
 
 #include "FilesTestSupport.h"
+#include "support/SnapshotCompare.h"
 
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Persistence/Files/FileStorePersistence.h"
@@ -69,10 +70,10 @@ bool openInChild(const QString& storeFile, std::optional<MigrationStep> stopAt) 
 void expectNextStartsHave(const QString& storeFile, const Snapshot& expected) {
     FileStoreOpener opener(FileStorePersistence::defaultStorage(), fixedClock());
     const LoadedStore first = opener.open(storeFile, calendar());
-    EXPECT_EQ(first.snapshot, expected);
+    EXPECT_PRED_FORMAT2(test::sameSnapshot, first.snapshot, expected);
     EXPECT_TRUE(dynamic_cast<FileStorePersistence&>(*first.persistence).isSQLite());
     const LoadedStore second = opener.open(storeFile, calendar());
-    EXPECT_EQ(second.snapshot, expected);
+    EXPECT_PRED_FORMAT2(test::sameSnapshot, second.snapshot, expected);
 }
 
 TEST(MigrationCrash, KilledAtEveryStepTheNextStartFinishesTheMigration) {

@@ -3,6 +3,7 @@
 // a document as copies.
 
 #include "FilesTestSupport.h"
+#include "support/SnapshotCompare.h"
 
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
@@ -146,7 +147,7 @@ TEST_F(StoreDataFilesTest, ExportWritesEverythingTheStoreHolds) {
     const QString target = elsewhere.path(QStringLiteral("Kiv Export.json"));
     store->exportJSON(target);
     const Snapshot exported = DataPortability::read(readFile(target));
-    EXPECT_EQ(exported, store->snapshot());
+    EXPECT_PRED_FORMAT2(test::sameSnapshot, exported, store->snapshot());
     EXPECT_TRUE(exported.tasks.at(1).directRun());
     EXPECT_EQ(exported.dayBlocks.size(), 2);
     // A name in the store folder that is not the store's is fine.
@@ -183,7 +184,7 @@ TEST_F(StoreDataFilesTest, BackupsOnRequestGoBesideTheStore) {
     store->backupNow();
     const QStringList backups = LocalBackups::list(json());
     ASSERT_EQ(backups.size(), before + 1);
-    EXPECT_EQ(DataPortability::read(readFile(backups.first())), store->snapshot());
+    EXPECT_PRED_FORMAT2(test::sameSnapshot, DataPortability::read(readFile(backups.first())), store->snapshot());
 
     Store inMemory(std::nullopt, calendar(), std::make_shared<FileStoreOpener>());
     EXPECT_FALSE(inMemory.backupsFolder());
@@ -213,7 +214,7 @@ TEST_F(StoreDataFilesTest, ReimportingTheStoresOwnExportBringsEveryRecordBackAsA
     // The safety backup holds the store as it was.
     const QStringList list = LocalBackups::list(json());
     ASSERT_EQ(list.size(), backups + 1);
-    EXPECT_EQ(DataPortability::read(readFile(list.first())), before);
+    EXPECT_PRED_FORMAT2(test::sameSnapshot, DataPortability::read(readFile(list.first())), before);
 
     // Saved: the next start sees the copies.
     store.reset();
@@ -258,7 +259,7 @@ TEST_F(StoreDataFilesTest, AnImportWhoseSafetyBackupFailsChangesNothing) {
     writeFile(storeFolder.path(QStringLiteral("store.backups")), "blocks the folder");
     const QByteArray file = readFile(storeFolder.path(QStringLiteral("store.sqlite")));
     EXPECT_ANY_THROW(store->importCopies(fullSnapshot()));
-    EXPECT_EQ(store->snapshot(), before);
+    EXPECT_PRED_FORMAT2(test::sameSnapshot, store->snapshot(), before);
     EXPECT_EQ(readFile(storeFolder.path(QStringLiteral("store.sqlite"))), file);
 }
 

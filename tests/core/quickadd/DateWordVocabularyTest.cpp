@@ -92,6 +92,12 @@ TEST(DateWordVocabulary, IsDateCandidate) {
         {"date word", QStringLiteral("tomorrow"), true, true},
         {"hours and minutes is no duration pattern", QStringLiteral("1h30"), true, true},
         {"days are not a duration", QStringLiteral("3 days"), true, true},
+        {"a time and a length", QStringLiteral("2pm 1h"), false, false},
+        {"a day, a time and a length", QStringLiteral("mon 9am 1h30"), false, false},
+        {"a length in minutes", QStringLiteral("tomorrow 45m"), false, false},
+        {"an offset after in", QStringLiteral("in 2h"), true, true},
+        {"a day and an offset after in", QStringLiteral("tomorrow in 2h"), true, true},
+        {"a length that is no one-word duration", QStringLiteral("2pm 25h"), true, true},
         {"arabic-indic number", QString::fromUtf8("١٢"), false, false},
         {"arabic-indic duration", QString::fromUtf8("٣ min"), false, false},
     };

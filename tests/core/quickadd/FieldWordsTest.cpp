@@ -190,6 +190,24 @@ TEST_F(FieldWordsAt, DurationIsNotTakenIntoAReminder) {
     EXPECT_EQ(Fields(parsed, dateParser), f);
 }
 
+// Regression: a timed due followed by a whole-hour duration ("today 2pm 1h",
+// the field line of a task with an hour-long block) was read as a due "in 1
+// hour", leaving "today" not understood.
+TEST_F(FieldWordsAt, ATimeAndALengthReadBackApart) {
+    QuickAddParser parser(dateParser);
+    for (const Instant due : {at(2026, 12, 12, 14), at(2026, 12, 13, 9, 30), at(2026, 12, 14, 18), at(2027, 1, 5, 8)}) {
+        for (const std::int64_t minutes : {60LL, 90LL, 120LL, 45LL}) {
+            Fields f;
+            f.due = Due(due, true, FieldWords::dueWords(due, true, calendar, now), false);
+            f.duration = minutes;
+            const QString line = FieldWords::text(f, dateParser, now);
+            const auto parsed = parser.parse(line, {}, now, {}, std::nullopt, QuickAddMode::fields);
+            EXPECT_EQ(parsed.content, QString()) << line.toStdString();
+            EXPECT_EQ(Fields(parsed, dateParser), f) << line.toStdString();
+        }
+    }
+}
+
 // Any field set the words can express reads back as itself.
 class FieldWordsRoundTrip : public ::testing::Test {
 protected:

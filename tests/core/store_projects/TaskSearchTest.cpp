@@ -59,6 +59,50 @@ TEST_F(TaskSearchTest, FoldingIgnoresCaseAccentsAndWidth) {
         EXPECT_EQ(find(c.query), c.expected) << c.name;
 }
 
+// The same folding wherever the word is: in the title, the notes, a label or
+// a comment, of an open task and (as a whole word) of a completed one, with
+// the odd form stored and the plain one typed, and the other way round.
+TEST_F(TaskSearchTest, FoldingHoldsInEveryFieldBothWays) {
+    enum class Field { title, notes, label, comment };
+    const std::pair<Field, const char*> fields[] = {
+        {Field::title, "title"}, {Field::notes, "notes"}, {Field::label, "label"}, {Field::comment, "comment"}};
+    struct Form {
+        const char* name;
+        QString odd;
+        QString plain;
+    };
+    const Form forms[] = {
+        {"capitals", QStringLiteral("INVOICE"), QStringLiteral("invoice")},
+        {"accents", QStringLiteral("Crème"), QStringLiteral("creme")},
+        {"full width", QStringLiteral("\uFF29\uFF4E\uFF56\uFF4F\uFF49\uFF43\uFF45"), QStringLiteral("invoice")},
+    };
+    for (const auto& [field, fieldName] : fields) {
+        for (const Form& form : forms) {
+            for (const bool oddStored : {true, false}) {
+                for (const bool done : {false, true}) {
+                    const QString stored = oddStored ? form.odd : form.plain;
+                    const QString typed = oddStored ? form.plain : form.odd;
+                    SCOPED_TRACE(::testing::Message()
+                                 << fieldName << ", " << form.name << ", stored " << ::testing::PrintToString(stored)
+                                 << ", typed " << ::testing::PrintToString(typed) << (done ? ", completed" : ", open"));
+                    tasks.clear();
+                    comments.clear();
+                    const QString title = field == Field::title ? QStringLiteral("Pay the ") + stored
+                                                                : QStringLiteral("Pay the bill");
+                    TaskItem& t = add(title, field == Field::notes ? QStringLiteral("the ") + stored + u'!' : QString(),
+                                      field == Field::label ? QStringList{stored} : QStringList{});
+                    if (field == Field::comment)
+                        comments.append(comment(t.id(), QStringLiteral("about the ") + stored, at(2025, 3, 2)));
+                    if (done)
+                        t = completed(t, at(2025, 3, 2));
+                    add(QStringLiteral("Pay the rent"), QStringLiteral("the landlord"), {QStringLiteral("home")});
+                    EXPECT_EQ(find(typed, done), QStringList{title});
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TaskSearchTest, BandsTitleThenNotesThenCompleted) {
     add(QStringLiteral("Milk run"), QString(), {QStringLiteral("errand")});
     add(QStringLiteral("Errand and milk"));

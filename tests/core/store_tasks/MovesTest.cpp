@@ -31,6 +31,10 @@ struct SingleMove {
     double expected;
 };
 
+void PrintTo(const SingleMove& m, std::ostream* out) {
+    *out << m.name << ": " << m.mover << " to " << m.toIndex << " -> key " << m.expected;
+}
+
 class SingleMoveTest : public MoveTaskTest, public ::testing::WithParamInterface<SingleMove> {};
 
 TEST_P(SingleMoveTest, WritesOnlyTheMovedTask) {
@@ -41,6 +45,7 @@ TEST_P(SingleMoveTest, WritesOnlyTheMovedTask) {
     const Mark start = mark();
     store->moveTask({mover}, list(), m.toIndex, &TaskFields::childOrder);
     EXPECT_EQ(key(mover), m.expected);
+    ASSERT_EQ(snap().tasks.size(), before.tasks.size()) << "a move keeps every task";
     for (qsizetype i = 0; i < before.tasks.size(); ++i) {
         if (before.tasks[i].id() != mover) {
             EXPECT_TRUE(snap().tasks[i].sharesFieldsWith(before.tasks[i])) << "only the moved task is written";
@@ -76,6 +81,10 @@ struct Renumbering {
     QList<double> expected;  // A, B, C
 };
 
+void PrintTo(const Renumbering& r, std::ostream* out) {
+    *out << r.name << ": keys " << r.ka << ", " << r.kb << ", " << r.kc << ", " << r.mover << " to " << r.toIndex;
+}
+
 class RenumberTest : public MoveTaskTest, public ::testing::WithParamInterface<Renumbering> {};
 
 TEST_P(RenumberTest, RenumbersTheWholeListInItsNewOrder) {
@@ -100,6 +109,7 @@ TEST_F(MoveTaskTest, RenumberingLeavesTasksWhoseNumberIsAlreadyRightUnwritten) {
     openList(0, std::numeric_limits<double>::denorm_min(), 3);
     const Snapshot before = snap();
     store->moveTask({c}, list(), 1, &TaskFields::childOrder);
+    ASSERT_EQ(snap().tasks.size(), before.tasks.size()) << "a move keeps every task";
     EXPECT_TRUE(snap().tasks[0].sharesFieldsWith(before.tasks[0])) << "A keeps 0 and is not written";
     EXPECT_FALSE(snap().tasks[1].sharesFieldsWith(before.tasks[1]));
 }
