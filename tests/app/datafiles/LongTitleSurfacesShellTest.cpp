@@ -151,7 +151,7 @@ TEST_F(LongTitleSurfaces, EverySurfaceDrawsABoundedPartOfAMegabyteTitle) {
     EXPECT_TRUE(placed.startsWith(reminder.title.chopped(1))) << "not the title's beginning";
 
     EXPECT_GT(pulse.frames(), 5);
-    EXPECT_LT(pulse.longestHoldMs(), 100.0) << "held for " << pulse.longestFrameGapMs() << " ms between frames, "
+    EXPECT_LT(pulse.longestHoldMs(), kFrozenWindowMs) << "held for " << pulse.longestFrameGapMs() << " ms between frames, "
                                             << pulse.longestTurnMs() << " ms between turns; the longest hold by "
                                             << "each surface: " << holds.join(QStringLiteral(", ")).toStdString();
     EXPECT_LT(memory.peakGrowthMiB(), 48.0) << "two titles of 1 MiB (2 MiB each as text) cost "

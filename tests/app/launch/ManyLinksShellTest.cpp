@@ -60,7 +60,7 @@ TEST_F(ManyLinksShell, AThousandTaskLinksOpenTheLastWithoutHoldingTheWindow) {
     // The window draws on after it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return pulse.frames() > 5; }, kLinksPatience));
 
-    EXPECT_LT(pulse.longestHoldMs(), 100.0) << "held for " << pulse.longestFrameGapMs() << " ms between frames, "
+    EXPECT_LT(pulse.longestHoldMs(), kFrozenWindowMs) << "held for " << pulse.longestFrameGapMs() << " ms between frames, "
                                             << pulse.longestTurnMs() << " ms between turns";
     EXPECT_LT(memory.peakGrowthMiB(), 16.0);
     const std::optional<testsupport::LogCapture::Line> line = log.find(QStringLiteral("links; only the last one is opened"));
