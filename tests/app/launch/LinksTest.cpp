@@ -60,7 +60,7 @@ TEST_F(LinksTest, LinksOfTheLaunchItselfOpenOnceTheWindowIsThere) {
         {"the palette switch alone", {QStringLiteral("--toggle-palette")}, {}, 1},
         {"a link and the palette switch", {taskLink(kTask), QStringLiteral("--toggle-palette")}, {kTask}, 1},
         {"a link started in the background", {QStringLiteral("--background"), taskLink(kTask)}, {kTask}, 0},
-        {"two links, in their order", {taskLink(second), taskLink(kTask)}, {second, kTask}, 0},
+        {"two links: the last one opens", {taskLink(second), taskLink(kTask)}, {kTask}, 0},
         {"a malformed link", {QStringLiteral("kiv://task/12")}, {}, 0},
         {"another scheme", {QStringLiteral("https://example.com/task/") + kTask.toString(QUuid::WithoutBraces)}, {}, 0},
     };
