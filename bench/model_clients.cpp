@@ -20,10 +20,10 @@
 #include "QtBenchmarkMain.h"
 
 #include "QiroCore/ModelClients/OpenRouterClient.h"
-#include "QiroCore/ModelClients/ReplyCleaning.h"
 #include "QiroCore/ModelClients/ResearchReply.h"
 #include "QiroCore/ModelClients/TaskOutcomeInput.h"
 #include "QiroCore/ModelClients/UsageCost.h"
+#include "QiroCore/Parsing/ReplyCleaning.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 

@@ -20,7 +20,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RichText.h"
+#include "Qiro/Text/RichText.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/TaskRowInput.h"
 #include "QiroCore/Store/InMemoryPersistence.h"

@@ -1,5 +1,7 @@
 #include "Qiro/FieldLine/FieldLineCoordinator.h"
 
+#include "Qiro/QuickAdd/LiteralRanges.h"
+
 #include <QThread>
 #include <QMetaMethod>
 #include <QTimer>
@@ -98,7 +100,7 @@ void FieldLineCoordinator::onEdited(int position, int removed, int added) {
         return;
     // Text and literal ranges move together, in this step: a later write
     // would parse the new text with the old ranges.
-    const QList<TextRange> shifted = FieldLineEditor::shiftRanges(m_editor->literal(), position, added, added - removed);
+    const QList<TextRange> shifted = shiftRanges(m_editor->literal(), position, added, added - removed);
     m_editor->setTextAndLiteral(m_view->text(), shifted);
     Q_EMIT textEdited(m_view->text());
     onViewSelection();

@@ -1,4 +1,5 @@
 #include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/QuickAdd/LiteralRanges.h"
 #include "Qiro/Model/NameTable.h"
 
 #include "QiroCore/QuickAdd/QuickAddParser.h"
@@ -372,22 +373,6 @@ void FieldLineEditor::apply(const QString& replacement, const std::optional<Text
     const qsizetype caretAt = before.size() + n;
     setSelection(TextRange{caretAt, caretAt});
     issueSelectRequest();
-}
-
-QList<TextRange> FieldLineEditor::shiftRanges(const QList<TextRange>& ranges, qsizetype at, qsizetype newLength,
-                                              qsizetype delta) {
-    const qsizetype oldEnd = at + newLength - delta;
-    QList<TextRange> result;
-    result.reserve(ranges.size());
-    for (const TextRange& r : ranges) {
-        if (at >= r.end)
-            result.append(r);
-        else if (r.start < oldEnd)
-            continue;
-        else
-            result.append(TextRange{r.start + delta, r.end + delta});
-    }
-    return result;
 }
 
 // MARK: Names

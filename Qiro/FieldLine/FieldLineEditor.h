@@ -130,12 +130,6 @@ public:
     // separating spaces; the caret lands after them.
     void apply(const QString& replacement, const std::optional<TextRange>& range = std::nullopt);
 
-    // Literal ranges after an edit that replaced the stretch from `at` to
-    // `at + newLength - delta` with `newLength` units: ranges before it stay,
-    // ranges after it move by `delta`, ranges touching it are dropped.
-    static QList<TextRange> shiftRanges(const QList<TextRange>& ranges, qsizetype at, qsizetype newLength,
-                                        qsizetype delta);
-
     // "Project, section", "Label", "Priority", "Date", "Reminder", "Start date", "Duration".
     static QString fieldTitle(Kind kind);
     static QString kindName(Kind kind);

@@ -7,7 +7,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RichText.h"
+#include "Qiro/Text/RichText.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

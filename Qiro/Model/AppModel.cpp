@@ -590,6 +590,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                  *m_display, *m_onboarding, *m_selection, *m_requests, *m_undoToasts, *m_sidePane,
                                  *m_sidebar, *m_boards, *m_capture, *m_notices, *m_pageTasks},
                                 [this]() -> DayPlanner& { return *dayPlanner(); }, this);
+    // The page's views follow one signal: every change they redraw from feeds it.
+    for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
+                        &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged})
+        connect(m_pageFeature, signal, m_pageViews, &PageViews::changed);
+    connect(m_rows, &RowInputs::rowRevisionChanged, m_pageViews, &PageViews::changed);
+    connect(m_completion, &Completion::pendingCompletionsChanged, m_pageViews, &PageViews::changed);
+    connect(m_onboarding, &Onboarding::startProgressChanged, m_pageViews, &PageViews::changed);
+    connect(m_display, &DisplaySettings::firstDayOfWeekChanged, m_pageViews, &PageViews::changed);
+    connect(&m_store, &Store::snapshotChanged, m_pageViews, &PageViews::changed);
 
     connect(m_handoffsFeature, &Handoffs::connectionRouteChanged, this, &AppModel::connectionNameChanged);
     connect(m_preferences, &Preferences::localModelNameChanged, this, &AppModel::connectionNameChanged);

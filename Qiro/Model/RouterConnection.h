@@ -11,7 +11,7 @@
 // (`credentialGeneration`); a remove always applies.
 
 #include "QiroCore/Foundation/SerialQueue.h"
-#include "QiroCore/Secrets/OpenRouterKeyFile.h"
+#include "QiroCore/ModelClients/OpenRouterKeyFile.h"
 
 #include <QObject>
 #include <QString>

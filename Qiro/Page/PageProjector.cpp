@@ -6,7 +6,6 @@
 #include "Qiro/Page/PageProjector.h"
 
 #include "Qiro/Page/Page.h"
-#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"

@@ -2,8 +2,8 @@
 // For views that redraw from what the page shows: calls `again` after every
 // change of the page, its options, the saved filters, pending completions,
 // retained rows, the first weekday, the start progress, the rows' inputs
-// (hand-off state included) or the store. The caller keeps the connections and
-// drops them when it follows other views.
+// (hand-off state included) or the store (`PageViews::changed`). The caller
+// keeps the connections and drops them when it follows other views.
 
 #include "Qiro/PageViews/PageViews.h"
 

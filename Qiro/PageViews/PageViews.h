@@ -7,7 +7,9 @@
 //
 // It owns nothing: the day planner comes from the application model, which
 // makes it on first use (it reads the calendar folder then). The model makes
-// this after every feature it names and keeps it for the life of the process.
+// this after every feature it names and keeps it for the life of the process,
+// and relays into `changed` every change a page view redraws from, so that the
+// views follow one signal and this folder needs none of theirs.
 //
 // Main thread only.
 
@@ -81,6 +83,14 @@ public:
     WindowNotices& notices() const { return m_f.notices; }
     CurrentPageTasks& pageTasks() const { return m_f.pageTasks; }
     DayPlanner& dayPlanner() const { return m_planner(); }
+
+Q_SIGNALS:
+    // Something a page view shows from has changed: the page, its options, the
+    // saved filters, the retained rows, whose tasks it shows or its mark, the
+    // rows' inputs, pending completions, the start progress, the first weekday
+    // or the store. The model relays each of those signals into this one, as a
+    // direct connection, so a view hears of a change while it happens.
+    void changed();
 
 private:
     Features m_f;

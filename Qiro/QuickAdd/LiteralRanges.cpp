@@ -20,4 +20,19 @@ QList<TextRange> literalRangesFromVariant(const QVariantList& list) {
     return ranges;
 }
 
+QList<TextRange> shiftRanges(const QList<TextRange>& ranges, qsizetype at, qsizetype newLength, qsizetype delta) {
+    const qsizetype oldEnd = at + newLength - delta;
+    QList<TextRange> result;
+    result.reserve(ranges.size());
+    for (const TextRange& r : ranges) {
+        if (at >= r.end)
+            result.append(r);
+        else if (r.start < oldEnd)
+            continue;
+        else
+            result.append(TextRange{r.start + delta, r.end + delta});
+    }
+    return result;
+}
+
 }  // namespace qiro

@@ -1,6 +1,5 @@
 #include "Qiro/QuickAdd/SingleLineTextView.h"
 
-#include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
 #include "QiroDesign/FieldLineStyle.h"
@@ -232,7 +231,7 @@ void SingleLineTextView::onContentsChange(int position, int, int) {
     const int added = int(now.size() - prefix - suffix);
     m_lastText = now;
     if (m_keepsLiteral && !m_literal.isEmpty()) {
-        const QList<TextRange> shifted = FieldLineEditor::shiftRanges(m_literal, prefix, added, added - removed);
+        const QList<TextRange> shifted = shiftRanges(m_literal, prefix, added, added - removed);
         if (shifted != m_literal) {
             m_literal = shifted;
             Q_EMIT literalChanged();

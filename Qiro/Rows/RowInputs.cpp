@@ -10,10 +10,10 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RowDueLabel.h"
 #include "Qiro/Rows/RowHandoffRules.h"
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 

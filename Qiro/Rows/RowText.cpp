@@ -1,8 +1,8 @@
 #include "Qiro/Rows/RowText.h"
 
 #include "Qiro/Rows/LabelRun.h"
-#include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowBoxAccessibility.h"
+#include "Qiro/Text/RichText.h"
 
 namespace qiro {
 

@@ -1,7 +1,7 @@
 #include "Qiro/Rows/TaskRowFields.h"
 
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Rows/RichText.h"
+#include "Qiro/Text/RichText.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"

@@ -5,6 +5,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 

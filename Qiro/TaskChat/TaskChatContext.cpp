@@ -1,6 +1,6 @@
 #include "Qiro/TaskChat/TaskChatContext.h"
 
-#include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/Text/RowDueLabel.h"
 #include "QiroCore/Assistant/TalkDayKey.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"

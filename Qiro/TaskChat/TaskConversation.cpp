@@ -6,7 +6,7 @@
 #include "QiroCore/Model/Comment.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Model/TaskResult.h"
-#include "QiroCore/ModelClients/ReplyCleaning.h"
+#include "QiroCore/Parsing/ReplyCleaning.h"
 
 #include <QUrl>
 

@@ -3,7 +3,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Rows/RichText.h"
+#include "Qiro/Text/RichText.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskContext.h"
 #include "Qiro/TaskChat/TaskConversation.h"

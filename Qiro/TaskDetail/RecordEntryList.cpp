@@ -1,6 +1,6 @@
 #include "Qiro/TaskDetail/RecordEntryList.h"
 
-#include "Qiro/Rows/RichText.h"
+#include "Qiro/Text/RichText.h"
 
 #include <QThread>
 

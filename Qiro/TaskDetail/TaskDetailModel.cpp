@@ -11,8 +11,8 @@
 
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RichText.h"
-#include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/Text/RichText.h"
+#include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"

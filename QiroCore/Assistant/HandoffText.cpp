@@ -1,6 +1,6 @@
 #include "QiroCore/Assistant/HandoffText.h"
 
-#include "QiroCore/ModelClients/ReplyCleaning.h"
+#include "QiroCore/Parsing/ReplyCleaning.h"
 
 namespace qiro {
 

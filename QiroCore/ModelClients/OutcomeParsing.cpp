@@ -6,8 +6,8 @@
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/ModelClients/OutcomeFinishing.h"
-#include "QiroCore/ModelClients/ReplyCleaning.h"
 #include "QiroCore/Parsing/CheckedNumber.h"
+#include "QiroCore/Parsing/ReplyCleaning.h"
 
 #include <array>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "QiroCore/Persistence/StoreDatabase.h"
 #include "QiroCore/Persistence/SyncJournal.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 namespace qiro {
 

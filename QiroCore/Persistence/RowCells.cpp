@@ -6,9 +6,9 @@
 #include "QiroCore/Model/Reminder.h"
 #include "QiroCore/Model/RecordJson.h"
 #include "QiroCore/Model/TaskItem.h"
-#include "QiroCore/Store/CompletionRecord.h"
+#include "QiroCore/Snapshot/CompletionRecord.h"
 #include "QiroCore/Rules/DayPlan.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 namespace qiro::rowcells {
 

@@ -4,7 +4,7 @@
 
 #include "QiroCore/Persistence/RowCells.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 #include <cstring>
 

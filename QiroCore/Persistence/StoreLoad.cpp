@@ -9,7 +9,7 @@
 #include "QiroCore/Persistence/LabelArrayReader.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/SQLiteError.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 #include <QFile>
 #include <QFileInfo>

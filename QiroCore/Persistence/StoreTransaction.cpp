@@ -25,7 +25,7 @@ void inImmediateTransaction(SQLite& sql, const std::function<void()>& body) {
 
 #include "QiroCore/Persistence/Statement.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -38,6 +38,7 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/ReminderSchedule.h"
 #include "QiroCore/Rules/RoadmapLayout.h"
+#include "QiroCore/Snapshot/StoreLimits.h"
 #include "QiroCore/Store/Snapshot.h"
 #include "QiroCore/Store/StoreFileSystem.h"
 #include "QiroCore/Store/StoreIndex.h"
@@ -411,8 +412,8 @@ public:
 
     // Limits in user-perceived characters; the same as Brief::aboutLimit and
     // Brief::characterLimit.
-    static constexpr int kAboutMeLimit = 500;
-    static constexpr int kBriefLimit = 8000;
+    static constexpr int kAboutMeLimit = StoreLimits::aboutMe;
+    static constexpr int kBriefLimit = StoreLimits::brief;
 
     // About me, or the empty text.
     QString aboutMe() const;

@@ -2,7 +2,7 @@
 
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
-#include "QiroCore/Store/Store.h"
+#include "QiroCore/Snapshot/StoreLimits.h"
 
 #include <QHash>
 #include <QSet>
@@ -170,7 +170,7 @@ Copies importCopies(Snapshot&& document) {
     copies.version = document.version;
     copies.resetSubtasks = document.resetSubtasks;
     copies.labels = document.labels;
-    copies.aboutMe = limited(document.aboutMe, Store::kAboutMeLimit);
+    copies.aboutMe = limited(document.aboutMe, StoreLimits::aboutMe);
     copies.reminderSettings.isEnabled = document.reminderSettings.isEnabled;
     copies.reminderSettings.minutesBefore = document.reminderSettings.minutesBefore;
 
@@ -211,7 +211,7 @@ Copies importCopies(Snapshot&& document) {
         if (p.parentID) copy.parentID = projectMap.value(*p.parentID);
         copy.isInbox = false;
         copy.name = p.name + kImportedSuffix;
-        copy.brief = limited(p.brief, Store::kBriefLimit);
+        copy.brief = limited(p.brief, StoreLimits::brief);
         copies.projects.append(std::move(copy));
     }
 

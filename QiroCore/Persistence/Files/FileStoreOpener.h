@@ -25,7 +25,7 @@
 
 #include "QiroCore/Foundation/Clock.h"
 #include "QiroCore/Persistence/StoreStorage.h"
-#include "QiroCore/Store/StorePersistence.h"
+#include "QiroCore/Snapshot/StorePersistence.h"
 
 #include <functional>
 #include <memory>

@@ -19,7 +19,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Clock.h"
 #include "QiroCore/Persistence/StoreStorage.h"
-#include "QiroCore/Store/StorePersistence.h"
+#include "QiroCore/Snapshot/StorePersistence.h"
 
 #include <memory>
 

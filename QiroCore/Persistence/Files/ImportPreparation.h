@@ -13,7 +13,7 @@
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 #include <QString>
 #include <QStringList>

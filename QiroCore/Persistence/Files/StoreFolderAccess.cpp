@@ -1,7 +1,7 @@
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 
 #include "QiroCore/Persistence/SQLiteError.h"
-#include "QiroCore/Store/StorePersistence.h"
+#include "QiroCore/Snapshot/StorePersistence.h"
 
 #include <QFile>
 #include <QFileInfo>

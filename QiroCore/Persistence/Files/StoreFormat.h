@@ -27,7 +27,7 @@
 
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Json.h"
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 #include <QByteArray>
 #include <QList>

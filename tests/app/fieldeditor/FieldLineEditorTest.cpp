@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/QuickAdd/TextRange.h"
 
@@ -176,7 +177,7 @@ TEST_F(FieldLineEditorTest, ShiftRangesKeepsMovesOrDrops) {
         {"deleting into it drops it", 3, 0, -2, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FieldLineEditor::shiftRanges({{4, 9}}, c.at, c.newLength, c.delta), c.expected) << c.name;
+        EXPECT_EQ(shiftRanges({{4, 9}}, c.at, c.newLength, c.delta), c.expected) << c.name;
 }
 
 TEST_F(FieldLineEditorTest, TypedKindTable) {

@@ -12,7 +12,7 @@
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Rows/RowInputs.h"
-#include "QiroCore/Secrets/OpenRouterKeyFile.h"
+#include "QiroCore/ModelClients/OpenRouterKeyFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

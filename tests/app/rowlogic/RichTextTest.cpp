@@ -1,7 +1,7 @@
 // Task text rendering: only inline emphasis, strong, code, strike-through and
 // links of allowed schemes; everything else escaped; the 2048-entry cache.
 
-#include "Qiro/Rows/RichText.h"
+#include "Qiro/Text/RichText.h"
 
 #include <QTcpServer>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/TaskActions/TaskMenuModel.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"

@@ -1,8 +1,8 @@
 // The task menu's entries and the move choices for the moment they open.
 
-#include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
+#include "Qiro/TaskActions/TaskMenuModel.h"
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Cleaning an answer's text, and what a reply keeps when its text is replaced.
 
 #include "QiroCore/ModelClients/OpenRouterReply.h"
-#include "QiroCore/ModelClients/ReplyCleaning.h"
+#include "QiroCore/Parsing/ReplyCleaning.h"
 
 #include "QiroCore/Parsing/Regex.h"
 

@@ -1,5 +1,5 @@
+#include "QiroCore/ModelClients/OpenRouterKeyFile.h"
 #include "QiroCore/Secrets/FakeSecretService.h"
-#include "QiroCore/Secrets/OpenRouterKeyFile.h"
 #include "support/PlainFileAccess.h"
 #include "Qiro/Model/RouterConnection.h"
 

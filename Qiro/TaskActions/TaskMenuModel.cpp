@@ -1,4 +1,4 @@
-#include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/TaskActions/TaskMenuModel.h"
 #include "Qiro/Model/ProjectColorName.h"
 
 #include "Qiro/TaskActions/TaskActions.h"

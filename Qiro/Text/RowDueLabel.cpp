@@ -1,4 +1,4 @@
-#include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/Text/RowDueLabel.h"
 
 #include "QiroCore/Foundation/DueFormat.h"
 

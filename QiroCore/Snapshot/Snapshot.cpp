@@ -1,4 +1,4 @@
-#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Snapshot/Snapshot.h"
 
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"

@@ -1,4 +1,4 @@
-#include "QiroCore/Secrets/OpenRouterKeyFile.h"
+#include "QiroCore/ModelClients/OpenRouterKeyFile.h"
 
 #include "QiroCore/Foundation/StoreLocation.h"
 #include "QiroCore/Handoff/AgentFiles.h"

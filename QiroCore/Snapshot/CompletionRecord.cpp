@@ -1,4 +1,4 @@
-#include "QiroCore/Store/CompletionRecord.h"
+#include "QiroCore/Snapshot/CompletionRecord.h"
 
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"

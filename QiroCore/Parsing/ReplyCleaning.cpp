@@ -1,4 +1,4 @@
-#include "QiroCore/ModelClients/ReplyCleaning.h"
+#include "QiroCore/Parsing/ReplyCleaning.h"
 
 #include "QiroCore/Parsing/CheckedNumber.h"
 #include "QiroCore/Parsing/Regex.h"

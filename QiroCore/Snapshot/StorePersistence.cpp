@@ -1,4 +1,4 @@
-#include "QiroCore/Store/StorePersistence.h"
+#include "QiroCore/Snapshot/StorePersistence.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "Qiro/Rows/RichText.h"
+#include "Qiro/Text/RichText.h"
 
 #include "Qiro/Platform/LinkOpener.h"
 
