@@ -8,6 +8,7 @@
 //
 // Main thread only.
 
+#include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/ToPlaceListModel.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
 #include "Qiro/Model/Destination.h"
@@ -91,8 +92,20 @@ private:
     void reloadCalendar();
     void shownDayMaybeChanged();
 
+    // What the plan and the rows were last made from.
+    struct Shown {
+        std::shared_ptr<PageProjection> projection;
+        Instant day;
+        bool today = false;
+        bool undated = false;
+        quint64 calendar = 0;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+
     QPointer<PageViews> m_views;
     PageChangeFollower m_follower;
+    std::optional<Shown> m_shown;
+    quint64 m_calendarRevision = 0;
     QList<QMetaObject::Connection> m_connections;
     bool m_active = false;
     std::optional<Instant> m_selectedDay;
