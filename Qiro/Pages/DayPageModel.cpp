@@ -57,8 +57,10 @@ void DayPageModel::setViews(PageViews* views) {
                 shownDayMaybeChanged();
             }
         });
+        // A completion's hold starts and ends in the middle of other work:
+        // the plan follows on the next turn, with the rest of that turn's changes.
         m_connections << connect(&views->completion(), &Completion::pendingCompletionsChanged, this,
-                                 [this] { refresh(); });
+                                 [this] { m_follower.schedule(); });
         // The application's minute (its clock, not a timer of the page's
         // own): a page left open over midnight moves to the new day.
         m_connections << connect(&views->projector(), &PageProjector::clockMinuteChanged, this, [this] {
