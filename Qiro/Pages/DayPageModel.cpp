@@ -210,7 +210,10 @@ void DayPageModel::refresh() {
     QStringList waiting;
     for (const TaskItem& task : m_plan.waiting)
         waiting << idText(task.id());
-    m_waiting = waiting;
+    if (waiting != m_waiting) {
+        m_waiting = waiting;
+        Q_EMIT waitingChanged();
+    }
     m_toPlace.rebuild(*m_views, m_plan, shown, isTodayPage(),
                       isTodayPage() ? m_views->dayPlanner().calendar()->entries() : QList<CalendarEntry>{});
     Q_EMIT planChanged();

@@ -38,7 +38,8 @@ class DayPageModel : public QObject {
     Q_PROPERTY(QString calendarLine READ calendarLine NOTIFY calendarChanged)
     Q_PROPERTY(double planWidth READ planWidth NOTIFY planWidthChanged)
     Q_PROPERTY(qiro::ToPlaceListModel* toPlace READ toPlace CONSTANT)
-    Q_PROPERTY(QStringList waiting READ waiting NOTIFY planChanged)
+    // Told only when the tasks change: the section's rows are made again then.
+    Q_PROPERTY(QStringList waiting READ waiting NOTIFY waitingChanged)
     Q_PROPERTY(int tick READ tick NOTIFY tickChanged)
 
 public:
@@ -85,6 +86,7 @@ Q_SIGNALS:
     void calendarChanged();
     void planWidthChanged();
     void planChanged();
+    void waitingChanged();
     void tickChanged();
 
 private:
