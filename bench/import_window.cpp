@@ -7,16 +7,19 @@
 // Benchmarks (files generated untimed, as bench/import_files.cpp makes them):
 //   BM_WindowImportExport/N      a Kiv export of N tasks (280,000: 55 MiB), the
 //                                Inbox shown
-//   BM_WindowImportExportOnToday/N  the same with Today shown, which then lays
-//                                out every dated copy due by today (tens of
-//                                thousands of rows at 280,000: the page's own
-//                                rebuild, once, after the copies are in)
+//   BM_WindowImportExportOnToday/N  the same with Today shown (its day plan),
+//                                which then places every dated copy due by
+//                                today in its lists: tens of thousands of
+//                                rows at 280,000. Today's rebuild is part of
+//                                the import and of its target.
 //   BM_WindowImportTodoistCsv/N  a Todoist CSV of N rows, the Inbox shown
 // Counters: file_MiB; peak_MiB, how far resident memory rose above its size
 // before the import, at its highest; peak_x, that over the file's size;
 // main_hold_ms, the longest the main thread went without a turn of its event
 // loop (the window draws only between turns).
-// Targets: main_hold_ms under 100; peak_x under 12.
+// Targets: main_hold_ms under 100 (at every moment of the import, the
+// page's rebuild included); peak_x under 12. Each benchmark's label says
+// whether they are met.
 
 #include "ImportFiles.h"
 #include "ProcessMemory.h"
@@ -130,6 +133,11 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
     state.counters["peak_MiB"] = peak;
     state.counters["peak_x"] = peak / fileMiB;
     state.counters["main_hold_ms"] = double(hold);
+    const bool met = hold < 100 && peak / fileMiB < 12;
+    state.counters["met"] = met ? 1 : 0;
+    state.SetLabel(std::string(met ? "targets met" : "targets missed") + ": main_hold_ms " + std::to_string(hold) +
+                   (hold < 100 ? " < 100" : " >= 100") + ", peak_x " + std::to_string(int(peak / fileMiB)) +
+                   (peak / fileMiB < 12 ? " < 12" : " >= 12"));
 }
 
 void BM_WindowImportExport(benchmark::State& state) {
