@@ -436,40 +436,12 @@ void TaskListModel::refreshNow() {
 
 void TaskListModel::apply(QList<PageRow> next) {
     const qsizetype before = m_rows.size();
-    QList<PageRow::Key> oldKeys;
-    oldKeys.reserve(m_rows.size());
-    for (const PageRow& row : std::as_const(m_rows))
-        oldKeys.append(row.key());
-    QList<PageRow::Key> newKeys;
-    newKeys.reserve(next.size());
-    for (const PageRow& row : std::as_const(next))
-        newKeys.append(row.key());
-    const QList<PageRow> old = std::exchange(m_rows, std::move(next));
-    const QList<ListEdit> edits = planListEdits(
-        oldKeys, newKeys, [&](qsizetype o, qsizetype n) { return old.at(o) == m_rows.at(n); },
-        ListEditLimits{kMaxMoves, kMaxEdits});
-    if (edits.isEmpty())
-        return;
-
     // The views are told the edits in turn; meanwhile rowCount and data
     // answer what they have been told so far.
-    m_shown.clear();
-    m_shown.reserve(std::max(old.size(), m_rows.size()));
-    for (const PageRow& row : old)
-        m_shown.append(&row);
-    m_telling = true;
-    tellListEdits(edits, m_shown, std::as_const(m_rows),
-                  ListModelSignals{
-                      [this](int first, int last) { beginInsertRows({}, first, last); },
-                      [this] { endInsertRows(); },
-                      [this](int first, int last) { beginRemoveRows({}, first, last); },
-                      [this] { endRemoveRows(); },
-                      [this](int from, int destination) { beginMoveRows({}, from, from, {}, destination); },
-                      [this] { endMoveRows(); },
-                      [this](int row) { Q_EMIT dataChanged(index(row), index(row)); },
-                  });
-    m_telling = false;
-    m_shown.clear();
+    const QList<PageRow> old = std::exchange(m_rows, std::move(next));
+    const QList<ListEdit> edits = planRowEdits(old, std::as_const(m_rows), [](const PageRow& row) { return row.key(); },
+                                               ListEditLimits{kMaxMoves, kMaxEdits});
+    tellListEdits(*this, edits, old, std::as_const(m_rows), m_shown, m_telling);
     if (before != m_rows.size())
         Q_EMIT countChanged();
 }

@@ -95,38 +95,11 @@ ToPlaceListModel::RowKey toPlaceKey(const ToPlaceListModel::Row& row) {
 }  // namespace
 
 void ToPlaceListModel::applyRows(QList<Row> next) {
-    QList<RowKey> oldKeys;
-    oldKeys.reserve(m_rows.size());
-    for (const Row& row : std::as_const(m_rows))
-        oldKeys.append(toPlaceKey(row));
-    QList<RowKey> newKeys;
-    newKeys.reserve(next.size());
-    for (const Row& row : std::as_const(next))
-        newKeys.append(toPlaceKey(row));
-    const QList<Row> old = std::exchange(m_rows, std::move(next));
-    const QList<ListEdit> edits = planListEdits(
-        oldKeys, newKeys, [&](qsizetype o, qsizetype n) { return old.at(o) == m_rows.at(n); });
-    if (edits.isEmpty())
-        return;
     // Views are told the edits in turn (never a reset, so the list keeps its
     // scroll and its delegates); meanwhile the model answers what they know.
-    m_shown.clear();
-    m_shown.reserve(std::max(old.size(), m_rows.size()));
-    for (const Row& row : old)
-        m_shown.append(&row);
-    m_telling = true;
-    tellListEdits(edits, m_shown, std::as_const(m_rows),
-                  ListModelSignals{
-                      [this](int first, int last) { beginInsertRows({}, first, last); },
-                      [this] { endInsertRows(); },
-                      [this](int first, int last) { beginRemoveRows({}, first, last); },
-                      [this] { endRemoveRows(); },
-                      [this](int from, int destination) { beginMoveRows({}, from, from, {}, destination); },
-                      [this] { endMoveRows(); },
-                      [this](int row) { Q_EMIT dataChanged(index(row), index(row)); },
-                  });
-    m_telling = false;
-    m_shown.clear();
+    const QList<Row> old = std::exchange(m_rows, std::move(next));
+    tellListEdits(*this, planRowEdits(old, std::as_const(m_rows), toPlaceKey), old, std::as_const(m_rows), m_shown,
+                  m_telling);
 }
 
 QList<QUuid> ToPlaceListModel::taskOrder() const {
