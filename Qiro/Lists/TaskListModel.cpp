@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Lists/ListModelEdits.h"
+#include "Qiro/Model/ListModelEdits.h"
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/PageViews/PageViews.h"

@@ -1,6 +1,6 @@
 #include "Qiro/Pages/ToPlaceListModel.h"
 
-#include "Qiro/Lists/ListModelEdits.h"
+#include "Qiro/Model/ListModelEdits.h"
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
