@@ -36,6 +36,7 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
@@ -113,7 +114,13 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
                     press(window->contentItem());
             });
         });
-        QCoreApplication::processEvents();
+        // The window settles first: the start-up's own work after the first
+        // frame (the pane made ahead, the palette) is no part of the import.
+        {
+            QEventLoop settle;
+            QTimer::singleShot(2000, &settle, &QEventLoop::quit);
+            settle.exec();
+        }
         std::ofstream("/proc/self/clear_refs") << "5";
         const long start = statusKiB("VmRSS:");
         // The main thread's turns while the flow runs in its nested loops.

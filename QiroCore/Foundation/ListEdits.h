@@ -22,7 +22,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace qiro {
@@ -112,27 +111,37 @@ QList<ListEdit> planListEdits(const QList<Key>& oldKeys, const QList<Key>& newKe
         return edits;
     }
 
-    // New rows of the middle by key and occurrence.
-    using Occurrence = std::pair<Key, qsizetype>;
-    QHash<Key, qsizetype> seen;
-    QHash<Occurrence, qsizetype> newIndex;
-    newIndex.reserve(newEnd - head);
-    for (qsizetype j = head; j < newEnd; ++j)
-        newIndex.insert(Occurrence(newKeys.at(j), seen[newKeys.at(j)]++), j);
-    seen.clear();
+    // The old rows of the middle by key: each key names its first unmatched
+    // old row, and `sameNext` the next old row with that key. Only the old
+    // side goes into the table: a page filled from nothing hashes nothing.
+    QHash<Key, qsizetype> firstUnmatched;
+    firstUnmatched.reserve(oldEnd - head);
+    std::vector<qsizetype> sameNext(size_t(oldEnd - head), -1);
+    for (qsizetype i = oldEnd - 1; i >= head; --i) {
+        qsizetype& first = firstUnmatched[oldKeys.at(i)];
+        if (first != 0)
+            sameNext[size_t(i - head)] = first - 1;
+        first = i + 1;  // stored one up: 0 is "none"
+    }
     // Where each old row of the middle goes (-1: it goes away), and which old row each new one was.
     std::vector<qsizetype> target(size_t(oldEnd - head), -1);
     std::vector<qsizetype> oldOf(size_t(newEnd - head), -1);
+    for (qsizetype j = head; j < newEnd; ++j) {
+        const auto it = firstUnmatched.find(newKeys.at(j));
+        if (it == firstUnmatched.end() || *it == 0)
+            continue;
+        const qsizetype i = *it - 1;
+        *it = sameNext[size_t(i - head)] + 1;
+        target[size_t(i - head)] = j;
+        oldOf[size_t(j - head)] = i;
+    }
     std::vector<qsizetype> matchedOld;  // old rows that stay, in old order
     std::vector<qsizetype> matchedTargets;
     for (qsizetype i = head; i < oldEnd; ++i) {
-        const auto it = newIndex.constFind(Occurrence(oldKeys.at(i), seen[oldKeys.at(i)]++));
-        if (it == newIndex.cend())
+        if (target[size_t(i - head)] < 0)
             continue;
-        target[size_t(i - head)] = *it;
-        oldOf[size_t(*it - head)] = i;
         matchedOld.push_back(i);
-        matchedTargets.push_back(*it);
+        matchedTargets.push_back(target[size_t(i - head)]);
     }
 
     // Rows outside the longest ordered run move.
