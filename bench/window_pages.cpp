@@ -60,6 +60,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +96,15 @@ bool waitFor(const std::function<bool()>& done, qint64 limitMs = 20000) {
     return true;
 }
 
+// The benchmarks' store: dues around today, one board and one roadmap project, a "Home".
+Snapshot storeOf(int tasks) {
+    Snapshot s = bench::makeRealisticStore(tasks, Instant::fromDateTime(QDateTime::currentDateTimeUtc()), 60);
+    s.projects[kBoardProject].layout = ProjectLayout::board;
+    s.projects[kRoadmapProject].layout = ProjectLayout::roadmap;
+    s.projects[3].name = QStringLiteral("Home");
+    return s;
+}
+
 // The shell on a store file of `tasks` tasks, its window shown at 1200x800.
 struct Window {
     QTemporaryDir folder;
@@ -103,10 +114,7 @@ struct Window {
 
     explicit Window(int tasks) {
         bench::useOwnStore(folder);
-        Snapshot s = bench::makeRealisticStore(tasks, Instant::fromDateTime(QDateTime::currentDateTimeUtc()), 60);
-        s.projects[kBoardProject].layout = ProjectLayout::board;
-        s.projects[kRoadmapProject].layout = ProjectLayout::roadmap;
-        s.projects[3].name = QStringLiteral("Home");
+        const Snapshot s = storeOf(tasks);
         board = s.projects[kBoardProject];
         roadmap = s.projects[kRoadmapProject];
         StoreStorage::writeAtomically(StoreFormat::encode(s), folder.filePath(QStringLiteral("store/store.json")));
@@ -353,6 +361,13 @@ BENCHMARK(BM_WindowStoreChanges)->Arg(10'000)->Arg(100'000)->Iterations(2)->Unit
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The benchmarks' store kept for a look in a real window:
+    // `bench_window_pages --make-store <store file> <tasks>`.
+    if (argc == 4 && std::strcmp(argv[1], "--make-store") == 0) {
+        QCoreApplication app(argc, argv);
+        StoreStorage::writeAtomically(StoreFormat::encode(storeOf(std::atoi(argv[3]))), QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     if (qEnvironmentVariableIntValue("QIRO_BENCH_X11") == 1) {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {
             std::fprintf(stderr, "QIRO_BENCH_X11=1 needs an X display: run under xvfb-run -a.\n");
