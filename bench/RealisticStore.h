@@ -32,10 +32,11 @@ inline QUuid uuidFrom(std::mt19937_64& rng) {
     return QUuid::fromRfc4122(bytes);
 }
 
-inline Snapshot makeRealisticStore(int taskCount) {
+// Dues fall on the 120 days from `pastDays` before `at` (a fixed day in 2025 by default).
+inline Snapshot makeRealisticStore(int taskCount, Instant at = Instant{763300800.0}, int pastDays = 30) {
     std::mt19937_64 rng(20250310);
     Snapshot s;
-    const double now = 763300800.0;
+    const double now = at.secondsSince2001;
     for (int p = 0; p < 40; ++p)
         s.projects.append(Project(p == 0 ? Project::inboxID() : uuidFrom(rng), QStringLiteral("Project %1").arg(p),
                                   kAllProjectColors[p % 6], p, p == 0, p % 7 == 1));
@@ -52,7 +53,7 @@ inline Snapshot makeRealisticStore(int taskCount) {
         f.projectID = s.projects[static_cast<qsizetype>(rng() % 40)].id;
         if (n % 8 == 3 && n > 0) f.parentID = s.tasks[n - 1].id();
         if (n % 5 == 0) f.labels = {s.labels[n % 4]};
-        const Instant day = berlin().startOfDay(Instant{now + 86400.0 * static_cast<double>(rng() % 120) - 86400.0 * 30});
+        const Instant day = berlin().startOfDay(Instant{now + 86400.0 * static_cast<double>(rng() % 120) - 86400.0 * pastDays});
         if (n % 5 == 1) f.due = Due(day, false, QStringLiteral("friday"), n % 10 == 1);
         if (n % 5 == 2) f.due = Due(day.adding(9 * 3600), true, QStringLiteral("friday 9am"), false);
         if (n % 9 == 0) f.startDate = day;

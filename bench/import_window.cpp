@@ -7,10 +7,11 @@
 // Benchmarks (files generated untimed, as bench/import_files.cpp makes them):
 //   BM_WindowImportExport/N      a Kiv export of N tasks (280,000: 55 MiB), the
 //                                Inbox shown
-//   BM_WindowImportExportOnToday/N  the same with Today shown, which then lays
-//                                out every dated copy due by today (tens of
-//                                thousands of rows at 280,000: the page's own
-//                                rebuild, once, after the copies are in)
+//   BM_WindowImportExportOnToday/N  the same with Today shown (its day plan),
+//                                which then places every dated copy due by
+//                                today in its lists: tens of thousands of
+//                                rows at 280,000. Today's rebuild is part of
+//                                the import and of its target.
 //   BM_WindowImportTodoistCsv/N  a Todoist CSV of N rows, the Inbox shown
 //   BM_WindowImportCancelled/N   the export of N tasks, the progress panel's
 //                                Cancel pressed once the file is read (while
@@ -20,13 +21,15 @@
 // Counters: file_MiB; peak_MiB, how far resident memory rose above its size
 // before the import, at its highest; peak_x, that over the file's size;
 // main_hold_ms, the longest the main thread went without a turn of its event
-// loop (the window draws only between turns); kept_MiB, resident memory 10 s
-// after the flow ended above its size before (a cancelled or declined import
-// adds nothing, so it all should be gone); freed_resident_MiB, that less what
-// the allocations in use grew by: memory freed but still resident (after an
-// import the copies themselves are the store's and stay).
+// loop (the window draws only between turns; the page's rebuild included);
+// kept_MiB, resident memory 10 s after the flow ended above its size before
+// (a cancelled or declined import adds nothing, so it all should be gone);
+// freed_resident_MiB, that less what the allocations in use grew by: memory
+// freed but still resident (after an import the copies themselves are the
+// store's and stay).
 // Targets: main_hold_ms under 100; peak_x under 12; kept_MiB (Cancel and
-// decline) and freed_resident_MiB (import) within 40.
+// decline) and freed_resident_MiB (import) within 40. Each benchmark's label
+// says whether they are met.
 
 #include "ImportFiles.h"
 #include "ProcessMemory.h"
@@ -168,7 +171,9 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
                 poll->start(10);
             });
         }
-        runEventLoopFor(500);
+        // The window settles first: the start-up's own work after the first
+        // frame (the pane made ahead, the palette) is no part of the import.
+        runEventLoopFor(2000);
         ::malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const long start = statusKiB("VmRSS:");
@@ -196,11 +201,15 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
     state.counters["peak_MiB"] = peak;
     state.counters["peak_x"] = peak / fileMiB;
     state.counters["main_hold_ms"] = double(hold);
-    const bool met = ending == Ending::added ? freedResident <= kKeptTargetMiB : kept <= kKeptTargetMiB;
+    const bool memoryMet = ending == Ending::added ? freedResident <= kKeptTargetMiB : kept <= kKeptTargetMiB;
+    const bool holdMet = hold < 100;
+    const bool peakMet = peak / fileMiB < 12;
     state.counters["kept_MiB"] = kept;
     state.counters["freed_resident_MiB"] = freedResident;
-    state.SetLabel(std::string(met ? "memory given back: target met" : "memory given back: TARGET MISSED") +
-                   (hold < 100 ? "; hold target met" : "; hold TARGET MISSED"));
+    state.counters["met"] = memoryMet && holdMet && peakMet ? 1 : 0;
+    state.SetLabel(std::string(memoryMet ? "memory given back: target met" : "memory given back: TARGET MISSED") +
+                   "; main_hold_ms " + std::to_string(hold) + (holdMet ? " < 100" : " >= 100: TARGET MISSED") +
+                   "; peak_x " + std::to_string(int(peak / fileMiB)) + (peakMet ? " < 12" : " >= 12: TARGET MISSED"));
 }
 
 void BM_WindowImportExport(benchmark::State& state) {

@@ -384,6 +384,9 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        std::fprintf(stderr, "bench_launch: the xcb cases need an X display and are skipped; run under "
+                             "xvfb-run -a build/bench/bench_launch for them.\n");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);

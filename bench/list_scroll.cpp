@@ -7,6 +7,7 @@
 // percentile; the target is 16.7 ms) and how many task rows exist at the end
 // (pooled ones included) (reuse keeps it at the visible rows plus the cache buffer).
 
+#include "DisplayCheck.h"
 #include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
@@ -133,6 +134,8 @@ BENCHMARK(BM_ScrollTenThousandRows)->Iterations(1)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qiro::bench::lacksDisplay("bench_list_scroll"))
+        return 0;
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

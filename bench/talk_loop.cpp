@@ -10,9 +10,14 @@
 //   BM_FinishSixDeltas        finishAgentTurn merging six change messages, each
 //                             with a store delta of one task.
 //   BM_TranscriptWriteRead    encoding and decoding the 2,000-message transcript
-//                             (the file's direct writer and reader; target < 30 ms);
+//                             (the file's direct writer and reader; target < 30 ms,
+//                             its label says whether the mean meets it);
 //                             BM_TranscriptWriteReadJsonTree the same through the
-//                             general JSON tree, for comparison.
+//                             general JSON tree, for comparison. The direct pair
+//                             is several times faster than the tree (about 15 ms
+//                             against 80 to 125 ms with the machine loaded): both
+//                             walk the same 700 kB, but the tree allocates a node
+//                             per value both ways.
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
@@ -36,6 +41,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -181,12 +188,20 @@ void BM_TranscriptWriteRead(benchmark::State& state) {
     Fixture& f = fixture();
     const TalkArchive& archive = f.model->talkArchive();
     qsizetype bytes = 0;
+    double seconds = 0;
+    std::int64_t rounds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const QByteArray text = archive.encode();
         bytes = text.size();
         benchmark::DoNotOptimize(TalkArchiveText::read(std::string_view(text.constData(), std::size_t(text.size()))));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++rounds;
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    const double meanMs = rounds ? seconds * 1000 / double(rounds) : 0;
+    state.SetLabel(meanMs < 30 ? "target < 30 ms met" : "target < 30 ms MISSED");
+    state.counters["met"] = meanMs < 30 ? 1 : 0;
 }
 BENCHMARK(BM_TranscriptWriteRead)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 // counted one by one (a dump per opening: "opening 1", ...), so their
 // instruction counts compare across a machine whose speed varies.
 
+#include "DisplayCheck.h"
 #include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
@@ -363,6 +364,8 @@ BENCHMARK(BM_DetailPieceFirstFrame)->DenseRange(0, 8)->Iterations(10)->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qiro::bench::lacksDisplay("bench_task_detail"))
+        return 0;
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

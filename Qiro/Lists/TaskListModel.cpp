@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Model/ListModelEdits.h"
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/PageViews/PageViews.h"
@@ -25,9 +26,10 @@ namespace qiro {
 
 namespace {
 
-// Past this many rows out of place, the rest of the list is replaced as one
-// removal and one insertion rather than searched row by row.
-constexpr int kMaxMoves = 64;
+// Past this many rows out of place, or this many edits in all, the changed
+// part of the list is replaced as one removal and one insertion.
+constexpr qsizetype kMaxMoves = 64;
+constexpr qsizetype kMaxEdits = 512;
 
 QString kindName(PageRow::Kind kind) {
     switch (kind) {
@@ -59,13 +61,15 @@ TaskListModel::TaskListModel(QObject* parent) : QAbstractListModel(parent) {}
 TaskListModel::~TaskListModel() = default;
 
 int TaskListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(m_telling ? m_shown.size() : m_rows.size());
 }
 
 QVariant TaskListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const PageRow& row = m_rows.at(index.row());
+    const PageRow& row = m_telling ? *m_shown.at(index.row()) : m_rows.at(index.row());
     switch (role) {
     case KindRole: return kindName(row.kind);
     case KeyRole: return keyText(row);
@@ -432,126 +436,13 @@ void TaskListModel::refreshNow() {
 }
 
 void TaskListModel::apply(QList<PageRow> next) {
-    const int before = static_cast<int>(m_rows.size());
-
-    // The common case, one change: rows came or went in one place and the
-    // rest kept their keys. Found by the common head and tail, without hashing.
-    const qsizetype n0 = m_rows.size();
-    const qsizetype n1 = next.size();
-    qsizetype head = 0;
-    while (head < n0 && head < n1 && sameKey(m_rows.at(head), next.at(head)))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < n0 - head && tail < n1 - head && sameKey(m_rows.at(n0 - 1 - tail), next.at(n1 - 1 - tail)))
-        ++tail;
-    if (head + tail == n0 || head + tail == n1) {
-        if (n1 > n0) {
-            beginInsertRows({}, static_cast<int>(head), static_cast<int>(head + n1 - n0 - 1));
-            for (qsizetype k = head; k < head + n1 - n0; ++k)
-                m_rows.insert(k, next.at(k));
-            endInsertRows();
-        } else if (n0 > n1) {
-            beginRemoveRows({}, static_cast<int>(head), static_cast<int>(head + n0 - n1 - 1));
-            m_rows.remove(head, n0 - n1);
-            endRemoveRows();
-        }
-        for (qsizetype i = 0; i < n1; ++i) {
-            if (!(m_rows.at(i) == next.at(i))) {
-                m_rows[i] = next.at(i);
-                Q_EMIT dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
-            }
-        }
-        if (before != m_rows.size())
-            Q_EMIT countChanged();
-        return;
-    }
-
-    // Rows that went, from the end so the indices stay valid; runs of
-    // neighbours go in one removal.
-    QSet<PageRow::Key> nextKeys;
-    nextKeys.reserve(next.size());
-    for (const PageRow& row : next)
-        nextKeys.insert(row.key());
-    for (int i = static_cast<int>(m_rows.size()) - 1; i >= 0;) {
-        if (nextKeys.contains(m_rows.at(i).key())) {
-            --i;
-            continue;
-        }
-        int first = i;
-        while (first > 0 && !nextKeys.contains(m_rows.at(first - 1).key()))
-            --first;
-        beginRemoveRows({}, first, i);
-        m_rows.remove(first, i - first + 1);
-        endRemoveRows();
-        i = first - 1;
-    }
-
-    // Walk the new order: keep, change, move or insert each row.
-    QSet<PageRow::Key> present;
-    present.reserve(m_rows.size());
-    for (const PageRow& row : std::as_const(m_rows))
-        present.insert(row.key());
-    int moves = 0;
-    for (int i = 0; i < next.size(); ++i) {
-        const PageRow::Key key = next.at(i).key();
-        if (i < m_rows.size() && m_rows.at(i).key() == key) {
-            if (!(m_rows.at(i) == next.at(i))) {
-                m_rows[i] = next.at(i);
-                Q_EMIT dataChanged(index(i), index(i));
-            }
-            continue;
-        }
-        if (!present.contains(key)) {
-            // New rows: a run of them goes in as one insertion.
-            int last = i;
-            while (last + 1 < next.size() && !present.contains(next.at(last + 1).key()))
-                ++last;
-            beginInsertRows({}, i, last);
-            for (int k = i; k <= last; ++k)
-                m_rows.insert(k, next.at(k));
-            endInsertRows();
-            i = last;
-            continue;
-        }
-        int found = -1;
-        if (moves < kMaxMoves) {
-            for (int j = i + 1; j < m_rows.size(); ++j) {
-                if (m_rows.at(j).key() == key) {
-                    found = j;
-                    break;
-                }
-            }
-        }
-        if (found >= 0) {
-            ++moves;
-            beginMoveRows({}, found, found, {}, i);
-            PageRow moving = m_rows.takeAt(found);
-            m_rows.insert(i, std::move(moving));
-            endMoveRows();
-            if (!(m_rows.at(i) == next.at(i))) {
-                m_rows[i] = next.at(i);
-                Q_EMIT dataChanged(index(i), index(i));
-            }
-            continue;
-        }
-        // Not found: only past the move limit.
-        if (i < m_rows.size()) {
-            beginRemoveRows({}, i, static_cast<int>(m_rows.size()) - 1);
-            m_rows.remove(i, m_rows.size() - i);
-            endRemoveRows();
-        }
-        beginInsertRows({}, i, static_cast<int>(next.size()) - 1);
-        for (int k = i; k < next.size(); ++k)
-            m_rows.append(next.at(k));
-        endInsertRows();
-        break;
-    }
-    if (m_rows.size() > next.size()) {
-        // Only rows that were moved past the end remain; drop them.
-        beginRemoveRows({}, static_cast<int>(next.size()), static_cast<int>(m_rows.size()) - 1);
-        m_rows.remove(next.size(), m_rows.size() - next.size());
-        endRemoveRows();
-    }
+    const qsizetype before = m_rows.size();
+    // The views are told the edits in turn; meanwhile rowCount and data
+    // answer what they have been told so far.
+    const QList<PageRow> old = std::exchange(m_rows, std::move(next));
+    const QList<ListEdit> edits = planRowEdits(old, std::as_const(m_rows), [](const PageRow& row) { return row.key(); },
+                                               ListEditLimits{kMaxMoves, kMaxEdits});
+    tellListEdits(*this, edits, old, std::as_const(m_rows), m_shown, m_telling);
     if (before != m_rows.size())
         Q_EMIT countChanged();
 }

@@ -143,6 +143,9 @@ private:
     QPointer<PageViews> m_views;
     PageRowsInput m_input;
     QList<PageRow> m_rows;
+    // While `apply` tells the views its edits: the rows they have been told of.
+    QList<const PageRow*> m_shown;
+    bool m_telling = false;
     bool m_active = false;
     bool m_dirty = true;
     bool m_posted = false;

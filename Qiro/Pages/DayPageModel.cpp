@@ -41,6 +41,7 @@ void DayPageModel::setViews(PageViews* views) {
         if (auto* page = dynamic_cast<ListPageTasks*>(&m_views->pageTasks()); page && page->toPlace() == &m_toPlace)
             page->setToPlace(nullptr);
     m_views = views;
+    m_shown.reset();
     m_follower.follow(views, this, [this] { refresh(); });
     if (views) {
         // The keys walk the page in this list's order.
@@ -56,8 +57,10 @@ void DayPageModel::setViews(PageViews* views) {
                 shownDayMaybeChanged();
             }
         });
+        // A completion's hold starts and ends in the middle of other work:
+        // the plan follows on the next turn, with the rest of that turn's changes.
         m_connections << connect(&views->completion(), &Completion::pendingCompletionsChanged, this,
-                                 [this] { refresh(); });
+                                 [this] { m_follower.schedule(); });
         // The application's minute (its clock, not a timer of the page's
         // own): a page left open over midnight moves to the new day.
         m_connections << connect(&views->projector(), &PageProjector::clockMinuteChanged, this, [this] {
@@ -70,6 +73,7 @@ void DayPageModel::setViews(PageViews* views) {
         for (auto signal : {&CalendarIntegration::messageChanged, &CalendarIntegration::entriesChanged,
                             &CalendarIntegration::eventsChanged})
             m_connections << connect(calendar, signal, this, [this] {
+                ++m_calendarRevision;
                 Q_EMIT calendarChanged();
                 refresh();
             });
@@ -194,11 +198,22 @@ void DayPageModel::refresh() {
     if (!m_views)
         return;
     const Instant shown = day();
+    // The same projection, day and calendar give the same plan and rows: the
+    // page's own calls on showing and the follower's turn after them cost
+    // nothing then.
+    const std::shared_ptr<PageProjection> projection = m_views->projector().currentProjection();
+    const Shown now{projection, shown, isTodayPage(), m_views->dayPlanner().planShowsUndated(), m_calendarRevision};
+    if (m_shown && *m_shown == now)
+        return;
+    m_shown = now;
     m_plan = m_views->projector().dayPlan(shown);
     QStringList waiting;
     for (const TaskItem& task : m_plan.waiting)
         waiting << idText(task.id());
-    m_waiting = waiting;
+    if (waiting != m_waiting) {
+        m_waiting = waiting;
+        Q_EMIT waitingChanged();
+    }
     m_toPlace.rebuild(*m_views, m_plan, shown, isTodayPage(),
                       isTodayPage() ? m_views->dayPlanner().calendar()->entries() : QList<CalendarEntry>{});
     Q_EMIT planChanged();

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 
+#include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/ToPlaceListModel.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
 #include "Qiro/Model/Destination.h"
@@ -37,7 +38,8 @@ class DayPageModel : public QObject {
     Q_PROPERTY(QString calendarLine READ calendarLine NOTIFY calendarChanged)
     Q_PROPERTY(double planWidth READ planWidth NOTIFY planWidthChanged)
     Q_PROPERTY(qiro::ToPlaceListModel* toPlace READ toPlace CONSTANT)
-    Q_PROPERTY(QStringList waiting READ waiting NOTIFY planChanged)
+    // Told only when the tasks change: the section's rows are made again then.
+    Q_PROPERTY(QStringList waiting READ waiting NOTIFY waitingChanged)
     Q_PROPERTY(int tick READ tick NOTIFY tickChanged)
 
 public:
@@ -84,6 +86,7 @@ Q_SIGNALS:
     void calendarChanged();
     void planWidthChanged();
     void planChanged();
+    void waitingChanged();
     void tickChanged();
 
 private:
@@ -91,8 +94,20 @@ private:
     void reloadCalendar();
     void shownDayMaybeChanged();
 
+    // What the plan and the rows were last made from.
+    struct Shown {
+        std::shared_ptr<PageProjection> projection;
+        Instant day;
+        bool today = false;
+        bool undated = false;
+        quint64 calendar = 0;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+
     QPointer<PageViews> m_views;
     PageChangeFollower m_follower;
+    std::optional<Shown> m_shown;
+    quint64 m_calendarRevision = 0;
     QList<QMetaObject::Connection> m_connections;
     bool m_active = false;
     std::optional<Instant> m_selectedDay;

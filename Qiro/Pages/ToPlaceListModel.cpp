@@ -1,5 +1,7 @@
 #include "Qiro/Pages/ToPlaceListModel.h"
 
+#include "Qiro/Model/ListModelEdits.h"
+
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
@@ -31,7 +33,7 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
     const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {
         rows.append(Row{Row::Kind::section, title, {}, {}, overdue});
         for (const TaskItem& task : tasks)
-            rows.append(Row{Row::Kind::task, text::shownPart(task.content()), {}, idText(task.id()), false});
+            rows.append(Row{Row::Kind::task, text::shownPart(task.content()), {}, task.id(), false});
         rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
     };
     const PageViewOptions options = views.page().effectiveViewOptions();
@@ -68,11 +70,7 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
 
     const int left = int(first.size() + second.size());
     const bool empty = first.isEmpty() && second.isEmpty();
-    if (rows != m_rows) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
+    applyRows(std::move(rows));
     if (undated != m_undated || left != m_left || placed != m_placed || empty != m_empty) {
         m_undated = undated;
         m_left = left;
@@ -82,24 +80,48 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
     }
 }
 
+size_t qHash(const ToPlaceListModel::RowKey& key, size_t seed = 0) {
+    return qHashMulti(seed, int(key.kind), key.taskID, key.text, key.detail);
+}
+
+namespace {
+
+ToPlaceListModel::RowKey toPlaceKey(const ToPlaceListModel::Row& row) {
+    using Kind = ToPlaceListModel::Row::Kind;
+    if (row.kind == Kind::task)
+        return {row.kind, row.taskID, {}, {}};
+    return {row.kind, {}, row.text, row.kind == Kind::calendarEntry ? row.detail : QString()};
+}
+
+}  // namespace
+
+void ToPlaceListModel::applyRows(QList<Row> next) {
+    // Views are told the edits in turn (never a reset, so the list keeps its
+    // scroll and its delegates); meanwhile the model answers what they know.
+    const QList<Row> old = std::exchange(m_rows, std::move(next));
+    tellListEdits(*this, planRowEdits(old, std::as_const(m_rows), toPlaceKey), old, std::as_const(m_rows), m_shown,
+                  m_telling);
+}
+
 QList<QUuid> ToPlaceListModel::taskOrder() const {
     QList<QUuid> order;
     for (const Row& row : m_rows) {
         if (row.kind == Row::Kind::task)
-            if (const std::optional<QUuid> id = idFromText(row.taskID))
-                order.append(*id);
+            order.append(row.taskID);
     }
     return order;
 }
 
 int ToPlaceListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return int(m_telling ? m_shown.size() : m_rows.size());
 }
 
 QVariant ToPlaceListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Row& row = m_rows.at(index.row());
+    const Row& row = m_telling ? *m_shown.at(index.row()) : m_rows.at(index.row());
     switch (role) {
     case KindRole:
         switch (row.kind) {
@@ -112,7 +134,7 @@ QVariant ToPlaceListModel::data(const QModelIndex& index, int role) const {
         return {};
     case TextRole: return row.text;
     case DetailRole: return row.detail;
-    case TaskIDRole: return row.taskID;
+    case TaskIDRole: return row.kind == Row::Kind::task ? idText(row.taskID) : QString();
     case OverdueRole: return row.overdue;
     default: return {};
     }

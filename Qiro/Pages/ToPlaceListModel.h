@@ -32,9 +32,18 @@ public:
         enum class Kind { section, task, sectionEnd, calendarHeader, calendarEntry } kind;
         QString text;
         QString detail;
-        QString taskID;
+        QUuid taskID;  // a task row's task
         bool overdue = false;
         friend bool operator==(const Row&, const Row&) = default;
+    };
+    // What tells rows apart when the list changes: a task row by its task,
+    // any other by its kind and words.
+    struct RowKey {
+        Row::Kind kind;
+        QUuid taskID;
+        QString text;
+        QString detail;
+        friend bool operator==(const RowKey&, const RowKey&) = default;
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -59,7 +68,13 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Makes the rows `next`, telling the views the difference.
+    void applyRows(QList<Row> next);
+
     QList<Row> m_rows;
+    // While `applyRows` tells the views its edits: the rows they have been told of.
+    QList<const Row*> m_shown;
+    bool m_telling = false;
     bool m_undated = false;
     int m_left = 0;
     int m_placed = 0;

@@ -533,6 +533,10 @@ void AppShell::loadWindow() {
     }
     root.release();
     m_window.reset(window);
+    // Parts made with `asynchronous: true` are made between the window's
+    // frames; without a controller the engine makes them at once. The
+    // window's controller leaves the engine with the window.
+    m_engine->setIncubationController(window->incubationController());
     m_window->installEventFilter(this);
     if (!m_placement)
         m_placement = std::make_unique<WindowPlacement>(WindowPlacement::fileFor(viewPreferencesFile()));

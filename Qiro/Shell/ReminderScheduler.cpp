@@ -81,10 +81,9 @@ void ReminderScheduler::rebuild() {
     m_rebuildRequested = false;
     if (!m_started)
         return;
-    QList<ScheduledReminder> all = m_store.scheduledReminders(m_horizon);
-    if (all.size() > kLimit)
-        all.resize(kLimit);
-    m_scheduled = std::move(all);
+    // Only the tasks the store's changes touched are worked out again.
+    m_firings.update(m_store.snapshot(), m_horizon);
+    m_scheduled = m_firings.first(kLimit);
     if (m_scheduled.isEmpty())
         m_timer->cancel();
     else

@@ -4,8 +4,9 @@
 // its due time, and the actions Complete, Snooze 30 minutes, Snooze 3 hours and
 // Tomorrow; a click on the notification opens the task.
 //
-// The list is rebuilt (once per turn of the event loop, however many changes
-// came in) after every store change and day change. Our own wall-clock timer
+// The list is brought up to date (once per turn of the event loop, however
+// many changes came in) after every store change and day change, working out
+// again only the tasks a change touched. Our own wall-clock timer
 // decides when to show: the notification server only shows. A firing whose
 // moment passed while the machine slept shows once when it wakes (the timer,
 // the clock's jump signal and the minute check all lead to `deliverDue`).
@@ -16,6 +17,7 @@
 
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/ReminderSchedule.h"
+#include "QiroCore/Store/ReminderFirings.h"
 
 #include <QHash>
 #include <QList>
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<WallTimer> m_timer;
     std::function<void(const QUuid&)> m_completeIfOpen;
     std::function<void(const QUuid&)> m_openTask;
+    ReminderFirings m_firings;  // every firing after the horizon
     QList<ScheduledReminder> m_scheduled;
     QHash<QUuid, Instant> m_shownAt;  // task -> the moment of its notification on screen
     Instant m_horizon;                // every firing up to here has been shown or skipped

@@ -156,17 +156,47 @@ void TalkTranscriptModel::refresh() {
     if (!ready())
         return;
     const QList<TalkMessage>& messages = m_talk->archive().messages;
+    bool undo = false;
     for (int i = 0; i < m_cache.size(); ++i) {
         std::optional<Row>& cached = m_cache[i];
         if (!cached)
             continue;  // never read: worked out when it is
-        Row fresh = build(messages.at(i));
+        // A row that starts showing Undo learns at once whether it can.
+        const bool known = cached->showsUndo;
+        Row fresh = build(messages.at(i), !known);
+        if (known) {
+            fresh.canUndo = fresh.showsUndo && cached->canUndo;
+            undo = undo || fresh.showsUndo;
+        }
         const QList<int> roles = fresh.differingRoles(*cached);
         if (roles.isEmpty())
             continue;
         cached = std::move(fresh);
         const QModelIndex at = index(messageAt(i));
         Q_EMIT dataChanged(at, at, roles);
+    }
+    if (undo && !m_undoPending) {
+        m_undoPending = true;
+        QMetaObject::invokeMethod(this, &TalkTranscriptModel::refreshUndo, Qt::QueuedConnection);
+    }
+}
+
+void TalkTranscriptModel::refreshUndo() {
+    m_undoPending = false;
+    if (!ready())
+        return;
+    const TalkTools* tools = talkDispatcher(*m_session);
+    const QList<TalkMessage>& messages = m_talk->archive().messages;
+    for (int i = 0; i < m_cache.size() && i < messages.size(); ++i) {
+        std::optional<Row>& cached = m_cache[i];
+        if (!cached || !cached->showsUndo)
+            continue;
+        const bool canUndo = tools && tools->canUndo(messages.at(i));
+        if (canUndo == cached->canUndo)
+            continue;
+        cached->canUndo = canUndo;
+        const QModelIndex at = index(messageAt(i));
+        Q_EMIT dataChanged(at, at, {CanUndoRole});
     }
 }
 
@@ -237,7 +267,7 @@ QHash<int, QByteArray> TalkTranscriptModel::roleNames() const {
             {ShowsUndoRole, "showsUndo"},   {CanUndoRole, "canUndo"}};
 }
 
-TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) const {
+TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored, bool withUndo) const {
     const Store& store = *m_store;
     const TalkState& talk = *m_talk;
     const TalkMessage message = TalkShownMessage::present(stored, m_session->talkToolContext());
@@ -285,7 +315,7 @@ TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) c
     }
     r.chooses = pending && message.pick && *message.pick == pending->id;
     r.showsUndo = !message.created.isEmpty() || message.change || message.effect;
-    if (r.showsUndo) {
+    if (r.showsUndo && withUndo) {
         const TalkTools* tools = talkDispatcher(*m_session);
         r.canUndo = tools && tools->canUndo(stored);
     }

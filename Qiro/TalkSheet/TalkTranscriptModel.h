@@ -142,10 +142,15 @@ private:
     bool ready() const;
     // Lists the archive's messages and follows it once all features are set.
     void rewire();
-    Row build(const TalkMessage& message) const;
+    // `withUndo`: also whether its Undo can still restore (a check over the
+    // whole store), else it stays false.
+    Row build(const TalkMessage& message, bool withUndo = true) const;
     void archiveChanged();
     // Works out the rows worked out so far again and reports those that differ.
+    // Whether Undo can restore is worked out once on the next turn: a reply's
+    // store changes come several to a turn, and each check reads every task.
     void refresh();
+    void refreshUndo();
     // The message shown in a view row (and back: the map is its own inverse).
     int messageAt(int viewRow) const { return m_newestFirst ? int(m_ids.size()) - 1 - viewRow : viewRow; }
 
@@ -157,6 +162,7 @@ private:
     QVector<QUuid> m_ids;
     bool m_newestFirst = false;
     mutable QVector<std::optional<Row>> m_cache;
+    bool m_undoPending = false;
 };
 
 }  // namespace qiro

@@ -270,10 +270,11 @@ struct NoVisit {
 };
 
 template <typename Row, typename Visit = NoVisit>
-bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<Row>& after, QList<Row>& out,
+bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<Row>& after, QList<Row>* out,
                bool visiting = false, Visit&& visitKept = {}) {
     if (before.isEmpty() && after.isEmpty()) {
-        out = current;  // shares the list: untouched rows are copied, never compared
+        if (out)
+            *out = current;  // shares the list: untouched rows are copied, never compared
         if (visiting) {
             for (const Row& row : current)
                 visitKept(row);
@@ -303,12 +304,15 @@ bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<
         beforeIDs.insert(idOf(r));
     std::vector<const Row*> matched(static_cast<std::size_t>(after.size()), nullptr);
     std::vector<char> placed(static_cast<std::size_t>(before.size()), 0);
-    out.clear();
-    out.reserve(std::max<qsizetype>(0, current.size() - after.size()) + before.size());
+    if (out) {
+        out->clear();
+        out->reserve(std::max<qsizetype>(0, current.size() - after.size()) + before.size());
+    }
     for (const Row& row : current) {
         const QUuid& id = idOf(row);
         if (!touched.contains(id)) {
-            out.append(row);
+            if (out)
+                out->append(row);
             if (visiting)
                 visitKept(row);
             continue;
@@ -322,7 +326,8 @@ bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<
         // A row the change edited goes back where it stands; one it added goes.
         const qsizetype j = beforeIDs.find(id);
         if (j >= 0) {
-            out.append(withCurrentMarks(before[j], after[k], row));
+            if (out)
+                out->append(withCurrentMarks(before[j], after[k], row));
             placed[static_cast<std::size_t>(j)] = 1;
         }
     }
@@ -330,8 +335,8 @@ bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<
         return false;  // a row the change added or kept is gone
     // Rows the change removed come back after the others.
     for (qsizetype j = 0; j < before.size(); ++j) {
-        if (!placed[static_cast<std::size_t>(j)])
-            out.append(before[j]);
+        if (out && !placed[static_cast<std::size_t>(j)])
+            out->append(before[j]);
     }
     return true;
 }
@@ -466,25 +471,38 @@ QSet<QUuid> TalkStoreDelta::taskIDs() const {
 
 std::optional<Snapshot> TalkStoreDelta::apply(const Snapshot& current) const {
     Snapshot result;
+    if (!applyInto(current, &result))
+        return std::nullopt;
+    return result;
+}
+
+bool TalkStoreDelta::fits(const Snapshot& current) const {
+    return applyInto(current, nullptr);
+}
+
+bool TalkStoreDelta::applyInto(const Snapshot& current, Snapshot* out) const {
+    // Projects and sections are few and the checks below read them: always made.
+    Snapshot made;
+    Snapshot& result = out ? *out : made;
     result.version = current.version;  // never written back
 
     // References are checked where the apply can break them: every reference of
     // a restored row, and every reference of a kept row to a row the apply takes
     // out. A kept row is otherwise as the current document holds it, so undoing
     // one edit of a large store reads only the touched rows and the ids.
-    if (!applyRows(current.projects, before.projects, after.projects, result.projects) ||
-        !applyRows(current.sections, before.sections, after.sections, result.sections))
-        return std::nullopt;
+    if (!applyRows(current.projects, before.projects, after.projects, &result.projects) ||
+        !applyRows(current.sections, before.sections, after.sections, &result.sections))
+        return false;
     // Projects and sections are few: checked whole.
     const IdTable projectIDs = idsOf(result.projects);
     const IdTable sectionIDs = idsOf(result.sections);
     for (const Project& p : result.projects) {
         if (p.parentID && !projectIDs.contains(*p.parentID))
-            return std::nullopt;
+            return false;
     }
     for (const ProjectSection& section : result.sections) {
         if (!projectIDs.contains(section.projectID))
-            return std::nullopt;
+            return false;
     }
 
     // Task ids the restored rows name that must be among the kept tasks.
@@ -496,7 +514,7 @@ std::optional<Snapshot> TalkStoreDelta::apply(const Snapshot& current) const {
     };
     for (const TaskItem& t : before.tasks) {
         if (!projectIDs.contains(t.projectID()) || (t.sectionID() && !sectionIDs.contains(*t.sectionID())))
-            return std::nullopt;
+            return false;
         if (t.parentID())
             want(*t.parentID());
     }
@@ -522,37 +540,37 @@ std::optional<Snapshot> TalkStoreDelta::apply(const Snapshot& current) const {
             (f.parentID && removedTasks.contains(*f.parentID)))
             keptHold = false;
     };
-    if (!applyRows(current.tasks, before.tasks, after.tasks, result.tasks, checkKept || wanted.size() > 0,
+    if (!applyRows(current.tasks, before.tasks, after.tasks, out ? &result.tasks : nullptr, checkKept || wanted.size() > 0,
                    visitKept) ||
         !keptHold || std::find(found.cbegin(), found.cend(), 0) != found.cend())
-        return std::nullopt;
+        return false;
 
     const auto keptTaskRef = [&](const QUuid& taskID) {
         if (removedTasks.contains(taskID))
             keptHold = false;
     };
-    if (!applyRows(current.comments, before.comments, after.comments, result.comments, removedTasks.size() > 0,
+    if (!applyRows(current.comments, before.comments, after.comments, out ? &result.comments : nullptr, removedTasks.size() > 0,
                    [&](const Comment& c) { keptTaskRef(c.taskID); }) ||
-        !applyRows(current.reminders, before.reminders, after.reminders, result.reminders, removedTasks.size() > 0,
+        !applyRows(current.reminders, before.reminders, after.reminders, out ? &result.reminders : nullptr, removedTasks.size() > 0,
                    [&](const Reminder& r) { keptTaskRef(r.taskID); }) ||
         !keptHold ||
-        !applyRows(current.completions, before.completions, after.completions, result.completions) ||
-        !applyRows(current.dayBlocks, before.dayBlocks, after.dayBlocks, result.dayBlocks))
-        return std::nullopt;
+        !applyRows(current.completions, before.completions, after.completions, out ? &result.completions : nullptr) ||
+        !applyRows(current.dayBlocks, before.dayBlocks, after.dayBlocks, out ? &result.dayBlocks : nullptr))
+        return false;
 
     if (labelsChanged && current.labels != after.labels)
-        return std::nullopt;
+        return false;
     if (remindersChanged && !(current.reminderSettings == after.reminderSettings))
-        return std::nullopt;
+        return false;
     if (resetChanged && current.resetSubtasks != after.resetSubtasks)
-        return std::nullopt;
+        return false;
     if (aboutChanged && current.aboutMe != after.aboutMe)
-        return std::nullopt;
+        return false;
     result.labels = labelsChanged ? before.labels : current.labels;
     result.reminderSettings = remindersChanged ? before.reminderSettings : current.reminderSettings;
     result.resetSubtasks = resetChanged ? before.resetSubtasks : current.resetSubtasks;
     result.aboutMe = aboutChanged ? before.aboutMe : current.aboutMe;
-    return result;
+    return true;
 }
 
 // MARK: JSON

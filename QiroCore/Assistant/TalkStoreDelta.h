@@ -65,12 +65,18 @@ public:
     // RestorableDelta
     std::optional<Snapshot> apply(const Snapshot& current) const override;
     QSet<QUuid> taskIDs() const override;
+    // Whether `apply` would give a document, without making it.
+    bool fits(const Snapshot& current) const;
 
     Json toJson() const;
     // Throws JsonError naming the path when a key is missing or mistyped.
     static TalkStoreDelta fromJson(const Json& value, const std::string& path = {});
 
     friend bool operator==(const TalkStoreDelta& a, const TalkStoreDelta& b);
+
+private:
+    // apply's checks; the document goes to `out` when one is given.
+    bool applyInto(const Snapshot& current, Snapshot* out) const;
 };
 
 }  // namespace qiro

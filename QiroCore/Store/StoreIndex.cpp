@@ -157,6 +157,9 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
     }
     const qsizetype count = snapshot.tasks.size();
     index.position.assign(snapshot.tasks);
+    // Room for the tasks added after opening: the first of them would
+    // otherwise copy every slot into a vector twice the size.
+    index.filed.reserve(static_cast<std::size_t>(count + count / 8 + 64));
     index.filed.assign(static_cast<std::size_t>(count), Slot());
     DayKeys days(calendar, true);
 

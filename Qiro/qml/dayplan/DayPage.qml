@@ -122,9 +122,12 @@ FocusScope {
                 pageState: page.pageState
             }
 
+            // Made over several frames: a page with many waiting tasks
+            // shows without holding the window while their rows are made.
             Loader {
                 x: DayPlanStyle.inset
                 width: column.width - 2 * DayPlanStyle.inset
+                asynchronous: true
                 active: dayModel.waiting.length > 0
                 visible: active
                 Component.onCompleted: setSource("WaitingSection.qml", {taskIDs: Qt.binding(() => dayModel.waiting)})

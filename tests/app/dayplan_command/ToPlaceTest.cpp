@@ -1,6 +1,7 @@
 // The To place list: counters, sections and the two undated rules, the
 // calendar group, and a task block dropped on it (one Undo step).
 
+#include "app/support/ModelMirror.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Pages/DayBlockDragText.h"
@@ -60,6 +61,58 @@ TEST_F(ToPlace, OverdueAndDueInDueMode) {
     EXPECT_TRUE(page.toPlace()->rows().first().overdue);
     page.shift(1);
     EXPECT_TRUE(rows().contains(QStringLiteral("DUE THIS DAY"))) << "the Today page moved to another day";
+}
+
+// Over a table of store changes the list changes by rows (never a reset):
+// what a view was told equals the list, and the list equals the one a day
+// page made afresh shows.
+TEST_F(ToPlace, EveryChangeLeavesTheRowsAFreshListShows) {
+    QList<QUuid> ids;
+    for (int i = 0; i < 40; ++i)
+        ids << due(QStringLiteral("Task %1").arg(i), i % 3 == 0 ? -1 - i % 5 : i % 3 == 1 ? 0 : 2);
+    const QUuid home = rig.addProject("Home");
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
+    page.refresh();
+    ModelMirror view(*page.toPlace(), {ToPlaceListModel::KindRole, ToPlaceListModel::TextRole,
+                                       ToPlaceListModel::TaskIDRole, ToPlaceListModel::OverdueRole});
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const QList<Change> changes = {
+        {"a task due today added", [&] { ids << due(QStringLiteral("Added today"), 0); }},
+        {"an overdue task added", [&] { ids << due(QStringLiteral("Added late"), -3); }},
+        {"a task removed", [&] { rig.store->deleteTasks(ids.at(4)); }},
+        {"a task completed", [&] { rig.store->complete(ids.at(5)); }},
+        {"overdue made due today", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(6), "today")); }},
+        {"due today made overdue", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(7), "yesterday")); }},
+        {"a date moved away", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(9), "in 5 days")); }},
+        {"reordered within the day", [&] {
+             rig.store->update(ids.at(10), [](TaskItem& t) { t.setDayOrder(-5); });
+             rig.store->update(ids.at(1), [](TaskItem& t) { t.setDayOrder(500); });
+         }},
+        {"a title edited", [&] { rig.store->update(ids.at(13), [](TaskItem& t) { t.setContent("Renamed"); }); }},
+        {"moved to a project", [&] { rig.store->moveTasksToProject({ids.at(16)}, home); }},
+        {"grouped by project", [&] { rig.model->page()->setPageGrouping(PageViewOptions::Grouping::project); }},
+        {"a task added while grouped", [&] { ids << due(QStringLiteral("Grouped"), 0); }},
+        {"grouping off", [&] { rig.model->page()->setPageGrouping(PageViewOptions::Grouping::none); }},
+        {"every overdue task done", [&] {
+             const QList<TaskItem> overdue = rig.store->overdueTasks();
+             for (const TaskItem& t : overdue)
+                 rig.store->complete(t.id());
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        page.refresh();
+        DayPageModel fresh;
+        fresh.setViews(rig.model->pageViews());
+        ASSERT_EQ(page.toPlace()->rows(), fresh.toPlace()->rows());
+        ASSERT_EQ(view.rows(), view.readAll());
+        ASSERT_EQ(view.outOfStep(), 0) << "the model answered what it had told, signal by signal";
+    }
+    EXPECT_EQ(view.resets(), 0);
 }
 
 TEST_F(ToPlace, NothingToPlace) {

@@ -2,6 +2,7 @@
 // difference by row key (never a reset), rows always equal to a fresh build,
 // the Upcoming window's moves, and the page order it hands the app model.
 
+#include "app/support/ModelMirror.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Lists/ListPageTasks.h"
@@ -224,6 +225,102 @@ TEST_F(ListModelTest, ARowsDropPeersAreTheRowsOfItsListWithTheSameParent) {
         for (const QUuid& id : c.peers)
             expected << idText(id);
         EXPECT_EQ(list.peersOf(row), expected) << c.name;
+    }
+}
+
+// Page by page, over a table of store changes: the rows a view was told of
+// (a mirror following only the signals) equal the model's rows, and those
+// equal the rows a list built from scratch shows, field for field.
+TEST(ListModelTableTest, EveryChangeLeavesTheRowsAFreshListShows) {
+    ModelRig rig{test::listPageOptions()};
+    Store& store = *rig.store;
+    AppModel& model = *rig.model;
+    const QUuid home = rig.addProject("Home");
+    const QUuid section = store.addSection(home, "Later")->id;
+    const CivilCalendar& cal = store.calendar();
+    const Instant today = cal.startOfDay(store.now());
+    QList<QUuid> ids;
+    for (int i = 0; i < 60; ++i) {
+        const std::optional<QUuid> parent = i % 6 == 5 ? std::optional(ids.at(i - 1)) : std::nullopt;
+        ids << rig.addTask(QStringLiteral("Task %1").arg(i), parent, i % 3 == 0 ? home : store.inbox().id);
+        if (i % 4 != 3)
+            ASSERT_TRUE(store.applyDue(ids.last(), i % 4 == 0 ? "yesterday" : i % 4 == 1 ? "today" : "in 3 days"));
+    }
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    int added = 0;
+    const QList<Change> changes = {
+        {"a task inserted", [&] { ids << rig.addTask(QStringLiteral("Added %1").arg(++added)); }},
+        {"a dated task inserted", [&] { store.quickAdd(QStringLiteral("Call the bank today #Home")); }},
+        {"a task removed", [&] { store.deleteTasks(ids.at(7)); }},
+        {"a parent removed with its subtask", [&] { store.deleteTasks(ids.at(10)); }},
+        {"a task moved to the top", [&] { store.update(ids.at(40), [](TaskItem& t) { t.setChildOrder(-10); }); }},
+        {"a task moved to the end", [&] { store.update(ids.at(2), [](TaskItem& t) { t.setChildOrder(1000); }); }},
+        {"the page reordered", [&] { model.page()->setPageSort(PageViewOptions::Sort::name); }},
+        {"the page back in its order", [&] { model.page()->setPageSort(PageViewOptions::Sort::manual); }},
+        {"a task completed", [&] { store.complete(ids.at(12)); }},
+        {"a title edited", [&] { store.update(ids.at(13), [](TaskItem& t) { t.setContent("Renamed"); }); }},
+        {"a task moved to a project", [&] { store.moveTasksToProject({ids.at(14), ids.at(15)}, home); }},
+        {"a task into a section", [&] { store.update(ids.at(18), [&](TaskItem& t) { t.setSectionID(section); }); }},
+        {"a date moved", [&] { ASSERT_TRUE(store.applyDue(ids.at(16), "tomorrow")); }},
+        {"a date removed", [&] { ASSERT_TRUE(store.applyDue(ids.at(17), "")); }},
+        {"an import of many tasks", [&] {
+             for (int i = 0; i < 300; ++i) {
+                 TaskItem t(QUuid::createUuid(), QStringLiteral("Imported %1").arg(i), QString(), Priority::p3,
+                            i % 2 ? home : store.inbox().id, std::nullopt, {},
+                            i % 3 ? std::optional(Due(cal.addingDays(today, i % 5 - 2), false, {}, false))
+                                  : std::nullopt,
+                            store.now(), 500 + i, i);
+                 ASSERT_TRUE(store.insertTask(t));
+             }
+         }},
+        {"the imported tasks removed", [&] {
+             QList<QUuid> imported;
+             for (const TaskItem& t : store.snapshot().tasks)
+                 if (t.content().startsWith(QStringLiteral("Imported 1")))
+                     imported << t.id();
+             for (const QUuid& id : imported)
+                 store.deleteTasks(id);
+         }},
+    };
+    struct Page {
+        const char* name;
+        Destination destination;
+        QString kind;
+    };
+    const QList<Page> pages = {
+        {"Inbox", Destination::fixed(Destination::Kind::inbox), QStringLiteral("collection")},
+        {"Today", Destination::fixed(Destination::Kind::today), QStringLiteral("collection")},
+        {"Upcoming", Destination::fixed(Destination::Kind::upcoming), QStringLiteral("upcoming")},
+        {"a project", Destination::project(home), QStringLiteral("project")},
+    };
+    const QList<int> roles = {TaskListModel::KeyRole, TaskListModel::TitleRole, TaskListModel::DepthRole,
+                              TaskListModel::DetailRole, TaskListModel::ProjectIDRole};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        model.page()->setDestination(page.destination);
+        TaskListModel list;
+        list.setViews(model.pageViews());
+        list.setPageName(page.kind);
+        list.setProjectIDText(page.destination.kind() == Destination::Kind::project ? idText(home) : QString());
+        list.refreshNow();
+        test::ModelMirror view(list, roles);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            change.make();
+            list.refreshNow();
+            TaskListModel fresh;
+            fresh.setViews(model.pageViews());
+            fresh.setPageName(page.kind);
+            fresh.setProjectIDText(list.projectIDText());
+            ASSERT_EQ(list.rows(), fresh.rows());
+            ASSERT_EQ(view.rows(), view.readAll());
+            ASSERT_EQ(view.outOfStep(), 0) << "the model answered what it had told, signal by signal";
+        ASSERT_EQ(view.outOfStep(), 0) << "the model answered what it had told, signal by signal";
+        }
+        EXPECT_EQ(view.resets(), 0);
     }
 }
 

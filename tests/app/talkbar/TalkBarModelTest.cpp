@@ -22,6 +22,7 @@
 #include "Qiro/TalkSheet/TalkCommandsModel.h"
 #include "Qiro/TalkSheet/TalkSheetFollower.h"
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
+#include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "app/support/ModelRig.h"
 #include "Qiro/Page/Page.h"
@@ -724,6 +725,30 @@ TEST_F(TranscriptRig, EntityRowsDeletedRowsAndUndo) {
     EXPECT_FALSE(role(0, TalkTranscriptModel::CanUndoRole).toBool()) << "the created task no longer exists";
     EXPECT_EQ(role(0, TalkTranscriptModel::CanUndoRole).toBool(),
               TalkSheetActions::canUndo(talkReach(*rig.model), idOf(m.id)));
+}
+
+// Whether a reply's change can still be undone follows the store: worked
+// out again (once, on the next turn) after a change that makes it impossible.
+TEST_F(TranscriptRig, UndoFollowsTheStoreOnTheNextTurn) {
+    const Snapshot before = rig.store->snapshot();
+    const QUuid created = rig.addTask("Buy milk");
+    TalkMessage m = TalkMessage::reply(QStringLiteral("Added."));
+    TalkEffect effect;
+    effect.delta = TalkStoreDelta::between(before, rig.store->snapshot());
+    m.effect = effect;
+    talk().modifyArchive([&](TalkArchive& a) { a.messages << m; });
+    ASSERT_TRUE(role(0, TalkTranscriptModel::ShowsUndoRole).toBool());
+    EXPECT_TRUE(role(0, TalkTranscriptModel::CanUndoRole).toBool());
+    QList<QList<int>> told;
+    QObject::connect(&transcript, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) { told << roles; });
+    // The added task edited since: taking the change back would lose the edit.
+    rig.store->update(created, [](TaskItem& t) { t.setContent("Buy oat milk"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !role(0, TalkTranscriptModel::CanUndoRole).toBool(); }));
+    EXPECT_TRUE(role(0, TalkTranscriptModel::ShowsUndoRole).toBool());
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(),
+                            [](const QList<int>& roles) { return roles.contains(TalkTranscriptModel::CanUndoRole); }))
+        << "the view is told";
 }
 
 TEST_F(TranscriptRig, AppendedMessagesInsertRowsAndStoreChangesRepresent) {

@@ -211,6 +211,7 @@ TEST_P(ConflictTest, AppliesOnlyWhenTheTouchedRowsStillMatch) {
     c.laterChange(now);
     const std::optional<Snapshot> result = d.apply(now);
     EXPECT_EQ(result.has_value(), c.applies);
+    EXPECT_EQ(d.fits(now), c.applies) << "the check without the document says the same";
 }
 
 const auto kAddTask = [](Snapshot& s) { s.tasks.append(task(s.projects[1].id, QStringLiteral("new"))); };
@@ -499,6 +500,9 @@ TEST(TalkStoreDeltaProperty, ApplyingTheDifferenceUndoesAnySequenceExactly) {
 
         const std::optional<Snapshot> undoneLast = deltas.last().apply(end);
         ASSERT_TRUE(undoneLast);
+        EXPECT_TRUE(deltas.last().fits(end));
+        if (deltas.size() > 1)
+            EXPECT_EQ(deltas.first().fits(end), deltas.first().apply(end).has_value());
         EXPECT_EQ(normalized(*undoneLast), normalized(states[states.size() - 2]));
 
         const TalkStoreDelta whole = TalkStoreDelta::merged(deltas);
@@ -520,6 +524,7 @@ TEST(TalkStoreDeltaProperty, ApplyingTheDifferenceUndoesAnySequenceExactly) {
                 }
             }
             EXPECT_FALSE(whole.apply(edited));
+            EXPECT_FALSE(whole.fits(edited));
         }
     }
 }

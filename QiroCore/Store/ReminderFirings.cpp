@@ -1,0 +1,128 @@
+#include "QiroCore/Store/ReminderFirings.h"
+
+#include "QiroCore/Store/Store.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+// Past this share of the tasks touched, one pass over all of them is cheaper.
+constexpr qsizetype kTouchedShare = 8;
+
+}  // namespace
+
+void ReminderFirings::rebuild(const Snapshot& document, Instant after) {
+    m_firings.clear();
+    m_valid = true;
+    m_after = after;
+    m_tasks = document.tasks;
+    m_projects = document.projects;
+    m_reminders = document.reminders;
+    m_settings = document.reminderSettings;
+    QHash<QUuid, qsizetype> positions;
+    positions.reserve(document.tasks.size());
+    for (qsizetype i = 0; i < document.tasks.size(); ++i)
+        positions.insert(document.tasks.at(i).id(), i);  // a repeated id: the later one, as the store's index
+    const QList<ScheduledReminder> all = Store::scheduledReminders(document, after);
+    QList<qsizetype> at;
+    at.reserve(all.size());
+    for (const ScheduledReminder& f : all)
+        at.append(positions.value(f.task.id()));
+    add(all, at);
+}
+
+void ReminderFirings::add(const QList<ScheduledReminder>& firings, const QList<qsizetype>& positions) {
+    const auto earlier = [](const Firing& a, const Firing& b) {
+        if (a.firing.date != b.firing.date)
+            return a.firing.date < b.firing.date;
+        if (a.position != b.position)
+            return a.position < b.position;
+        return a.order < b.order;
+    };
+    const size_t kept = m_firings.size();
+    QHash<qsizetype, qsizetype> orderInTask;
+    for (qsizetype i = 0; i < firings.size(); ++i)
+        m_firings.push_back(Firing{firings.at(i), positions.at(i), orderInTask[positions.at(i)]++});
+    std::sort(m_firings.begin() + qsizetype(kept), m_firings.end(), earlier);
+    std::inplace_merge(m_firings.begin(), m_firings.begin() + qsizetype(kept), m_firings.end(), earlier);
+}
+
+bool ReminderFirings::update(const Snapshot& document, Instant after) {
+    const QList<TaskItem>& tasks = document.tasks;
+    // A later moment only leaves out the firings up to it.
+    if (m_valid && m_after < after) {
+        const auto past = std::find_if(m_firings.begin(), m_firings.end(),
+                                       [&](const Firing& f) { return after < f.firing.date; });
+        m_firings.erase(m_firings.begin(), past);
+        m_after = after;
+    }
+    const bool sameRest = m_valid && after == m_after && m_projects == document.projects &&
+                          m_reminders == document.reminders && m_settings == document.reminderSettings;
+    if (!sameRest || tasks.size() < m_tasks.size()) {
+        rebuild(document, after);
+        return false;
+    }
+    // Positions whose task is not the one seen there last.
+    QList<qsizetype> touched;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (i >= m_tasks.size() || !tasks.at(i).sharesFieldsWith(m_tasks.at(i))) {
+            touched.append(i);
+            if (touched.size() * kTouchedShare > tasks.size()) {
+                rebuild(document, after);
+                return false;
+            }
+        }
+    }
+    if (touched.isEmpty())
+        return true;
+    // The firings of the tasks at those positions (as they were and as they are) go.
+    QSet<QUuid> ids;
+    for (qsizetype i : std::as_const(touched)) {
+        if (i < m_tasks.size())
+            ids.insert(m_tasks.at(i).id());
+        ids.insert(tasks.at(i).id());
+    }
+    // A task whose id moved to another position: its ties would fall elsewhere.
+    for (qsizetype i : std::as_const(touched)) {
+        if (i < m_tasks.size() && m_tasks.at(i).id() != tasks.at(i).id()) {
+            rebuild(document, after);
+            return false;
+        }
+    }
+    std::erase_if(m_firings, [&](const Firing& f) { return ids.contains(f.firing.task.id()); });
+    // Worked out for those tasks alone, against the same projects and reminders.
+    Snapshot part;
+    part.projects = document.projects;
+    part.reminders = document.reminders;
+    part.reminderSettings = document.reminderSettings;
+    part.tasks.reserve(touched.size());
+    for (qsizetype i : std::as_const(touched))
+        part.tasks.append(tasks.at(i));
+    const QList<ScheduledReminder> fresh = Store::scheduledReminders(part, after);
+    QHash<QUuid, qsizetype> positionOf;
+    for (qsizetype i : std::as_const(touched))
+        positionOf.insert(tasks.at(i).id(), i);
+    QList<qsizetype> at;
+    at.reserve(fresh.size());
+    for (const ScheduledReminder& f : fresh)
+        at.append(positionOf.value(f.task.id()));
+    add(fresh, at);
+    m_tasks = tasks;
+    return true;
+}
+
+QList<ScheduledReminder> ReminderFirings::first(qsizetype limit) const {
+    QList<ScheduledReminder> out;
+    const qsizetype n = std::min<qsizetype>(limit, qsizetype(m_firings.size()));
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        out.append(m_firings[size_t(i)].firing);
+    return out;
+}
+
+}  // namespace qiro

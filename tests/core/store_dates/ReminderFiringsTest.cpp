@@ -1,0 +1,91 @@
+// The firings kept up to date by the change: after every kind of store change
+// they are exactly what a pass over the whole store gives (same firings, same
+// order), and a change of a few tasks is worked out for those tasks alone.
+
+#include "DatesSupport.h"
+
+#include "QiroCore/Store/ReminderFirings.h"
+
+namespace qiro {
+namespace {
+
+using namespace datestest;
+
+struct Seen {
+    QUuid task;
+    QUuid reminder;
+    Instant at;
+    QString title;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << s.title.toStdString() << " at " << s.at.isoString().toStdString();
+}
+
+QList<Seen> seen(const QList<ScheduledReminder>& list) {
+    QList<Seen> out;
+    for (const ScheduledReminder& s : list)
+        out.append({s.task.id(), s.reminder.id, s.date, s.task.content()});
+    return out;
+}
+
+class ReminderFiringsTest : public DatesFixture {};
+
+TEST_F(ReminderFiringsTest, EveryKindOfChangeGivesWhatAWholePassGives) {
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 40; ++i) {
+        // Timed dues on the hour make ties between tasks; every fifth is all day.
+        const Instant due = day(2026, 3, 10 + i % 6, 9 + i % 5);
+        tasks.append(addTask(QStringLiteral("Task %1").arg(i), i % 5 == 4 ? allDay(due) : timed(due)));
+        if (i % 7 == 0)
+            doc.reminders.append(Reminder(QUuid::createUuid(), tasks.last().id(), Reminder::Kind::relative(10)));
+    }
+    Project archive(QUuid::createUuid(), QStringLiteral("Old"), ProjectColor::slate, 5, false, false);
+    archive.archived = true;
+    doc.projects.append(archive);
+    open();
+
+    ReminderFirings firings;
+    Instant after = clockNow;
+    EXPECT_FALSE(firings.update(store->snapshot(), after)) << "the first update is a whole pass";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool incremental;  // worked out for the touched tasks alone
+    };
+    const QUuid home = this->home.id;
+    const QList<Step> steps = {
+        {"a new timed task", [&] { store->quickAdd(QStringLiteral("Call the bank tomorrow 9am")); }, true},
+        {"a due moved to a tie", [&] { store->update(tasks[3].id(), [&](TaskItem& t) {
+             t.setDue(timed(day(2026, 3, 10, 9))); }); }, true},
+        {"a due removed", [&] { store->update(tasks[6].id(), [](TaskItem& t) { t.setDue(std::nullopt); }); }, true},
+        {"a task completed", [&] { store->complete(tasks[8].id()); }, true},
+        {"a title edited", [&] { store->update(tasks[9].id(), [](TaskItem& t) { t.setContent("Renamed"); }); }, true},
+        {"two tasks in one turn", [&] {
+             store->update(tasks[10].id(), [&](TaskItem& t) { t.setDue(timed(day(2026, 3, 12, 7))); });
+             store->update(tasks[10].id(), [&](TaskItem& t) { t.setDue(timed(day(2026, 3, 12, 8))); });
+             store->update(tasks[11].id(), [&](TaskItem& t) { t.setDue(timed(day(2026, 3, 13, 7))); });
+         }, true},
+        {"moved to an archived project", [&] { store->moveTasksToProject({tasks[12].id()}, archive.id); }, true},
+        {"a stored reminder added", [&] { store->addReminder(Reminder::Kind::relative(45), tasks[13].id(), false); },
+         false},
+        {"the default reminder changed", [&] { store->setDefaultReminder(true, 15); }, false},
+        {"a task deleted", [&] { store->deleteTasks(tasks[14].id()); }, false},
+        {"a task after the deletion", [&] { store->update(tasks[15].id(), [&](TaskItem& t) {
+             t.setDue(timed(day(2026, 3, 11, 11))); }); }, true},
+        {"time passes", [&] { after = day(2026, 3, 11, 10); }, true},
+        {"a project moved home", [&] { store->moveTasksToProject({tasks[16].id()}, home); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(firings.update(store->snapshot(), after), step.incremental);
+        EXPECT_EQ(seen(firings.first(1000)), seen(Store::scheduledReminders(store->snapshot(), after)));
+        EXPECT_GT(firings.size(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace qiro
