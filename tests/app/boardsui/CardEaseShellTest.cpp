@@ -17,7 +17,7 @@
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Model/Destination.h"
 
-#include <QElapsedTimer>
+#include <QAnimationDriver>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,6 +56,34 @@ bool between(const QVariant& from, const QVariant& to, const QVariant& value) {
     if (from.typeId() == QMetaType::QColor)
         return between(from.value<QColor>(), to.value<QColor>(), value.value<QColor>());
     return between(from.toDouble(), to.toDouble(), value.toDouble());
+}
+
+// Animation time that moves only when the test steps it: each frame is seen
+// however busy the machine, where a wall-clock ease may end between two looks.
+class SteppedAnimationClock : public QAnimationDriver {
+public:
+    SteppedAnimationClock() { install(); }
+    ~SteppedAnimationClock() override { uninstall(); }
+    void step(int ms) {
+        now += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return now; }
+
+private:
+    qint64 now = 0;
+};
+
+// Every frame's values, 8 ms apart, until an ease has surely ended.
+template <typename Read>
+auto framesOf(SteppedAnimationClock& clock, Read read) {
+    QList<decltype(read())> frames;
+    for (int ms = 0; ms < 450; ms += 8) {
+        QCoreApplication::processEvents();
+        clock.step(8);
+        frames << read();
+    }
+    return frames;
 }
 
 class CardEaseShellTest : public ShellFixture {
@@ -186,18 +214,14 @@ TEST_F(CardEaseShellTest, EveryLayerOfTheChromeEasesToTheNewState) {
         QList<QVariant> before;
         for (const Layer& layer : layers)
             before << layer.read();
+        SteppedAnimationClock clock;
         step.change();
-        // Every frame's values until the ease has surely ended.
-        QList<QList<QVariant>> frames;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 450) {
-            QTest::qWait(4);
+        const QList<QList<QVariant>> frames = framesOf(clock, [&] {
             QList<QVariant> frame;
             for (const Layer& layer : layers)
                 frame << layer.read();
-            frames << frame;
-        }
+            return frame;
+        });
         ASSERT_EQ(state(), step.to);
         const QList<QVariant>& after = frames.constLast();
         for (qsizetype i = 0; i < layers.size(); ++i) {
@@ -217,14 +241,9 @@ TEST_F(CardEaseShellTest, WithReduceMotionTheNewStateShowsAtOnce) {
     shell->tokens()->setReduceMotion(true);
     const Reading fill = colour(QStringLiteral("cardFill"));
     const QVariant before = fill();
+    SteppedAnimationClock clock;
     storeDraft([](HandoffDraft& d) { d.isPaused = true; });
-    QList<QVariant> frames;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) {
-        QTest::qWait(4);
-        frames << fill();
-    }
+    const QList<QVariant> frames = framesOf(clock, fill);
     ASSERT_EQ(state(), QStringLiteral("waiting"));
     ASSERT_NE(frames.constLast(), before);
     for (const QVariant& frame : frames)
