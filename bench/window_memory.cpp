@@ -13,7 +13,7 @@
 //   BM_WindowMemoryCycles/N/C  C cycles on a store of N tasks. Counters
 //                              rss_<c>_MiB, resident memory after c cycles
 //                              (10, 50, 100 ...) once the window has rested
-//                              3 s; heap_<c>_MiB, the bytes the allocator has
+//                              8 s; heap_<c>_MiB, the bytes the allocator has
 //                              handed out then; objects_<c>, the objects
 //                              under the window and the model; growth_MiB,
 //                              rss from cycle 10 to the last; per_cycle_KiB,
@@ -21,12 +21,13 @@
 //
 // Target: from cycle 10 to cycle 100 resident memory grows by under 8 MiB.
 // What a cycle keeps by right is small: one task more in the store, its
-// index and search entries (about 2 KiB each), Undo steps (at most 100 are
-// kept, reached within the first 20 cycles), the recent tasks (20) and the
-// allocator's and caches' noise. 8 MiB over 90 cycles is ~90 KiB a cycle, a
-// tenth of the 3 MiB a minute the window grew by at a person's pace. The
-// first 10 cycles are left out: they make what is made once (each page's
-// QML, caches filled on first use). The label says whether the target is met.
+// index and search entries (a few KiB), Undo steps (at most 100 are kept,
+// reached within the first 30 cycles), the recent tasks (20) and the
+// allocator's and caches' noise. 8 MiB over 90 cycles is ~90 KiB for a cycle
+// of some fifteen actions, where the window grew by 4 to 6 MiB a minute at a
+// person's pace. The first 10 cycles are left out: they make what is made
+// once (each page's QML, caches filled on first use). The label says whether
+// the target is met.
 //
 // QIRO_BENCH_CYCLES=<n> runs n cycles instead; with QIRO_BENCH_HELD=1 the
 // process then ends at once, nothing torn down, so that under heaptrack
@@ -76,8 +77,9 @@ constexpr qint64 kSettleMs = 150;
 constexpr double kGrowthTargetMiB = 8;
 constexpr int kFirstCheckpoint = 10;
 // How long the window rests before memory is read: long enough for the last
-// save and for what the work freed to go back to the system.
-constexpr qint64 kRestMs = 3000;
+// completion's hold (5 s), its save, and for what the work freed to go back
+// to the system (2 s after the last change).
+constexpr qint64 kRestMs = 8000;
 
 double heapMiB() {
     const struct mallinfo2 info = mallinfo2();

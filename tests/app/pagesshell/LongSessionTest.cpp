@@ -39,12 +39,13 @@ TEST_F(LongSessionTest, CompletionsKeptOrTakenBackLeaveNoHoldsBehind) {
 }
 
 TEST_F(LongSessionTest, WhatAPageOrAChangeFreedGoesBackOnceTheWindowRests) {
-    const QList<QUuid> ids = addTasks(2);
+    QList<QUuid> ids;
     struct Case {
         const char* name;
         std::function<void()> act;
     };
     const Case cases[] = {
+        {"tasks added", [&] { ids = addTasks(2); }},
         {"Upcoming shown with its key", [&] { key(Qt::Key_3, Qt::ControlModifier); }},
         {"the Inbox shown from the sidebar", [&] { go(QStringLiteral("sidebarInbox")); }},
         // On the Inbox already: only the store changes.
