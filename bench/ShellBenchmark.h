@@ -1,13 +1,18 @@
 #pragma once
 // For benchmarks that run the real shell in-process: a store folder of the
-// benchmark's own, and a main on the offscreen platform with the software
-// scene graph and the program's own allocator arenas.
+// benchmark's own, waits on the event loop, and the benchmarks' main:
+// the program's own allocator arenas, the offscreen platform with the
+// software scene graph (rendering on the main thread) or, with
+// QIRO_BENCH_X11=1 under an X server (`xvfb-run -a -s "-screen 0 1600x1000x24"`),
+// xcb with OpenGL and the threaded render loop, as the program runs.
 
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -16,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 namespace qiro::bench {
 
@@ -32,6 +39,25 @@ inline void useOwnStore(const QTemporaryDir& folder) {
     QFile views(folder.filePath(QStringLiteral("store/store.views.json")));
     views.open(QIODevice::WriteOnly);
     views.write("{}");
+}
+
+// Turns the event loop for `ms` (the window draws, timers run).
+inline void settle(qint64 ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Turns the event loop until `done`, at most `limitMs`; whether it came.
+inline bool waitFor(const std::function<bool()>& done, qint64 limitMs = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }
 
 // The longest the main thread goes without a turn of its event loop (the
@@ -56,19 +82,35 @@ private:
     qint64 m_longest = 0;
 };
 
+// The benchmarks' main: the application set up as the program's main sets it
+// up, then the benchmarks the command line names. 2 when QIRO_BENCH_X11=1
+// has no display.
+inline int runShellBenchmarks(int argc, char** argv) {
+    freedMemory::boundArenas();
+    if (qEnvironmentVariableIntValue("QIRO_BENCH_X11") == 1) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::fprintf(stderr, "QIRO_BENCH_X11=1 needs an X display: run under xvfb-run -a.\n");
+            return 2;
+        }
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QSG_RENDER_LOOP", "threaded");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+    QGuiApplication app(argc, argv);
+    AppShell::configureApplication();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace qiro::bench
 
-#define QIRO_SHELL_BENCHMARK_MAIN()                                 \
-    int main(int argc, char** argv) {                               \
-        qiro::freedMemory::boundArenas();                           \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                    \
-        qputenv("QT_QUICK_BACKEND", "software");                    \
-        QGuiApplication app(argc, argv);                            \
-        qiro::AppShell::configureApplication();                     \
-        benchmark::Initialize(&argc, argv);                         \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))     \
-            return 1;                                               \
-        benchmark::RunSpecifiedBenchmarks();                        \
-        benchmark::Shutdown();                                      \
-        return 0;                                                   \
+#define QIRO_SHELL_BENCHMARK_MAIN()                     \
+    int main(int argc, char** argv) {                   \
+        return qiro::bench::runShellBenchmarks(argc, argv); \
     }

@@ -51,9 +51,7 @@ QString titleOf(qsizetype length) {
 }
 
 void settle() {
-    QEventLoop loop;
-    QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    bench::settle(kSettleMs);
 }
 
 void BM_LongTitleShownAndOpened(benchmark::State& state) {

@@ -28,9 +28,8 @@
 // Each benchmark's label says whether its targets are met.
 //
 // Offscreen with the software scene graph by default (rendering on the main
-// thread, so the holds include drawing). With QIRO_BENCH_X11=1 under an X
-// server (`xvfb-run -a -s "-screen 0 1600x1000x24"`) the window is on xcb
-// with OpenGL and the threaded render loop, as the program runs.
+// thread, so the holds include drawing); QIRO_BENCH_X11=1 as ShellBenchmark.h
+// says for the window on xcb as the program runs.
 
 #include "ProcessMemory.h"
 #include "RealisticStore.h"
@@ -79,22 +78,10 @@ constexpr qsizetype kBoardProject = 1;
 constexpr qsizetype kRoadmapProject = 2;
 
 void settle(qint64 ms = kSettleMs) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    bench::settle(ms);
 }
 
-// Waits (turning the event loop) until `done`, at most `limitMs`.
-bool waitFor(const std::function<bool()>& done, qint64 limitMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // The benchmarks' store: dues around today, one board and one roadmap project, a "Home".
 Snapshot storeOf(int tasks) {
@@ -368,23 +355,5 @@ int main(int argc, char** argv) {
         StoreStorage::writeAtomically(StoreFormat::encode(storeOf(std::atoi(argv[3]))), QString::fromLocal8Bit(argv[2]));
         return 0;
     }
-    if (qEnvironmentVariableIntValue("QIRO_BENCH_X11") == 1) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            std::fprintf(stderr, "QIRO_BENCH_X11=1 needs an X display: run under xvfb-run -a.\n");
-            return 2;
-        }
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("QSG_RENDER_LOOP", "threaded");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
-    }
-    QGuiApplication app(argc, argv);
-    qiro::AppShell::configureApplication();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runShellBenchmarks(argc, argv);
 }

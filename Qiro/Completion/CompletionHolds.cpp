@@ -69,6 +69,8 @@ CompletionHolds Completion::holdsByTask(const QUuid& taskID, bool forever) const
         }
     }
     CompletionHolds holds;
+    if (held.empty())
+        return holds;  // most completions hold nothing: no table at all
     holds.reserve(static_cast<qsizetype>(held.size()));
     for (const Held& h : held)
         holds.emplace(h.task.id(), CompletionHold{h.task, h.draft ? std::optional<HandoffDraft>(*h.draft) : std::nullopt,
@@ -84,7 +86,12 @@ CompletionHolds Completion::holdCompletion(const QUuid& taskID, bool forever) {
 }
 
 void Completion::setCompletionHolds(const QUuid& taskID, CompletionHolds holds) {
-    m_completionHolds.insert(taskID, std::move(holds));
+    // A completion that held nothing has nothing to give back: an entry for
+    // it would stay for the life of the process once the completion is kept.
+    if (holds.isEmpty())
+        m_completionHolds.remove(taskID);
+    else
+        m_completionHolds.insert(taskID, std::move(holds));
 }
 
 void Completion::releaseHolds(const QUuid& taskID) {

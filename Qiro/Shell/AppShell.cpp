@@ -44,6 +44,7 @@
 #include "Qiro/Shell/WindowPlacement.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/FreedMemory.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/MainThread.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
@@ -84,6 +85,10 @@ void qml_register_types_Qiro();
 namespace qiro {
 
 namespace {
+
+// How long the window rests (no change to the store, no page shown) before
+// what the work freed goes back to the system.
+constexpr int kGiveBackAtRestMs = 2000;
 
 void run(const std::function<void()>& step) {
     if (step)
@@ -634,6 +639,7 @@ void AppShell::afterFirstFrame() {
         if (!ownStore && !measuring)
             refreshLoginItem();
         startDayObservers();
+        giveBackFreedMemoryAtRest();
         if (measuring && m_environment.agentPerformanceFixture)
             run(m_hooks.startAgentPerformanceFixture);
     }
@@ -690,6 +696,16 @@ void AppShell::startBadge() {
         runLater(this, 0, [this] { refreshBadge(); });
     });
     refreshBadge();
+}
+
+void AppShell::giveBackFreedMemoryAtRest() {
+    // A page's rebuild and a save of a large store free megabytes that the
+    // allocator keeps for later, scattered among what stays: over a long
+    // session resident memory only grew. Once the window rests they go back.
+    const auto atRest = [] { freedMemory::giveBackAfter(kGiveBackAtRestMs); };
+    connect(m_store.get(), &Store::snapshotChanged, this, atRest);
+    if (m_model)
+        connect(m_model->page(), &Page::destinationChanged, this, atRest);
 }
 
 void AppShell::refreshBadge() {

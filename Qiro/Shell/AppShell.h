@@ -252,6 +252,7 @@ private:
     void startBadge();
     void refreshLoginItem();
     void startDayObservers();
+    void giveBackFreedMemoryAtRest();
     void finishMeasurement();
     void noteFirstFrameFootprint();
 

@@ -6,9 +6,16 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <atomic>
 #include <mutex>
 
 namespace qiro::freedMemory {
+
+namespace {
+
+std::atomic<int> givenBack = 0;
+
+}  // namespace
 
 void boundArenas() {
     // The main thread's arena and one for every other thread: measured on an
@@ -22,6 +29,11 @@ void giveBack() {
     static std::mutex trimming;
     std::lock_guard lock(trimming);
     ::malloc_trim(0);
+    ++givenBack;
+}
+
+int givenBackCount() {
+    return givenBack.load();
 }
 
 void giveBackAfter(int delayMs) {

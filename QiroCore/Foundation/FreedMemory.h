@@ -25,4 +25,7 @@ void giveBack();
 // thread with an event loop (the main thread).
 void giveBackAfter(int delayMs);
 
+// How many give-backs have ended since the process started.
+int givenBackCount();
+
 }  // namespace qiro::freedMemory
