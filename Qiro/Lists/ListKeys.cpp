@@ -105,6 +105,66 @@ QQuickItem* nextOutsideRows(QQuickItem* start) {
     return nullptr;
 }
 
+bool keysWithin(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (const QQuickItem* i = item; i; i = i->parentItem()) {
+        if (i == ancestor)
+            return true;
+    }
+    return false;
+}
+
+QQuickItem* keysNamedItem(QQuickItem* item, const QString& name) {
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = keysNamedItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* keysWindowRoot(QQuickWindow& window) {
+    QQuickItem* top = window.contentItem();
+    while (top && top->parentItem())
+        top = top->parentItem();
+    return top;
+}
+
+QQuickItem* keysFirstTabStop(QQuickItem* item) {
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    if (item->activeFocusOnTab())
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = keysFirstTabStop(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The side pane's first control in reading order (a task's project chip).
+// Read off the item tree: Qt's forward chain passes over the inside of a
+// focus scope that has had the keyboard before and would land further on.
+QQuickItem* paneFirstStop(QQuickWindow& window) {
+    QQuickItem* pane = keysNamedItem(keysWindowRoot(window), QStringLiteral("paneSlot"));
+    return pane && pane->isVisible() ? keysFirstTabStop(pane) : nullptr;
+}
+
+// Tab from the page's last control goes on into an open pane at its first
+// control, wherever Qt's chain would go (the pane's message field, or past
+// the pane to the command bar).
+QQuickItem* paneAfterPage(QQuickWindow& window, QQuickItem* focused) {
+    QQuickItem* page = keysNamedItem(keysWindowRoot(window), QStringLiteral("pageSlot"));
+    if (!focused || !page || !keysWithin(focused, page))
+        return nullptr;
+    QQuickItem* natural = focused->nextItemInFocusChain(true);
+    if (natural && keysWithin(natural, page))
+        return nullptr;
+    return paneFirstStop(window);
+}
+
 // A Loader is a focus scope that keeps the keyboard itself when what had it
 // inside goes (a panel closed, a list's row made again for another page):
 // nothing the owner can see has it then.
@@ -232,9 +292,18 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             return true;
         }
     }
-    // 4. Another control has the keyboard.
-    if (focus == Focus::other)
+    // 4. Another control has the keyboard; from the page's last one, Tab
+    // goes on into an open pane.
+    if (focus == Focus::other) {
+        if (tab && model->sidePane()->paneShown()) {
+            if (QQuickItem* to = paneAfterPage(*m_window, m_window->activeFocusItem())) {
+                if (perform)
+                    to->forceActiveFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
         return false;
+    }
 
     // 5. Targets: only tasks of this page, so a key never acts on rows it hides.
     const QList<QUuid> order = model->pageTaskOrder();
@@ -312,11 +381,14 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             if (!model->sidePane()->paneShown())
                 return false;
             // Into the pane at its first control (the header's project chip
-            // for a task), the way Shift+Tab comes back out of it; only a pane
-            // the chain does not reach asks its field to take the keyboard.
+            // for a task), the way Shift+Tab comes back out of it, from a
+            // list's row or a board's card alike; only a pane without a
+            // control asks its field to take the keyboard.
             if (perform) {
                 if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), true))
                     enterStop(to, true);
+                else if (QQuickItem* first = paneFirstStop(*m_window))
+                    first->forceActiveFocus(Qt::TabFocusReason);
                 else
                     model->requests()->setPaneFocus();
             }

@@ -5,7 +5,8 @@ import Qiro
 // The connection doors: six main doors and, under "Connections", four more,
 // two to a row; the line under them (one line's height even when empty);
 // "Try again" after a failed local look; "Use a key instead" and "Cancel"
-// while the browser sign-in runs or has ended.
+// while the browser sign-in runs or has ended; and "Skip for now", which
+// goes on to the app without connecting Kiv (it can be connected later).
 Column {
     id: doors
 
@@ -117,5 +118,16 @@ Column {
             title: "Cancel"
             onTriggered: AppModel.onboarding.escapeStartStep()
         }
+    }
+
+    KivButton {
+        objectName: "startSkip"
+        // Return presses it, not the highlighted door, while it has the keyboard.
+        readonly property bool startKeysPass: true
+        text: "Skip for now"
+        Accessible.description: "Go to the Inbox without connecting Kiv"
+        onClicked: AppModel.onboarding.leaveStartForInbox()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
     }
 }
