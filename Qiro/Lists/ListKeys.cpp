@@ -105,14 +105,6 @@ QQuickItem* nextOutsideRows(QQuickItem* start) {
     return nullptr;
 }
 
-bool keysWithin(const QQuickItem* item, const QQuickItem* ancestor) {
-    for (const QQuickItem* i = item; i; i = i->parentItem()) {
-        if (i == ancestor)
-            return true;
-    }
-    return false;
-}
-
 QQuickItem* keysNamedItem(QQuickItem* item, const QString& name) {
     if (!item)
         return nullptr;
@@ -150,19 +142,6 @@ QQuickItem* keysFirstTabStop(QQuickItem* item) {
 QQuickItem* paneFirstStop(QQuickWindow& window) {
     QQuickItem* pane = keysNamedItem(keysWindowRoot(window), QStringLiteral("paneSlot"));
     return pane && pane->isVisible() ? keysFirstTabStop(pane) : nullptr;
-}
-
-// Tab from the page's last control goes on into an open pane at its first
-// control, wherever Qt's chain would go (the pane's message field, or past
-// the pane to the command bar).
-QQuickItem* paneAfterPage(QQuickWindow& window, QQuickItem* focused) {
-    QQuickItem* page = keysNamedItem(keysWindowRoot(window), QStringLiteral("pageSlot"));
-    if (!focused || !page || !keysWithin(focused, page))
-        return nullptr;
-    QQuickItem* natural = focused->nextItemInFocusChain(true);
-    if (natural && keysWithin(natural, page))
-        return nullptr;
-    return paneFirstStop(window);
 }
 
 // A Loader is a focus scope that keeps the keyboard itself when what had it
@@ -292,18 +271,9 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             return true;
         }
     }
-    // 4. Another control has the keyboard; from the page's last one, Tab
-    // goes on into an open pane.
-    if (focus == Focus::other) {
-        if (tab && model->sidePane()->paneShown()) {
-            if (QQuickItem* to = paneAfterPage(*m_window, m_window->activeFocusItem())) {
-                if (perform)
-                    to->forceActiveFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
+    // 4. Another control has the keyboard.
+    if (focus == Focus::other)
         return false;
-    }
 
     // 5. Targets: only tasks of this page, so a key never acts on rows it hides.
     const QList<QUuid> order = model->pageTaskOrder();

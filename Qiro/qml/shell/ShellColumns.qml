@@ -104,6 +104,14 @@ Item {
             // Shown while open and while sliding out, never while resting closed.
             property bool leaving: false
             visible: columns.paneOpen || leaving
+            // Over the page, a shadow at its edge tells it lies on top.
+            KivShadow {
+                anchors.fill: parent
+                z: -1
+                visible: layout.narrow
+                verticalOffset: 0
+                horizontalOffset: -Tokens.hairlineWidth
+            }
             Connections {
                 target: columns
                 function onPaneOpenChanged() { paneSlot.leaving = !columns.paneOpen && !AppModel.windowState.reduceMotion }

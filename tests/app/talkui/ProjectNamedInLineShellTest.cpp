@@ -125,6 +125,8 @@ TEST_F(ProjectNamedInLine, QuickAddMakesTheProjectSaysSoAndShowsIt) {
     EXPECT_EQ(toast(), QStringLiteral("Added to the new project Home"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowInView(QStringLiteral("Home")); }, kTalkPatience))
         << "the sidebar scrolls to it";
+    (void)QTest::qWaitFor([&] { return !findVisibleItem(window->contentItem(), QStringLiteral("captureOverlay")); },
+                          kTalkPatience);
     shoot(*shell, QStringLiteral("quick-add-new-project"));
 
     // Home is a project now: the next line files there and says only that.
