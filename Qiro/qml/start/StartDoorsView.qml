@@ -21,6 +21,8 @@ Column {
         id: grid
         property var names: []
         property string choice
+        // Return presses another control: no door shows it chooses.
+        property bool returnElsewhere: false
         columns: 2
         columnSpacing: StartStyle.chipSpacing
         rowSpacing: StartStyle.chipSpacing
@@ -32,7 +34,7 @@ Column {
                 width: (grid.width - grid.columnSpacing) / 2
                 title: modelData
                 wide: true
-                kind: modelData === grid.choice ? "recommended" : "plain"
+                kind: modelData === grid.choice && !grid.returnElsewhere ? "recommended" : "plain"
                 onTriggered: AppModel.onboarding.chooseStartDoor(modelData)
             }
         }
@@ -42,6 +44,7 @@ Column {
         width: doors.width
         names: doors.flow.mainDoors
         choice: doors.flow.doorChoice
+        returnElsewhere: skip.activeFocus
     }
 
     Rectangle {
@@ -83,6 +86,7 @@ Column {
         visible: doors.flow.connectionsOpen
         names: doors.flow.connectionDoors
         choice: doors.flow.doorChoice
+        returnElsewhere: skip.activeFocus
     }
 
     Text {
@@ -121,6 +125,7 @@ Column {
     }
 
     KivButton {
+        id: skip
         objectName: "startSkip"
         // Return presses it, not the highlighted door, while it has the keyboard.
         readonly property bool startKeysPass: true

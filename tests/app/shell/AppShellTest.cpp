@@ -165,6 +165,7 @@ TEST_P(SkipForNow, LeavesTheDoorsForTheInbox) {
             QTest::keyClick(window, Qt::Key_Tab);
         ASSERT_TRUE(skip->hasActiveFocus()) << "Tab reaches it";
         EXPECT_TRUE(skip->property("visualFocus").toBool()) << "and shows it has the keyboard";
+        EXPECT_EQ(shown("answerChipReturn"), nullptr) << "no door shows Return chooses it now";
         shoot(*shell, QStringLiteral("start-doors-skip"));
         QTest::keyClick(window, Qt::Key_Return);
     } else {
