@@ -112,12 +112,6 @@ class NavigationStyle : public QObject {
     Q_PROPERTY(qreal backPadTrailing READ backPadTrailing CONSTANT)  // the back button, trailing
     Q_PROPERTY(qreal backPadV READ backPadV CONSTANT)  // the back button, above and below
     Q_PROPERTY(qreal backRadius READ backRadius CONSTANT)  // the back button's corners
-    Q_PROPERTY(qreal peekFont READ peekFont CONSTANT)  // the sidebar button's title and symbol
-    Q_PROPERTY(qreal peekSpacing READ peekSpacing CONSTANT)  // between its symbol and title
-    Q_PROPERTY(qreal peekMinSize READ peekMinSize CONSTANT)  // its least width and height
-    Q_PROPERTY(qreal peekBarPadH READ peekBarPadH CONSTANT)  // the page's sidebar bar, left and right
-    Q_PROPERTY(qreal peekBarPadV READ peekBarPadV CONSTANT)  // the page's sidebar bar, above and below
-    Q_PROPERTY(qreal peekSlideMs READ peekSlideMs CONSTANT)  // the sidebar sliding away or back
 
 public:
     explicit NavigationStyle(QObject* parent = nullptr) : QObject(parent) {}
@@ -221,12 +215,6 @@ public:
     static constexpr qreal backPadTrailing() { return 8; }
     static constexpr qreal backPadV() { return 4; }
     static constexpr qreal backRadius() { return 6; }
-    static constexpr qreal peekFont() { return 13; }
-    static constexpr qreal peekSpacing() { return 6; }
-    static constexpr qreal peekMinSize() { return 24; }
-    static constexpr qreal peekBarPadH() { return 10; }
-    static constexpr qreal peekBarPadV() { return 8; }
-    static constexpr qreal peekSlideMs() { return 180; }
 };
 
 }  // namespace qiro

@@ -77,8 +77,6 @@ void AccountMenu::toggleAccountMenu() {
         closeAccountMenu();
         return;
     }
-    if (m_hooks.peekSidebar())
-        m_accountMenuPeeked = true;
     m_hooks.closeFilters();
     setAccountMenuHighlight(std::nullopt);
     setAccountMenuPresented(true);
@@ -93,10 +91,6 @@ void AccountMenu::closeAccountMenu() {
     }
     if (m_accountMenuHighlight)
         setAccountMenuHighlight(std::nullopt);
-    if (m_accountMenuPeeked) {
-        m_accountMenuPeeked = false;
-        m_hooks.endSidebarPeek();
-    }
 }
 
 void AccountMenu::chooseAccountMenuItem(AccountMenuItem item) {

@@ -8,7 +8,7 @@
 // shell sets the actions of the entries it carries out, and the list keys
 // stay off the list while it shows.
 //
-// What the menu needs from the rest of the window (the sidebar peek, the
+// What the menu needs from the rest of the window (the
 // filters panel, the main window, the local model's name, the hand-off
 // server's state, the display calendar) comes through `Hooks`; the entries
 // other features carry out (settings, briefs, import, quit, ...) through
@@ -57,10 +57,6 @@ class AccountMenu final : public QObject {
 
 public:
     struct Hooks {
-        // Peeks the sidebar when the open pane hides it: true when this started a peek.
-        std::function<bool()> peekSidebar;
-        // Ends the peek the menu started.
-        std::function<void()> endSidebarPeek;
         std::function<void()> closeFilters;
         // The main window, whose keys alone the menu takes; none takes any window's.
         std::function<QWindow*()> mainWindow;
@@ -87,7 +83,7 @@ public:
 
     // Opens the menu, or closes it when open.
     Q_INVOKABLE void toggleAccountMenu();
-    // Closes it; a sidebar peek the menu started ends with it.
+    // Closes it.
     Q_INVOKABLE void closeAccountMenu();
     // Closes the menu, then performs the entry on a later turn of the event loop.
     void chooseAccountMenuItem(AccountMenuItem item);
@@ -130,7 +126,6 @@ private:
     Hooks m_hooks;
     bool m_accountMenuPresented = false;
     std::optional<AccountMenuItem> m_accountMenuHighlight;
-    bool m_accountMenuPeeked = false;
     QRectF m_accountMenuAnchor;
     bool m_shortcutsPresented = false;
     QHash<int, std::function<void()>> m_accountMenuActions;  // by AccountMenuItem

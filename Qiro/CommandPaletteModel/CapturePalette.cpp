@@ -18,6 +18,8 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 
+#include <algorithm>
+
 namespace qiro {
 
 namespace {
@@ -149,7 +151,14 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     showLanding(*task, reduceMotion);
     callHook(m_hooks.onTaskAdded, *task);
     const std::optional<Project> project = m_store.project(task->projectID());
-    QString message = QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox"));
+    // A "#name" no project had makes one: the toast says so, and the sidebar
+    // shows it wherever it lands in the list.
+    const bool madeProject = project && std::none_of(before.projects.cbegin(), before.projects.cend(),
+                                                     [&](const Project& p) { return p.id == project->id; });
+    if (madeProject)
+        callHook(m_hooks.revealProject, project->id);
+    QString message = (madeProject ? QStringLiteral("Added to the new project ") : QStringLiteral("Added to ")) +
+                      (project ? project->name : QStringLiteral("Inbox"));
     if (reminderNote)
         message += QStringLiteral(". ") + *reminderNote;
     callHook(m_hooks.registerUndo, QStringLiteral("Add task"), before, message);

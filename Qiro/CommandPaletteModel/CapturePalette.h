@@ -78,6 +78,8 @@ public:
         std::function<bool(const TaskItem& task)> pageShows;
         std::function<void(const QUuid& taskID)> showLandingTask;
         std::function<void(const QUuid& projectID)> showLandingProject;
+        // A project the line made: the sidebar scrolls to it.
+        std::function<void(const QUuid& projectID)> revealProject;
         // A task was added (the start flow counts it).
         std::function<void(const TaskItem& task)> onTaskAdded;
     };

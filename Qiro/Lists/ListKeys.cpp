@@ -105,6 +105,45 @@ QQuickItem* nextOutsideRows(QQuickItem* start) {
     return nullptr;
 }
 
+QQuickItem* keysNamedItem(QQuickItem* item, const QString& name) {
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = keysNamedItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* keysWindowRoot(QQuickWindow& window) {
+    QQuickItem* top = window.contentItem();
+    while (top && top->parentItem())
+        top = top->parentItem();
+    return top;
+}
+
+QQuickItem* keysFirstTabStop(QQuickItem* item) {
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    if (item->activeFocusOnTab())
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = keysFirstTabStop(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The side pane's first control in reading order (a task's project chip).
+// Read off the item tree: Qt's forward chain passes over the inside of a
+// focus scope that has had the keyboard before and would land further on.
+QQuickItem* paneFirstStop(QQuickWindow& window) {
+    QQuickItem* pane = keysNamedItem(keysWindowRoot(window), QStringLiteral("paneSlot"));
+    return pane && pane->isVisible() ? keysFirstTabStop(pane) : nullptr;
+}
+
 // A Loader is a focus scope that keeps the keyboard itself when what had it
 // inside goes (a panel closed, a list's row made again for another page):
 // nothing the owner can see has it then.
@@ -312,11 +351,14 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             if (!model->sidePane()->paneShown())
                 return false;
             // Into the pane at its first control (the header's project chip
-            // for a task), the way Shift+Tab comes back out of it; only a pane
-            // the chain does not reach asks its field to take the keyboard.
+            // for a task), the way Shift+Tab comes back out of it, from a
+            // list's row or a board's card alike; only a pane without a
+            // control asks its field to take the keyboard.
             if (perform) {
                 if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), true))
                     enterStop(to, true);
+                else if (QQuickItem* first = paneFirstStop(*m_window))
+                    first->forceActiveFocus(Qt::TabFocusReason);
                 else
                     model->requests()->setPaneFocus();
             }

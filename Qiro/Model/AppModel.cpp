@@ -291,6 +291,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     pageEdits.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     pageEdits.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
     pageEdits.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
+    pageEdits.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
     m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_sidePane, std::move(pageEdits),
                                 this);
     CapturePalette::Hooks capture;
@@ -317,6 +318,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
     capture.showLandingTask = [this](const QUuid& taskID) { m_requests->showLandingTask(taskID); };
     capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
+    capture.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
     m_capture = new CapturePalette(m_store, *m_talk, std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
@@ -555,13 +557,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     activity.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_activity = new ActivityLog(m_store, std::move(activity), this);
     AccountMenu::Hooks menu;
-    menu.peekSidebar = [this] {
-        if (!m_sidePane->paneShown() || m_sidePane->sidebarPeek())
-            return false;
-        m_sidePane->setSidebarPeek(true);
-        return true;
-    };
-    menu.endSidebarPeek = [this] { m_sidePane->setSidebarPeek(false); };
     menu.closeFilters = [this] {
         if (m_pageFeature->filtersPresented())
             m_pageFeature->setFiltersPresented(false);

@@ -158,6 +158,7 @@ std::optional<TaskItem> PageEdits::addSubtask(const QString& title, const QUuid&
 PageEdits::InlineAddResult PageEdits::addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
                                                     const std::optional<QUuid>& sectionID,
                                                     const std::optional<Due>& defaultDue) {
+    const QList<Project> projectsBefore = m_store.snapshot().projects;
     const std::optional<TaskItem> added = m_undo.undoableEdit(QStringLiteral("Add task"), std::nullopt, [&] {
         const std::optional<TaskItem> task = m_store.quickAdd(text, projectID, std::nullopt, defaultDue, {}, false);
         if (!task)
@@ -169,7 +170,13 @@ PageEdits::InlineAddResult PageEdits::addTaskInline(const QString& text, const s
     });
     if (added) {
         const std::optional<Project> project = m_store.project(added->projectID());
-        m_undo.noteQuietChange(QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox")));
+        // A "#name" no project had makes one: said, and shown in the sidebar.
+        const bool madeProject = project && std::none_of(projectsBefore.cbegin(), projectsBefore.cend(),
+                                                         [&](const Project& p) { return p.id == project->id; });
+        if (madeProject)
+            callHook(m_hooks.revealProject, project->id);
+        m_undo.noteQuietChange((madeProject ? QStringLiteral("Added to the new project ") : QStringLiteral("Added to ")) +
+                               (project ? project->name : QStringLiteral("Inbox")));
         return InlineAddResult::added;
     }
     // A line of words the parser takes as fields alone adds nothing; the

@@ -56,6 +56,8 @@ public:
         std::function<void(const QUuid& taskID)> noteRecentTask;
         // Keeps a just-added task on a filtered page it belongs on.
         std::function<void(const TaskItem& task)> retainAddedTask;
+        // A project an added line made: the sidebar scrolls to it.
+        std::function<void(const QUuid& projectID)> revealProject;
     };
 
     PageEdits(Store& store, UndoToasts& undo, Selection& selection, Boards& boards, SidePane& pane, Hooks hooks,

@@ -274,10 +274,6 @@ void SidePane::setSlashPaneName(const QString& name) {
         setSlashPane(SlashPane::commands);
 }
 
-void SidePane::setSidebarPeek(bool peek) {
-    assign(m_sidebarPeek, peek, &SidePane::sidebarPeekChanged);
-}
-
 void SidePane::setPaneShown(bool shown) {
     assign(m_paneShown, shown, &SidePane::paneShownChanged);
 }
@@ -288,8 +284,6 @@ void SidePane::updatePane() {
         return;
     callHook(m_hooks.holdWindowStill, kPaneHold);
     setPaneShown(shown);
-    if (!shown && m_sidebarPeek)
-        setSidebarPeek(false);
 }
 
 // MARK: Check

@@ -1,7 +1,7 @@
 #pragma once
 // The side pane beside the page: the open task, or a project's brief, or a
 // pane the capture palette opened (the settings pane or the commands), by
-// that precedence; whether the pane shows and the sidebar peeks over it; the
+// that precedence; whether the pane shows; the
 // assistant's check of a task; the list keys' move of the selection, which an
 // open pane follows; and the room the page keeps free under the assistant's
 // sheet (its clearance, once the sheet's height has been still for 0.28 s).
@@ -64,7 +64,6 @@ class SidePane final : public QObject {
     Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)
     // "settings", "commands", or "" when no slash pane is open
     Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
-    Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
 
 public:
     // What the pane reads and does elsewhere; an unset hook answers none or
@@ -104,8 +103,6 @@ public:
     QString paneContentKind() const;
     QString paneContentID() const;
     bool paneShown() const { return m_paneShown; }
-    bool sidebarPeek() const { return m_sidebarPeek; }
-    void setSidebarPeek(bool peek);
 
     // MARK: The open task and the list keys' selection
 
@@ -171,7 +168,6 @@ Q_SIGNALS:
     // What the side pane shows.
     void paneContentChanged();
     void slashPaneChanged();
-    void sidebarPeekChanged();
 
 private:
     template <typename T>
@@ -212,7 +208,6 @@ private:
     std::optional<QUuid> m_openTask;
     bool m_paneShown = false;
     std::optional<SlashPane> m_slashPane;
-    bool m_sidebarPeek = false;
 };
 
 template <typename T>

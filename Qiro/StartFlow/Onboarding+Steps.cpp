@@ -140,6 +140,14 @@ bool editsText(QWindow* window) {
     return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
 }
 
+// A control of the page that takes its own keys (it sets `startKeysPass`):
+// Return presses it rather than the highlighted door.
+bool passesStartKeys(QWindow* window) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    QQuickItem* item = quick ? quick->activeFocusItem() : nullptr;
+    return item && item->property("startKeysPass").toBool();
+}
+
 }  // namespace
 
 bool Onboarding::handleStartKey(QWindow* window, const QKeyEvent& event) {
@@ -182,7 +190,7 @@ bool Onboarding::handleStartKey(QWindow* window, const QKeyEvent& event) {
             return true;
         }
         if (isReturn) {
-            if (!plainReturn(event))
+            if (!plainReturn(event) || passesStartKeys(window ? window : main))
                 return false;
             if (flow.showsKeyFallback())
                 useKeyInstead();

@@ -13,6 +13,8 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/Snapshot.h"
 
+#include <algorithm>
+
 namespace qiro {
 
 using Action = AppCommandRegistry::Action;
@@ -123,8 +125,14 @@ void TalkEntityTools::createTask(const TalkOperation& operation, const TalkInten
     }
 
     touchedTasks << id;
-    if (store.task(id))
+    if (const std::optional<TaskItem> made = store.task(id)) {
         m_reach.requests.showLandingTask(id);
+        // A "#name" of a project no one had made it: the sidebar shows it.
+        const bool madeProject = std::none_of(before.projects.cbegin(), before.projects.cend(),
+                                              [&](const Project& p) { return p.id == made->projectID(); });
+        if (madeProject)
+            m_reach.requests.revealProject(made->projectID());
+    }
 }
 
 }  // namespace qiro

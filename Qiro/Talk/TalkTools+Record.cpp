@@ -19,6 +19,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace qiro {
 
 using namespace TalkToolsDetail;
@@ -179,8 +181,19 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
                 restricted.append(TalkPreviews::restrictIDs(applied, keep));
             text = TalkReplies::replyText(restricted, store);
         }
-        if (changed && TalkResolution::onlyCreates(intent.operations) && !intent.operations.isEmpty())
+        if (changed && TalkResolution::onlyCreates(intent.operations) && !intent.operations.isEmpty()) {
             text = count == 1 ? QStringLiteral("Added.") : QStringLiteral("Added %1 tasks.").arg(count);
+            // A task whose line made its project: the reply says so, as quick add's toast does.
+            if (count == 1 && step.applied.size() == 1 && step.applied.first().tasks.size() == 1) {
+                const TalkApplied& applied = step.applied.first();
+                const std::optional<TaskItem> made = store.task(applied.tasks.first());
+                const bool madeProject =
+                    made && std::none_of(applied.before.projects.cbegin(), applied.before.projects.cend(),
+                                         [&](const Project& p) { return p.id == made->projectID(); });
+                if (madeProject)
+                    text = TalkReplies::replyText(step.applied, store);
+            }
+        }
         if (step.placement)
             text = *step.placement;
     }

@@ -17,8 +17,8 @@ constexpr double kPageOffset = 249;  // sidebar and divider
 constexpr double kPaneShare = 0.35;
 constexpr double kPaneMin = 380;
 constexpr double kPaneMax = 440;
-// Below this window width an open pane sends the sidebar away: the page
-// keeps the sidebar's width, and the sidebar peeks over it on request.
+// Below this window width the three columns do not fit side by side: the
+// shell lays an open pane over the page instead of beside it.
 constexpr double kNarrowWidth = 1069;
 
 inline bool narrow(double width) {

@@ -14,14 +14,6 @@ void ShellLayoutItem::setPaneOpen(bool open) {
     polish();
 }
 
-void ShellLayoutItem::setSidebarAway(bool away) {
-    if (away == m_sidebarAway)
-        return;
-    m_sidebarAway = away;
-    Q_EMIT sidebarAwayChanged();
-    polish();
-}
-
 bool ShellLayoutItem::narrow() const {
     return ShellLayout::narrow(width());
 }
@@ -36,7 +28,7 @@ void ShellLayoutItem::layoutChildren() {
     // Every child counts here, also a hidden pane: it keeps its place.
     const QList<QQuickItem*> children = childItems();
     const QList<QRectF> frames =
-        ShellLayout::place(int(children.size()), QRectF(QPointF(0, 0), size()), m_paneOpen, m_sidebarAway);
+        ShellLayout::place(int(children.size()), QRectF(QPointF(0, 0), size()), m_paneOpen, false);
     for (int i = 0; i < frames.size(); ++i) {
         children.at(i)->setPosition(frames.at(i).topLeft());
         children.at(i)->setSize(frames.at(i).size());

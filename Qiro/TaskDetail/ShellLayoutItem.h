@@ -2,7 +2,8 @@
 // QML `ShellLayout`: places its first children as sidebar, divider, page and
 // side pane (see ShellLayout.h); the pane stays laid out at the right edge
 // while closed, so the shell can slide it out from there. `narrow` tells the
-// shell when an open pane sends the sidebar away.
+// shell when an open pane lies over the page (the shell then leaves
+// `paneOpen` off, so the page keeps its width).
 
 #include "Qiro/TaskDetail/ChildLayoutItem.h"
 
@@ -14,7 +15,6 @@ class ShellLayoutItem : public ChildLayoutItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ShellLayout)
     Q_PROPERTY(bool paneOpen READ paneOpen WRITE setPaneOpen NOTIFY paneOpenChanged)
-    Q_PROPERTY(bool sidebarAway READ sidebarAway WRITE setSidebarAway NOTIFY sidebarAwayChanged)
     // The window is too narrow for sidebar, page and pane side by side.
     Q_PROPERTY(bool narrow READ narrow NOTIFY narrowChanged)
 
@@ -22,13 +22,10 @@ public:
     explicit ShellLayoutItem(QQuickItem* parent = nullptr);
     bool paneOpen() const { return m_paneOpen; }
     void setPaneOpen(bool open);
-    bool sidebarAway() const { return m_sidebarAway; }
-    void setSidebarAway(bool away);
     bool narrow() const;
 
 Q_SIGNALS:
     void paneOpenChanged();
-    void sidebarAwayChanged();
     void narrowChanged();
 
 protected:
@@ -37,7 +34,6 @@ protected:
 
 private:
     bool m_paneOpen = false;
-    bool m_sidebarAway = false;
 };
 
 }  // namespace qiro

@@ -83,6 +83,16 @@ void ViewRequests::revealTask(const QUuid& taskID, std::optional<QPointF> anchor
     setTaskReveal(TaskReveal{taskID, anchor, QUuid::createUuid()});
 }
 
+void ViewRequests::revealProject(const QUuid& projectID) {
+    m_revealedProject = projectID;
+    ++m_projectRevealRequest;
+    Q_EMIT projectRevealRequestChanged();
+}
+
+QString ViewRequests::revealedProjectText() const {
+    return idText(m_revealedProject);
+}
+
 // MARK: Focus and settings section
 
 void ViewRequests::raiseRowFocus() {

@@ -4,7 +4,7 @@
 // replays), scrolling a list to a task, moving focus into the side pane or
 // back to the rows, and the settings section to scroll to.
 //
-// QML reads it as `AppModel.requests`: the sidebar (landing), the list page
+// QML reads it as `AppModel.requests`: the sidebar (landing, project reveal), the list page
 // and the boards (taskReveal), the task and brief composers (paneFocusRequest)
 // and the settings page (settingsSection). In C++ the capture palette and the
 // assistant's creation tool land tasks; the list keys, the task actions and
@@ -43,6 +43,9 @@ class ViewRequests final : public QObject {
     Q_PROPERTY(QString settingsSection READ settingsSectionName NOTIFY settingsSectionChanged)
     Q_PROPERTY(qint64 settingsSectionRequest READ settingsSectionRequest NOTIFY settingsSectionRequestChanged)
     Q_PROPERTY(qint64 paneFocusRequest READ paneFocusRequest NOTIFY paneFocusRequestChanged)
+    // The sidebar scrolls its row of `revealedProject` into view on each request.
+    Q_PROPERTY(QString revealedProject READ revealedProjectText NOTIFY projectRevealRequestChanged)
+    Q_PROPERTY(qint64 projectRevealRequest READ projectRevealRequest NOTIFY projectRevealRequestChanged)
 
 public:
     struct Hooks {
@@ -71,6 +74,9 @@ public:
     void setTaskReveal(const std::optional<TaskReveal>& reveal);
     // Asks the lists to scroll to the task: a new request every time.
     void revealTask(const QUuid& taskID, std::optional<QPointF> anchor = std::nullopt);
+    // Asks the sidebar to scroll to the project's row (a project just made).
+    void revealProject(const QUuid& projectID);
+    qint64 projectRevealRequest() const { return m_projectRevealRequest; }
 
     // MARK: Focus and settings section
 
@@ -94,6 +100,7 @@ Q_SIGNALS:
     void taskRevealChanged();
     void rowFocusTokenChanged();
     void paneFocusRequestChanged();
+    void projectRevealRequestChanged();
     void settingsSectionChanged();
     void settingsSectionRequestChanged();
 
@@ -106,6 +113,7 @@ private:
 
     QString landingIDText() const;
     QString landedProjectText() const;
+    QString revealedProjectText() const;
     TaskReveal taskRevealValue() const { return m_taskReveal.value_or(TaskReveal{}); }
     QString settingsSectionName() const;
 
@@ -118,6 +126,8 @@ private:
     std::optional<TaskReveal> m_taskReveal;
     qint64 m_rowFocusToken = 0;
     qint64 m_paneFocusRequest = 0;
+    QUuid m_revealedProject;
+    qint64 m_projectRevealRequest = 0;
     std::optional<SettingsSection> m_settingsSection;
     qint64 m_settingsSectionRequest = 0;
 };

@@ -14,6 +14,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace qiro::OwnerRequestVerdict {
 
 namespace {
@@ -166,8 +168,19 @@ bool createMatches(const TalkOperation& op, const Ask& ask, const Store& store) 
     if (!ask.valueNames.projects.isEmpty())
         wantedProject = ask.valueNames.projects.front();
     QStringList candidates = ask.object.items;
-    if (!ask.value.isEmpty() && ask.valueNames.projects.isEmpty() && ask.valueNames.sections.isEmpty())
+    // "add milk to Home" read as the line "milk #Home", Home a project no one
+    // has yet: the title before the link, the project the words after it.
+    const bool madeNewProject =
+        op.project.isEmpty() && made.projectName &&
+        std::none_of(projectNames.cbegin(), projectNames.cend(),
+                     [&](const QString& name) { return sameNameIgnoringCase(name, *made.projectName); });
+    if (madeNewProject && !ask.value.isEmpty() && ask.valueNames.projects.isEmpty() &&
+        OwnerValues::nameWords(ask.value).contains(OwnerValues::nameWords(*made.projectName).join(u' '))) {
+        candidates = {ask.object.words};
+        wantedProject = *made.projectName;
+    } else if (!ask.value.isEmpty() && ask.valueNames.projects.isEmpty() && ask.valueNames.sections.isEmpty()) {
         candidates = {ask.object.words + u' ' + ask.link + u' ' + ask.value};  // "add talk to Bob": one title
+    }
     for (const QString& item : candidates) {
         QString title = item;
         const QuickAddResult said = parser.parse(title, projectNames, now);

@@ -8,6 +8,8 @@
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
 
+#include <algorithm>
+
 namespace qiro::TalkLocalPhrases {
 
 namespace {
@@ -185,6 +187,49 @@ std::optional<AddedTask> addedTask(const QString& phrase, const Store& store) {
     return AddedTask{title, project->projects.front(), titleIsTask};
 }
 
+std::optional<QString> newProjectLine(const QString& phrase, const Store& store) {
+    const OwnerWords::Line line = OwnerWords::tokenize(phrase);
+    const QList<OwnerWords::Token>& tokens = line.tokens;
+    qsizetype name = tokens.size() - 1;
+    // "… to the Home project", "… to my Home list": the word says it is a project.
+    const bool saysProject = name > 0 && tokens[name].isAnyOf({"project", "list"});
+    if (saysProject)
+        --name;
+    if (name < 2 || tokens[name].kind != OwnerWords::Token::Kind::word)
+        return std::nullopt;
+    const QString typed = line.typedSpan(name, name + 1);
+    if (!std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isLetter(); }))
+        return std::nullopt;
+    qsizetype link = name - 1;
+    if (tokens[link].isAnyOf({"the", "my"}))
+        --link;
+    if (link < 1 || !tokens[link].isAnyOf({"to", "in", "into", "under"}))
+        return std::nullopt;
+    const QString title = line.typedSpan(0, link).trimmed();
+    if (title.isEmpty())
+        return std::nullopt;
+    // Only where the name is a project's word: said so, or the start of a
+    // live project's longer name ("Home (imported)") while none is named it.
+    bool nearMatch = false;
+    for (const Project& project : store.activeProjects()) {
+        if (project.isArchived())
+            continue;
+        if (sameNameIgnoringCase(project.name, typed))
+            return std::nullopt;
+        const QString rest = project.name.mid(typed.size());
+        nearMatch = nearMatch || (sameNameIgnoringCase(project.name.left(typed.size()), typed) &&
+                                  (rest.startsWith(u' ') || rest.startsWith(u'(')));
+    }
+    if (!saysProject && !nearMatch)
+        return std::nullopt;
+    // A title that is a live task's already may mean moving it: a model's to read.
+    for (const TaskItem& task : store.snapshot().tasks) {
+        if (!task.isCompleted() && sameNameIgnoringCase(task.content(), title))
+            return std::nullopt;
+    }
+    return title + QStringLiteral(" #") + typed;
+}
+
 std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store) {
     const QString trimmed = words.trimmed();
     if (!trimmed.toLower().startsWith(QLatin1String("start on ")))
@@ -220,6 +265,9 @@ std::optional<TalkIntent> localPhraseIntent(const QString& words, const Store& s
         if (newTitle) {
             create.value = added->title;
             create.project = added->project;
+        } else if (const std::optional<QString> line = !added ? newProjectLine(*title, store) : std::nullopt) {
+            // A project no one has yet, read as quick add reads "#name": made.
+            create.value = *line;
         } else if (isAddEditPhrase(words, store)) {
             return std::nullopt;
         }

@@ -40,6 +40,13 @@ struct AddedTask {
     bool titleIsTask = false;  // the title is a live task's whole title already
 };
 std::optional<AddedTask> addedTask(const QString& phrase, const Store& store);
+// A new task's words that end by naming a project no live project is named:
+// one word after "to", "in", "into" or "under" that the owner calls a project
+// ("milk to the Home project") or that begins a live project's longer name
+// ("milk to Home" beside "Home (imported)"). The line quick add reads for
+// it, "milk #Home", which makes that project as "#Home" does; none otherwise,
+// and none when the title is a live task's already.
+std::optional<QString> newProjectLine(const QString& phrase, const Store& store);
 // "start on " and the title of exactly one open task outside archived
 // projects, compared by the owner's language with letter case ignored: an
 // intent to hand that task to Kiv, named by its own title. The name is what

@@ -8,6 +8,8 @@
 #include "QiroCore/Store/Store.h"
 
 #include <QSet>
+
+#include <algorithm>
 #include <optional>
 
 namespace qiro::TalkReplies {
@@ -169,6 +171,10 @@ QString taskSentence(const Context& c) {
     case A::taskCreate:
         if (c.tasks.size() == 1 && c.theTask) {
             const std::optional<Project> project = store.project(c.theTask->projectID());
+            const bool madeProject = project && std::none_of(c.before.projects.cbegin(), c.before.projects.cend(),
+                                                             [&](const Project& p) { return p.id == project->id; });
+            if (madeProject)
+                return "Added " + c.theTask->content() + " to the new project " + project->name + ".";
             if (project && !project->isInbox)
                 return "Added " + c.theTask->content() + " to " + project->name + ".";
             return "Added " + c.theTask->content() + ".";

@@ -40,6 +40,10 @@ KivButton {
             button.card.dismissRequested()
     }
 
+    // The dialog opens with the keyboard on the button Return presses: its
+    // ring shows that from the start, not only after a Tab.
+    drawFocused: activeFocus
+
     kind: role === KivButton.RoleDestructive ? KivButton.Destructive
           : role === KivButton.RoleCancel ? KivButton.Quiet : KivButton.Filled
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QTimer>
 #include <QUrl>
@@ -14,6 +16,12 @@ ChooserNameKeeper::ChooserNameKeeper(QObject& popup, QObject& field, QString nam
     // file's name, which would cut a typed path down to its last part.
     QQmlProperty(&field, QStringLiteral("text")).write(m_name);
     connect(&field, SIGNAL(textChanged()), this, SLOT(nameChanged()));
+    // Return in the field saves, as the chooser's Save button does.
+    connect(&field, SIGNAL(accepted()), this, SLOT(nameAccepted()));
+    // The field has a label beside it but no name of its own for a screen reader.
+    QQmlProperty accessibleName(&field, QStringLiteral("Accessible.name"), qmlContext(&field));
+    if (accessibleName.isValid())
+        accessibleName.write(QStringLiteral("File name"));
     connect(&popup, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(folderShown()));
 }
 
@@ -60,6 +68,14 @@ void ChooserNameKeeper::nameChanged() {
     if (QFileInfo(path).isDir())
         return;  // a folder is walked into, its name is not kept
     m_name = text;
+}
+
+void ChooserNameKeeper::nameAccepted() {
+    if (!m_popup || !m_field || m_field->property("text").toString().trimmed().isEmpty())
+        return;
+    nameChanged();
+    // After the field has finished its own editing.
+    QMetaObject::invokeMethod(m_popup, "accept", Qt::QueuedConnection);
 }
 
 void ChooserNameKeeper::folderShown() {

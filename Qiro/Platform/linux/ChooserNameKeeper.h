@@ -9,7 +9,9 @@
 //     text names (`resolve`), so "Save" writes there, or walks into it when
 //     it is a folder;
 //   - the last name typed or picked (never a folder's) comes back in each
-//     folder shown.
+//     folder shown;
+//   - Return in the field saves (or walks into a folder it names), and the
+//     field is named "File name" for a screen reader.
 //
 // Main thread; lives as long as the chooser it keeps a name for.
 
@@ -38,6 +40,7 @@ public:
 
 private Q_SLOTS:
     void nameChanged();
+    void nameAccepted();
     void folderShown();
 
 private:

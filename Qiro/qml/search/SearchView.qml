@@ -7,6 +7,9 @@ import Qiro
 // the count line and the results (or an empty state), and, while a query is
 // typed and completed tasks are left out, "Search completed tasks". The page
 // keeps a lookup of its own while it is shown; the query stays with the search.
+// By keyboard the results are one stop after the field: Down in the field
+// (or Tab) enters them, Up and Down walk them, Return opens the one shown as
+// current, Up on the first goes back to the field.
 FocusScope {
     id: view
 
@@ -18,6 +21,11 @@ FocusScope {
     }
 
     function focusField() { field.forceActiveFocus() }
+    function enterResults(index) {
+        results.currentIndex = index
+        results.positionViewAtIndex(index, ListView.Contain)
+        results.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Connections {
         target: AppModel.search
@@ -79,6 +87,16 @@ FocusScope {
                     focus: true
                     Keys.onReturnPressed: page.openFirst()
                     Keys.onEnterPressed: page.openFirst()
+                    Keys.onDownPressed: function (event) {
+                        event.accepted = page.hasResults
+                        if (page.hasResults)
+                            view.enterResults(0)
+                    }
+                    Keys.onTabPressed: function (event) {
+                        event.accepted = page.hasResults
+                        if (page.hasResults)
+                            view.enterResults(Math.max(0, Math.min(results.currentIndex, results.count - 1)))
+                    }
                     Accessible.role: Accessible.EditableText
                     Accessible.name: "Search tasks, labels and comments"
 
@@ -205,6 +223,20 @@ FocusScope {
         model: page.results
         T.ScrollBar.vertical: KivScrollBar {}
         footer: completedButton
+        // One Tab stop; the arrows move inside (the list's own key navigation).
+        activeFocusOnTab: page.hasResults
+        keyNavigationWraps: false
+        highlightFollowsCurrentItem: false
+        onActiveFocusChanged: if (activeFocus && (currentIndex < 0 || currentIndex >= count)) currentIndex = 0
+        Keys.onReturnPressed: if (currentIndex >= 0) page.open(currentIndex)
+        Keys.onEnterPressed: if (currentIndex >= 0) page.open(currentIndex)
+        Keys.onBacktabPressed: view.focusField()
+        Keys.onUpPressed: function (event) {
+            if (currentIndex <= 0)
+                view.focusField()
+            else
+                event.accepted = false
+        }
 
         delegate: T.AbstractButton {
             id: row
@@ -221,8 +253,24 @@ FocusScope {
             width: results.width - results.leftMargin - results.rightMargin
             implicitHeight: texts.implicitHeight + 2 * PaletteStyle.rowPadding
             focusPolicy: Qt.NoFocus
+            // The list hands the keyboard to its current row.
+            focus: ListView.isCurrentItem
+            Accessible.role: Accessible.ListItem
             Accessible.name: title
+            Accessible.description: subtitle
             onClicked: page.open(index)
+
+            Rectangle {
+                objectName: "searchResultFocus"
+                anchors.fill: parent
+                anchors.leftMargin: -PaletteStyle.rowSpacing / 2
+                anchors.rightMargin: -PaletteStyle.rowSpacing / 2
+                visible: row.activeFocus
+                radius: Tokens.radiusRow
+                color: Tokens.selectionTint
+                border.width: Tokens.hairlineWidth
+                border.color: Tokens.accent
+            }
 
             Glyph {
                 x: 0

@@ -8,11 +8,9 @@ import Qiro
 // its part of the program fills through the component properties; the pane
 // is given by its file, so that its types load only when it is first made.
 //
-// In a narrow window an open pane sends the sidebar away: it slides out to
-// the left and the page takes its width. The page column then shows a bar
-// with the sidebar button, which lets the sidebar peek over the page
-// (AppModel.sidePane.sidebarPeek) until it is hidden again, the page is clicked or
-// the pane closes.
+// In a narrow window the open pane lies over the page instead of taking
+// width from it: the sidebar and the page stay where they are, so nothing
+// moves under the pointer when a task opens.
 Item {
     id: columns
 
@@ -31,16 +29,13 @@ Item {
     readonly property bool paneOpen: hasPane && AppModel.sidePane.paneShown
     readonly property bool hasPane: pane.toString().length > 0
     // The part of the page slot in view, in the columns' coordinates (the
-    // command bar floats there): right of a peeking sidebar.
-    readonly property real pageAreaX: pageColumn.x + pageSlot.x + (sidebarPeeking ? sidebarColumn.width + Tokens.hairlineWidth : 0)
+    // command bar floats there): left of a pane that lies over the page.
+    readonly property real pageAreaX: pageColumn.x + pageSlot.x
     readonly property real pageAreaY: pageColumn.y + pageSlot.y
-    readonly property real pageAreaWidth: Math.max(0, pageColumn.x + pageSlot.x + pageSlot.width - pageAreaX)
+    readonly property real pageAreaWidth: Math.max(0, pageSlot.width - (paneOver ? paneSlot.width : 0))
     readonly property real pageAreaHeight: pageSlot.height
-    readonly property bool sidebarAway: layout.narrow && paneOpen
-    // Followed at all times, not only while the sidebar is away.
-    readonly property bool peek: AppModel.sidePane.sidebarPeek
-    readonly property bool sidebarPeeking: sidebarAway && peek
-    readonly property bool sidebarShown: !sidebarAway || peek
+    // The window is too narrow for the three side by side.
+    readonly property bool paneOver: layout.narrow && paneOpen
 
     // Sidebar, divider, page and side pane, placed by ShellLayout: the pane
     // keeps its full width at the right edge and slides out from there.
@@ -48,28 +43,13 @@ Item {
         id: layout
         objectName: "shellLayout"
         anchors.fill: parent
-        paneOpen: columns.paneOpen
-        sidebarAway: columns.sidebarAway
+        // Only a pane beside the page takes width from it.
+        paneOpen: columns.paneOpen && !layout.narrow
 
         Rectangle {
             id: sidebarColumn
             objectName: "sidebarColumn"
             color: Tokens.sidebarBg
-            // Over the page while it peeks; out of sight once slid away.
-            z: columns.sidebarAway ? 2 : 0
-            visible: columns.sidebarShown || sidebarSlide.running
-            transform: Translate {
-                x: columns.sidebarShown ? 0 : -sidebarColumn.width - Tokens.hairlineWidth
-                Behavior on x {
-                    enabled: !AppModel.windowState.reduceMotion
-                    NumberAnimation {
-                        id: sidebarSlide
-                        duration: NavigationStyle.peekSlideMs
-                        easing.type: Easing.OutCubic
-                    }
-                }
-            }
-
             // The strip above the sidebar rows, as high as the page's toolbar.
             Item {
                 id: sidebarTopStrip
@@ -82,14 +62,6 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: Tokens.sidebarInset
                     anchors.verticalCenter: parent.verticalCenter
-                }
-                // While it peeks, the sidebar covers the page's button: its own hides it.
-                Loader {
-                    anchors.right: parent.right
-                    anchors.rightMargin: Tokens.sidebarInset
-                    anchors.verticalCenter: parent.verticalCenter
-                    active: columns.sidebarPeeking
-                    sourceComponent: SidebarPeekButton { objectName: "sidebarHideButton" }
                 }
             }
 
@@ -107,62 +79,17 @@ Item {
         Hairline {
             id: sidebarDivider
             vertical: true
-            z: sidebarColumn.z
-            visible: columns.sidebarShown && !sidebarSlide.running
         }
 
-        // The page, below the sidebar bar while the sidebar is away.
         Item {
             id: pageColumn
             objectName: "pageColumn"
 
-            // Made while the sidebar is away.
-            Loader {
-                id: peekBar
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                height: item ? item.implicitHeight : 0
-                active: columns.sidebarAway
-                sourceComponent: Rectangle {
-                    objectName: "sidebarPeekBar"
-                    implicitHeight: peekButton.implicitHeight + 2 * NavigationStyle.peekBarPadV + Tokens.hairlineWidth
-                    color: Tokens.pageBg
-
-                    SidebarPeekButton {
-                        id: peekButton
-                        objectName: "sidebarPeekButton"
-                        anchors.left: parent.left
-                        anchors.leftMargin: NavigationStyle.peekBarPadH
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.verticalCenterOffset: -Tokens.hairlineWidth / 2
-                        showsTitle: true
-                    }
-                    Hairline {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                    }
-                }
-            }
-
             Loader {
                 id: pageSlot
                 objectName: "pageSlot"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: peekBar.bottom
-                anchors.bottom: parent.bottom
-                sourceComponent: columns.page
-            }
-
-            // A click on the page puts a peeking sidebar away again.
-            MouseArea {
-                objectName: "sidebarPeekDismiss"
                 anchors.fill: parent
-                enabled: columns.sidebarPeeking
-                visible: enabled
-                onPressed: AppModel.sidePane.sidebarPeek = false
+                sourceComponent: columns.page
             }
         }
 
@@ -177,6 +104,14 @@ Item {
             // Shown while open and while sliding out, never while resting closed.
             property bool leaving: false
             visible: columns.paneOpen || leaving
+            // Over the page, a shadow at its edge tells it lies on top.
+            KivShadow {
+                anchors.fill: parent
+                z: -1
+                visible: layout.narrow
+                verticalOffset: 0
+                horizontalOffset: -Tokens.hairlineWidth
+            }
             Connections {
                 target: columns
                 function onPaneOpenChanged() { paneSlot.leaving = !columns.paneOpen && !AppModel.windowState.reduceMotion }

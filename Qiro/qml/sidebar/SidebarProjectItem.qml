@@ -28,6 +28,20 @@ Item {
     width: parent ? parent.width : 0
     implicitHeight: row.implicitHeight
 
+    // A project just made scrolls into view, its row made first if need be.
+    function revealIfAsked() {
+        if (item.sidebar.revealPending === item.projectID && item.visible)
+            Qt.callLater(function () {
+                if (item.sidebar.revealPending === item.projectID)
+                    item.sidebar.reveal(item)
+            })
+    }
+    Connections {
+        target: item.sidebar
+        function onRevealPendingChanged() { item.revealIfAsked() }
+    }
+    Component.onCompleted: revealIfAsked()
+
     // Each landing (a new landingID) makes a fresh wash.
     Repeater {
         model: AppModel.requests.landedProject === item.projectID ? [AppModel.requests.landingID] : []

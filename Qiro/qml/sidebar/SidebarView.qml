@@ -109,6 +109,31 @@ Rectangle {
         views: AppModel.pageViews
     }
 
+    // The project whose row is to scroll into view once it is made (a
+    // project just created by a typed line); "" when none.
+    property string revealPending: ""
+
+    Connections {
+        target: AppModel.requests
+        function onProjectRevealRequestChanged() {
+            root.revealPending = ""
+            root.revealPending = AppModel.requests.revealedProject
+        }
+    }
+
+    // Scrolls the sidebar so `row` is in view.
+    function reveal(row) {
+        root.revealPending = ""
+        column.forceLayout()
+        const flick = scroll.contentItem
+        const top = row.mapToItem(flick.contentItem, 0, 0).y
+        const bottom = top + row.height
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top)
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.max(0, Math.min(bottom - flick.height, flick.contentHeight - flick.height))
+    }
+
     Connections {
         target: AppModel.sidebar
         function onDraggedProjectChanged() {

@@ -5,7 +5,8 @@ import Qiro
 // The connection doors: six main doors and, under "Connections", four more,
 // two to a row; the line under them (one line's height even when empty);
 // "Try again" after a failed local look; "Use a key instead" and "Cancel"
-// while the browser sign-in runs or has ended.
+// while the browser sign-in runs or has ended; and "Skip for now", which
+// goes on to the app without connecting Kiv (it can be connected later).
 Column {
     id: doors
 
@@ -20,6 +21,8 @@ Column {
         id: grid
         property var names: []
         property string choice
+        // Return presses another control: no door shows it chooses.
+        property bool returnElsewhere: false
         columns: 2
         columnSpacing: StartStyle.chipSpacing
         rowSpacing: StartStyle.chipSpacing
@@ -31,7 +34,7 @@ Column {
                 width: (grid.width - grid.columnSpacing) / 2
                 title: modelData
                 wide: true
-                kind: modelData === grid.choice ? "recommended" : "plain"
+                kind: modelData === grid.choice && !grid.returnElsewhere ? "recommended" : "plain"
                 onTriggered: AppModel.onboarding.chooseStartDoor(modelData)
             }
         }
@@ -41,6 +44,7 @@ Column {
         width: doors.width
         names: doors.flow.mainDoors
         choice: doors.flow.doorChoice
+        returnElsewhere: skip.activeFocus
     }
 
     Rectangle {
@@ -82,6 +86,7 @@ Column {
         visible: doors.flow.connectionsOpen
         names: doors.flow.connectionDoors
         choice: doors.flow.doorChoice
+        returnElsewhere: skip.activeFocus
     }
 
     Text {
@@ -117,5 +122,17 @@ Column {
             title: "Cancel"
             onTriggered: AppModel.onboarding.escapeStartStep()
         }
+    }
+
+    KivButton {
+        id: skip
+        objectName: "startSkip"
+        // Return presses it, not the highlighted door, while it has the keyboard.
+        readonly property bool startKeysPass: true
+        text: "Skip for now"
+        Accessible.description: "Go to the Inbox without connecting Kiv"
+        onClicked: AppModel.onboarding.leaveStartForInbox()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
     }
 }

@@ -136,24 +136,19 @@ TEST_F(AccountMenuModelTest, KeysOfAnotherWindowArePassedOn) {
     model.windowState()->setMainWindow(nullptr);
 }
 
-TEST_F(AccountMenuModelTest, OpeningPeeksTheSidebarOnlyWhenItStartsThePeek) {
-    // The pane shows: opening starts the peek, closing ends it.
+TEST_F(AccountMenuModelTest, OpeningClosesTheFiltersPanel) {
+    // With the pane shown too: the sidebar, and the menu in it, stay in view.
     const QUuid task = rig.addTask(QStringLiteral("Open"));
     model.sidePane()->openTaskInPane(task);
     ASSERT_TRUE(model.sidePane()->paneShown());
     model.page()->setFiltersPresented(true);
     menu.toggleAccountMenu();
-    EXPECT_TRUE(model.sidePane()->sidebarPeek());
+    EXPECT_TRUE(menu.accountMenuPresented());
     EXPECT_FALSE(model.page()->filtersPresented());
     EXPECT_EQ(menu.accountMenuHighlight(), std::nullopt);
     menu.toggleAccountMenu();
     EXPECT_FALSE(menu.accountMenuPresented());
-    EXPECT_FALSE(model.sidePane()->sidebarPeek());
-    // A peek started some other way is left alone.
-    model.sidePane()->setSidebarPeek(true);
-    menu.toggleAccountMenu();
-    menu.closeAccountMenu();
-    EXPECT_TRUE(model.sidePane()->sidebarPeek());
+    EXPECT_TRUE(model.sidePane()->paneShown());
 }
 
 TEST_F(AccountMenuModelTest, ChoosingClosesFirstAndActsOnALaterTurn) {

@@ -58,7 +58,7 @@ TEST_F(FirstFrameItemsTest, TheFirstFrameHoldsOnlyWhatItShows) {
 
         // Nothing asked for them: still unmade.
         QQuickWindow& window = *shell->mainWindow();
-        for (const char* unmade : {"storageNotice", "sidebarPeekBar", "sidebarHideButton", "captureOverlay",
+        for (const char* unmade : {"storageNotice", "captureOverlay",
                                    "connectionOverlay", "archivedGroup", "menu.settings", "toPlaceDue"})
             EXPECT_EQ(findItem(window, QString::fromLatin1(unmade)), nullptr) << unmade;
         for (const char* sheet : {"taskDeleteSheet", "bulkDeleteSheet"})

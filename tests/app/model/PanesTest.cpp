@@ -53,12 +53,10 @@ TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
 TEST_F(PanesTest, ClosingTheLastPaneHidesItHoldsTheWindowAndEndsAPeek) {
     model.sidePane()->setOpenTask(task);
     rig.advance(1);
-    model.sidePane()->setSidebarPeek(true);
     movable.clear();
     const qint64 rowFocus = model.requests()->rowFocusToken();
     model.sidePane()->setOpenTask(std::nullopt);
     EXPECT_FALSE(model.sidePane()->paneShown());
-    EXPECT_FALSE(model.sidePane()->sidebarPeek());
     EXPECT_EQ(model.requests()->rowFocusToken(), rowFocus + 1);
     EXPECT_TRUE(model.windowState()->windowHeldStill());
     rig.advance(0.29);

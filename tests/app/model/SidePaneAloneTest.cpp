@@ -170,12 +170,10 @@ TEST_F(SidePaneAlone, OpeningATaskInThePaneRecordsItAndMakesItTheChatsTask) {
 
 TEST_F(SidePaneAlone, ClosingThePaneEndsTaskAndBriefAndGivesTheRowsFocus) {
     pane->openTaskInPane(first);
-    pane->setSidebarPeek(true);
     const qint64 focus = requests->rowFocusToken();
     pane->closePane();
     EXPECT_FALSE(pane->openTask());
     EXPECT_FALSE(pane->paneShown());
-    EXPECT_FALSE(pane->sidebarPeek()) << "a hidden pane ends the peek";
     EXPECT_EQ(requests->rowFocusToken(), focus + 1);
     EXPECT_EQ(holds, (QList<double>{0.3, 0.3}));
 

@@ -13,6 +13,7 @@
 #include "Qiro/Platform/FileChooser.h"
 #include "QiroDesign/Tokens.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -183,6 +184,39 @@ TEST_F(QuickFileChooserWindow, KeepsTheNameTypedBeforeWalkingToTheFolder) {
          QStringLiteral("Kiv Export.json")});
     EXPECT_TRUE(driven);
     EXPECT_EQ(path, std::optional<QString>(documents + QStringLiteral("/elsewhere/typed-first.json")));
+}
+
+// By keyboard: the name field is named for a screen reader, and Return in
+// it saves under the name typed, as Save does.
+TEST_F(QuickFileChooserWindow, ReturnInTheNamedNameFieldSaves) {
+    bool driven = false;
+    QTimer::singleShot(0, &window, [&] {
+        const auto finish = qScopeGuard([&] {
+            if (!driven)
+                QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        QQuickItem* name = shown(QStringLiteral("fileNameTextField"));
+        ASSERT_NE(name, nullptr) << "no name field: the save chooser did not open";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !itemsTexted(QStringLiteral("elsewhere")).isEmpty(); }, kPatience));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(name);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("File name"));
+        click(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasActiveFocus(); }, kPatience));
+        typeOver(QStringLiteral("by-keys"));
+        driven = true;
+        QTest::keyClick(&window, Qt::Key_Return);
+        // A chooser that ignored Return would stay open: Escape ends it then.
+        QTimer::singleShot(kPatience, &window, [&] {
+            if (shown(QStringLiteral("fileNameTextField")))
+                QTest::keyClick(&window, Qt::Key_Escape);
+        });
+    });
+    const std::optional<QString> path = chooser->chooseFileToSave(
+        {QStringLiteral("Exports include tasks."), {QStringLiteral("Kiv export or backup (*.json)")}, documents,
+         QStringLiteral("Kiv Export.json")});
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(path, std::optional<QString>(documents + QStringLiteral("/by-keys.json")));
 }
 
 struct TypedPath {

@@ -137,6 +137,51 @@ TEST_F(AppShellTest, TheStartPageTakesTheFirstTaskInTheWindow) {
     EXPECT_EQ(shell->model()->page()->destination().kind(), Destination::Kind::start);
 }
 
+// After the first task, a new user without a model sees a way on that is no
+// provider: "Skip for now", by click or by Tab and Return, lands on the Inbox
+// with that task in it.
+class SkipForNow : public AppShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SkipForNow, LeavesTheDoorsForTheInbox) {
+    const bool byKeys = GetParam();
+    std::unique_ptr<AppShell> shell = startShell();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto shown = [window](const char* name) {
+        return test::findVisibleItem(window->contentItem(), QString::fromLatin1(name));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("startAddField") && shown("startAddField")->hasActiveFocus(); }));
+    for (const char c : QByteArrayLiteral("Call Dad"))
+        QTest::keyClick(window, c);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("startSkip") != nullptr; }));
+    QQuickItem* skip = shown("startSkip");
+    EXPECT_EQ(skip->property("text").toString(), QStringLiteral("Skip for now"));
+    const QRectF onScreen = skip->mapRectToScene(QRectF(0, 0, skip->width(), skip->height()));
+    EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(onScreen)) << "in view";
+
+    if (byKeys) {
+        for (int i = 0; i < 40 && !skip->hasActiveFocus(); ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        ASSERT_TRUE(skip->hasActiveFocus()) << "Tab reaches it";
+        EXPECT_TRUE(skip->property("visualFocus").toBool()) << "and shows it has the keyboard";
+        EXPECT_EQ(shown("answerChipReturn"), nullptr) << "no door shows Return chooses it now";
+        shoot(*shell, QStringLiteral("start-doors-skip"));
+        QTest::keyClick(window, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onScreen.center().toPoint());
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shell->model()->page()->destination().kind() == Destination::Kind::inbox; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageTitle(*window) == QStringLiteral("Inbox"); }, 5000));
+    EXPECT_EQ(shell->model()->store().snapshot().tasks.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClickOrKeys, SkipForNow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Keys" : "Click");
+                         });
+
 TEST_F(AppShellTest, SidebarListsTheFixedDestinationsInOrder) {
     returningUser();
     auto shell = startShell();

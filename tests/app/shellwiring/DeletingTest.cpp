@@ -11,6 +11,9 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 
+#include "QiroDesign/Design.h"
+#include "QiroDesign/Tokens.h"
+
 #include <QDir>
 
 #include <gmock/gmock.h>
@@ -63,6 +66,37 @@ TEST_F(Deleting, TheRowMenusDeleteAsksThenDeletesAndTheToastsUndoBringsItBack) {
     EXPECT_TRUE(exists(task));
     EXPECT_TRUE(exists(photo));
     EXPECT_NE(row(task), nullptr) << "the row is back";
+}
+
+// The sheet opens with the keyboard on Cancel (Return's button there): its
+// ring shows that at once, as it does once Tab moves it to Delete; Return
+// then presses Delete.
+TEST_F(Deleting, TheSheetShowsWhichButtonHasTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(startAt());
+    const QUuid task = add(QStringLiteral("Renew the passport"));
+    ASSERT_NO_FATAL_FAILURE(openRowMenu(task));
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem(QStringLiteral("menu_delete")));
+    ASSERT_TRUE(sheetOpen(QStringLiteral("taskDeleteSheet")));
+    QQuickItem* cancel = waitFor(QStringLiteral("deleteCancel"));
+    QQuickItem* confirm = waitFor(QStringLiteral("deleteConfirm"));
+    ASSERT_TRUE(cancel && confirm);
+    const QColor accent = tokens(*shell->engine())->accent();
+    const auto ring = [](QQuickItem* button) {
+        QQuickItem* ground = button->property("background").value<QQuickItem*>();
+        return ground ? ground->property("border").value<QObject*>()->property("color").value<QColor>() : QColor();
+    };
+    EXPECT_EVENTUALLY_TRUE(cancel->hasActiveFocus());
+    EXPECT_EQ(ring(cancel), accent) << "a ring on the button that has the keyboard";
+    EXPECT_NE(ring(confirm), accent);
+    shoot(*shell, QStringLiteral("delete-sheet-focus"));
+
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(confirm->hasActiveFocus());
+    EXPECT_EQ(ring(confirm), accent);
+    EXPECT_NE(ring(cancel), accent);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(sheetClosed(QStringLiteral("taskDeleteSheet")));
+    EXPECT_FALSE(exists(task));
 }
 
 TEST_F(Deleting, TheOpenTasksMoreMenuDeletesItAndClosesThePane) {

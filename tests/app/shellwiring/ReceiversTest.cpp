@@ -36,7 +36,7 @@ const Wanted kWanted[] = {
     {"qiro::TaskActions", "deleteConfirmationRequested(QString,QString,QString)", "Delete in a task's menu"},
     {"qiro::TaskDeletion", "bulkDeleteRequestChanged()", "the Delete key or the bulk bar's Delete"},
     {"qiro::Selection", "selectedTasksChanged()", "a multi-selection (the bulk bar)"},
-    {"qiro::SidePane", "sidebarPeekChanged()", "the sidebar button"},
+    {"qiro::ViewRequests", "projectRevealRequestChanged()", "a project a typed line made"},
     {"qiro::ViewRequests", "taskRevealChanged()", "an arrow key onto a row not built yet"},
     {"qiro::ViewRequests", "paneFocusRequestChanged()", "Tab into the open task"},
     {"qiro::FieldEdits", "fieldEditRequestChanged()", "T, V or L on a row"},    {"qiro::Selection", "subtaskEditRequestChanged()", "Add subtask in a task's menu"},

@@ -78,6 +78,41 @@ TEST_F(TalkPhrases, AddSearchAndOpenPhrases) {
     EXPECT_TRUE(localPhraseIntent(QStringLiteral("open errands"), *store, {QStringLiteral("Errands")}));
 }
 
+// A project named that no live project is named: read as quick add reads
+// "#name" where the words make it a project's name, left as title words
+// where they do not.
+TEST_F(TalkPhrases, ANewProjectNamedAtTheEndIsReadAsItsQuickAddWord) {
+    addProject(QStringLiteral("Home (imported)"));
+    addProject(QStringLiteral("Garden"));
+    addTask(QStringLiteral("paint"));
+    open();
+    const struct {
+        const char* words;
+        const char* value;  // the new task's line
+        const char* project;
+    } rows[] = {
+        {"add milk to Home", "milk #Home", ""},                  // the start of "Home (imported)"
+        {"add milk to the home project", "milk #home", ""},      // said to be a project
+        {"add reply to Anna", "reply to Anna", ""},              // no project's word
+        {"add seeds to Garden", "seeds", "Garden"},              // a project of that name
+        {"add paint to Home", "", ""},                           // a task already: the model's to read
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        const std::optional<TalkIntent> intent = localPhraseIntent(QString::fromUtf8(row.words), *store, {});
+        if (!*row.value) {
+            EXPECT_FALSE(intent && !intent->operations.isEmpty() &&
+                         intent->operations.first().value.contains(u'#'));
+            continue;
+        }
+        ASSERT_TRUE(intent);
+        ASSERT_EQ(intent->operations.size(), 1);
+        EXPECT_EQ(intent->operations.first().action, Action::taskCreate);
+        EXPECT_EQ(intent->operations.first().value, QString::fromUtf8(row.value));
+        EXPECT_EQ(intent->operations.first().project, QString::fromUtf8(row.project));
+    }
+}
+
 TEST(TalkPhraseWords, LeadingWordSkipsPoliteWords) {
     EXPECT_TRUE(leadingWordMatches(QStringLiteral("Could you please add bread"), {QStringLiteral("add")}));
     EXPECT_TRUE(leadingWordMatches(QStringLiteral("add-ons"), {QStringLiteral("add")}));
