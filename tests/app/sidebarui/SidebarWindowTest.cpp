@@ -455,5 +455,33 @@ TEST_F(SidebarWindowTest, ACutNameShowsWholeBesideItsRowAndNotOverTheNextProject
     EXPECT_FALSE(wholeTag && wholeTag->property("opened").toBool()) << "a name shown whole needs no tag";
 }
 
+// A name too long for its row shows its start and ends in an ellipsis,
+// whatever it ends with; the whole name is the row's tooltip.
+TEST_F(SidebarWindowTest, ALongNameKeepsItsStartAndEndsInAnEllipsis) {
+    const QStringList names{
+        QStringLiteral("Renovate the kitchen before the in-laws visit in spring"),
+        QStringLiteral("Quarterly planning for the whole team and its partners (imported 2)"),
+        QStringLiteral("Work (imported 2) and everything else that came with it"),
+    };
+    for (const QString& name : names)
+        store->addProject(name, ProjectColor::sage);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QQuickItem* row = waitFor(QStringLiteral("projectRow_") + name);
+        ASSERT_NE(row, nullptr);
+        QQuickItem* shown = test::findItem(row, QStringLiteral("projectRowName"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->property("text").toString(), name) << "the whole name, cut only where it ends";
+        EXPECT_EQ(shown->property("elide").toInt(), int(Qt::ElideRight));
+        EXPECT_TRUE(shown->property("truncated").toBool()) << "too long for the row";
+        EXPECT_EQ(test::findVisibleItem(row, QStringLiteral("projectRowNameMark")), nullptr)
+            << "no end kept apart from the name";
+        QQuickItem* tip = test::findItem(row, QStringLiteral("projectNameTip"));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->property("text").toString(), name);
+    }
+    test::ShellFixture::shoot(*shell, QStringLiteral("sidebar-long-names"));
+}
+
 }  // namespace
 }  // namespace qiro
