@@ -123,7 +123,7 @@ FocusScope {
                             anchors.verticalCenter: nameText.verticalCenter
                             visible: labelRow.count > 0
                             width: visible ? implicitWidth : 0
-                            text: labelRow.count
+                            text: Counted.number(labelRow.count)
                             color: Tokens.secondaryInk
                             font.pixelSize: ListStyle.smallFontSize * Tokens.textScale
                         }

@@ -330,7 +330,7 @@ TEST_F(CrowdedPaletteTest, ScreensOverTenThousandTasks) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* count = find(QStringLiteral("searchCount"));
         return find(QStringLiteral("searchResult")) && count &&
-               count->property("text").toString() == QStringLiteral("1666 results");
+               count->property("text").toString() == QStringLiteral("1,666 results");
     }, kPatience)) << (find(QStringLiteral("searchCount")) ? find(QStringLiteral("searchCount"))->property("text").toString().toStdString() : "");
     shootBoth(QStringLiteral("search-results"));
     type(QStringLiteral("zzz"));

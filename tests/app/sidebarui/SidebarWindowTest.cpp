@@ -483,5 +483,31 @@ TEST_F(SidebarWindowTest, ALongNameKeepsItsStartAndEndsInAnEllipsis) {
     test::ShellFixture::shoot(*shell, QStringLiteral("sidebar-long-names"));
 }
 
+// A count in the sidebar groups its digits as the page header's count does.
+TEST_F(SidebarWindowTest, CountsGroupTheirDigitsAsTheHeaderDoes) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    for (int i = 0; i < 1443; ++i)
+        store->addTask(QStringLiteral("Inbox task %1").arg(i), store->inbox().id, std::nullopt, Priority::p4, {});
+    for (int i = 0; i < 1234; ++i)
+        store->addTask(QStringLiteral("Home task %1").arg(i), home, std::nullopt, Priority::p4, {});
+    click(item(QStringLiteral("sidebarInbox")));
+
+    const auto countOf = [&](const QString& rowName) {
+        QQuickItem* row = item(rowName);
+        QQuickItem* count = row ? test::findItem(row, QStringLiteral("sidebarCount")) : nullptr;
+        return count ? count->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countOf(QStringLiteral("sidebarInbox")) == QStringLiteral("1,443"); }, 5000))
+        << countOf(QStringLiteral("sidebarInbox")).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countOf(QStringLiteral("projectRow_Home")) == QStringLiteral("1,234"); }, 5000))
+        << countOf(QStringLiteral("projectRow_Home")).toStdString();
+    QQuickItem* summary = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        summary = item(QStringLiteral("pageHeaderSummary"));
+        return summary && summary->property("text").toString() == QStringLiteral("1,443 tasks");
+    }, 5000)) << (summary ? summary->property("text").toString().toStdString() : std::string("no header"));
+    test::ShellFixture::shoot(*shell, QStringLiteral("sidebar-grouped-counts"));
+}
+
 }  // namespace
 }  // namespace qiro
