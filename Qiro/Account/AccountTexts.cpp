@@ -1,6 +1,7 @@
 #include "Qiro/Account/AccountTexts.h"
 
 #include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -57,7 +58,7 @@ QString avatarInitial(const QString& name) {
 QString todayProgressText(std::int64_t done, std::int64_t total) {
     if (total == 0)
         return QStringLiteral("Nothing due today");
-    return QStringLiteral("%1 of %2 done today").arg(done).arg(total);
+    return QStringLiteral("%1 of %2 done today").arg(plural::number(done), plural::number(total));
 }
 
 QString shortModelName(const QString& id) {

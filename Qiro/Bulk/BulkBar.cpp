@@ -7,6 +7,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Selection/Selection.h"
+#include "QiroCore/Foundation/Plural.h"
 
 namespace qiro {
 
@@ -26,7 +27,7 @@ int BulkBar::bulkSelectionCount() const {
 }
 
 QString BulkBar::bulkCountText() const {
-    return QString::number(bulkSelectionCount()) + QStringLiteral(" selected");
+    return plural::number(bulkSelectionCount()) + QStringLiteral(" selected");
 }
 
 int BulkBar::bulkComplete() {

@@ -153,7 +153,7 @@ void DataFiles::importData() {
         m_chooser->chooseFileToOpen({kImportMessage, {kImportFilter, kAnyFilter}, startFolder(), {}});
     if (!path || path->isEmpty())
         return;
-    importFrom(*path, kImportQuestion, kImportLabel, true);
+    importFrom(*path, kImportQuestion, kImportLabel, true, false);
 }
 
 void DataFiles::exportData() {
@@ -186,16 +186,39 @@ void DataFiles::exportData() {
     }
     m_views->undoToasts().showActionToast(
         sentence, QStringLiteral("Show Folder"),
-        [open = m_openFolder, folder = QFileInfo(written).absolutePath()] { open(folder); });
+        [open = m_openFolder, folder = QFileInfo(written).absolutePath(), views = m_views] {
+            // Without a file manager nothing would happen: say so.
+            if (!open(folder) && views)
+                views->undoToasts().showUndoToast(folderNotShownSentence(folder), false);
+        });
 }
 
-QString DataFiles::exportedSentence(qsizetype tasks, const QString& path) {
-    QString shown = QDir::toNativeSeparators(path);
+namespace {
+
+// A path under the home folder with "~" in its place.
+QString shownPath(const QString& path) {
     const QString home = QDir::homePath();
     if (!home.isEmpty() && home != QLatin1String("/") && path.startsWith(home + u'/'))
-        shown = QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
+        return QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+QString DataFiles::exportedSentence(qsizetype tasks, const QString& path) {
     return QStringLiteral("Exported ") + plural::counted(tasks, u"task", u"tasks") + QStringLiteral(" to ")
-           + quoted(shown);
+           + quoted(shownPath(path));
+}
+
+QString DataFiles::importedSentence(qsizetype tasks, const QString& path, bool restored) {
+    return (restored ? QStringLiteral("Restored ") : QStringLiteral("Imported "))
+           + plural::counted(tasks, u"task", u"tasks") + QStringLiteral(" as copies from ")
+           + quoted(QFileInfo(path).fileName());
+}
+
+QString DataFiles::folderNotShownSentence(const QString& folder) {
+    return QStringLiteral("No file manager could show ") + quoted(shownPath(folder))
+           + QStringLiteral(", so open that folder yourself.");
 }
 
 void DataFiles::restoreBackup() {
@@ -213,7 +236,7 @@ void DataFiles::restoreBackup() {
     const std::optional<QString> path = m_chooser->chooseFileToOpen({kRestoreMessage, {kJsonFilter}, *folder, {}});
     if (!path || path->isEmpty())
         return;
-    importFrom(*path, kRestoreQuestion, kRestoreLabel, false);
+    importFrom(*path, kRestoreQuestion, kRestoreLabel, false, true);
 }
 
 bool DataFiles::wait(const QString& title, const std::function<KivModal::Progress()>& poll) {
@@ -232,7 +255,7 @@ bool DataFiles::wait(const QString& title, const std::function<KivModal::Progres
 }
 
 void DataFiles::importFrom(const QString& path, const QString& question, const QString& confirmLabel,
-                           bool csvAllowed) {
+                           bool csvAllowed, bool restoring) {
     // However it ends (added, declined, cancelled, failed), the file's
     // reading, its copies and the views' rebuild after it free far more than
     // the allocator gives back by itself: ask it to, once that has settled.
@@ -300,8 +323,13 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
                                            plural::form(count, u"copy", u"copies")),
                                   -1, false, done || !store};
     });
-    if (done && outcome)
+    if (done && outcome) {
         showFileError(*outcome);
+        return;
+    }
+    // The copies are in: say so, as a finished export does.
+    if (done && m_views)
+        m_views->undoToasts().showUndoToast(importedSentence(count, path, restoring), false);
 }
 
 // MARK: Confirmations

@@ -14,7 +14,8 @@
 // copies are being added); the window keeps drawing. Cancelling anywhere
 // changes nothing. A save counts only when the chosen file is on disk with
 // every byte written; otherwise it too ends in that dialog. A finished export
-// says where its file went, in a notice that can show its folder. Choosers
+// says where its file went, in a notice that can show its folder (or says no
+// file manager could); a finished import or restore says what it added. Choosers
 // open in the owner's Documents folder (home without one), restore in the
 // backups.
 //
@@ -107,12 +108,17 @@ public:
     static QString deleteProjectSubject(int subProjects);
     // "Exported 42 tasks to “~/Documents/Kiv Export.json”" (the home folder as "~").
     static QString exportedSentence(qsizetype tasks, const QString& path);
+    // "Imported 12 tasks as copies from “planning.json”" ("Restored …" for a backup).
+    static QString importedSentence(qsizetype tasks, const QString& path, bool restored);
+    // The notice when Show Folder found no file manager to show `folder`.
+    static QString folderNotShownSentence(const QString& folder);
 
 private:
     void showFileError(const QString& message);
     bool wait(const QString& title, const std::function<KivModal::Progress()>& poll);
     // Reads, checks and asks; then adds the copies. `csvAllowed` for import.
-    void importFrom(const QString& path, const QString& question, const QString& confirmLabel, bool csvAllowed);
+    void importFrom(const QString& path, const QString& question, const QString& confirmLabel, bool csvAllowed,
+                    bool restoring);
 
     QPointer<Store> m_store;
     QPointer<PageViews> m_views;

@@ -38,11 +38,11 @@ FieldRestValues FieldRestValues::fromParse(const QuickAddResult& result, const S
         QList<Reminder> typed;
         for (const Reminder::Kind& kind : result.reminders)
             typed.append(Reminder(QUuid(), added.id(), kind));
-        QStringList texts;
+        QList<Reminder::Kind> kinds;
         for (const Reminder& reminder : store.snapshot().reminderSettings.effectiveReminders(added, typed))
-            texts << FieldTexts::reminderText(reminder.kind, values.due, store.now(), store.calendar());
-        if (!texts.isEmpty())
-            values.reminder = texts.join(QStringLiteral(", "));
+            kinds << reminder.kind;
+        if (!kinds.isEmpty())
+            values.reminder = FieldTexts::remindersText(kinds, values.due, store.now(), store.calendar());
     }
     values.duration = result.duration;
     if (result.projectName) {
@@ -67,13 +67,13 @@ FieldRestValues FieldRestValues::fromTask(const TaskItem& task, const Store& sto
     values.overdue = store.isOverdue(task);
     // Every reminder that will ring, the default one included: the field
     // line writes the same list and the notifications fire for each.
-    QStringList texts;
+    QList<Reminder::Kind> kinds;
     for (const Reminder& reminder : store.upcomingReminders(task.id())) {
         if (!reminder.isSnooze.value_or(false))
-            texts << FieldTexts::reminderText(reminder.kind, task.due(), store.now(), store.calendar());
+            kinds << reminder.kind;
     }
-    if (!texts.isEmpty())
-        values.reminder = texts.join(QStringLiteral(", "));
+    if (!kinds.isEmpty())
+        values.reminder = FieldTexts::remindersText(kinds, task.due(), store.now(), store.calendar());
     values.duration = store.duration(task.id());
     if (task.sectionID())
         values.section = sectionName(*task.sectionID(), store);

@@ -1,5 +1,7 @@
 #include "Qiro/FieldLine/FieldTexts.h"
 
+#include <algorithm>
+
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/DueFormat.h"
 
@@ -64,6 +66,33 @@ QString reminderText(const Reminder::Kind& kind, const std::optional<Due>& due, 
     if (due && calendar.isSameDay(moment, due->date))
         return timeText(moment, calendar);
     return dayTimeText(moment, true, now, calendar);
+}
+
+QString remindersText(QList<Reminder::Kind> kinds, const std::optional<Due>& due, Instant now,
+                      const CivilCalendar& calendar) {
+    // Seconds since 2001 of the moment a reminder rings; without a due a
+    // relative one has none and goes first, furthest before first.
+    const auto moment = [&](const Reminder::Kind& kind) -> std::optional<double> {
+        if (const auto* absolute = kind.asAbsolute())
+            return absolute->at.secondsSince2001;
+        if (!due)
+            return std::nullopt;
+        return due->date.adding(-60.0 * double(kind.asRelative()->minutesBefore)).secondsSince2001;
+    };
+    std::stable_sort(kinds.begin(), kinds.end(), [&](const Reminder::Kind& a, const Reminder::Kind& b) {
+        const std::optional<double> ma = moment(a);
+        const std::optional<double> mb = moment(b);
+        if (!ma || !mb) {
+            if (ma || mb)
+                return !ma;
+            return a.asRelative()->minutesBefore > b.asRelative()->minutesBefore;
+        }
+        return *ma < *mb;
+    });
+    QStringList texts;
+    for (const Reminder::Kind& kind : kinds)
+        texts << reminderText(kind, due, now, calendar);
+    return texts.join(QStringLiteral(", "));
 }
 
 QString dateText(const std::optional<Due>& due, const std::optional<Instant>& start, Instant now,

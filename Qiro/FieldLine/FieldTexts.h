@@ -33,6 +33,11 @@ QString dayTimeText(Instant date, bool hasTime, Instant now, const CivilCalendar
 // without a timed due: "At the time" or "30 min before".
 QString reminderText(const Reminder::Kind& kind, const std::optional<Due>& due, Instant now,
                      const CivilCalendar& calendar);
+// Every reminder's text, earliest first, joined by ", ": "8:30 AM, 8:45 AM".
+// A relative reminder falls `minutesBefore` before the due; without a due
+// the one furthest before comes first.
+QString remindersText(QList<Reminder::Kind> kinds, const std::optional<Due>& due, Instant now,
+                      const CivilCalendar& calendar);
 // The date chip: "Nov 12 – Tomorrow", or whichever part is set.
 QString dateText(const std::optional<Due>& due, const std::optional<Instant>& start, Instant now,
                  const CivilCalendar& calendar);

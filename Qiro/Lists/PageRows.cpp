@@ -6,6 +6,7 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Pages/BoardColumnTasks.h"
 #include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Text.h"
@@ -76,7 +77,7 @@ void buildCollection(const PageSources& sources, QList<PageRow>& rows) {
             header.group = group.id;
             header.title = group.title;
             if (counted) {
-                header.detail = QString::number(group.tasks.size());
+                header.detail = plural::number(group.tasks.size());
                 header.accent = group.id == QString::fromUtf8(rawValue(Holder::needsYou).data());
             }
             rows.append(header);
@@ -162,7 +163,7 @@ void buildProject(const PageSources& sources, const QUuid& projectID, QList<Page
             header.kind = PageRow::Kind::sectionHeader;
             header.id = section.id;
             header.title = section.name;
-            header.detail = QString::number(column.shown().size());
+            header.detail = plural::number(column.shown().size());
             header.collapsed = collapsed;
             header.archived = archived;
             // The header's project (its projectID role).

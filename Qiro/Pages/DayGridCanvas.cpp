@@ -57,6 +57,10 @@ const SizedFont& sizedFont(int pixelSize) {
 }
 }  // namespace
 
+double DayGridCanvas::textWidth(const QString& text, double pointSize) {
+    return sizedFont(int(pointSize)).metrics.horizontalAdvance(text);
+}
+
 QList<QLineF> DayGridCanvas::diagonalSegments(const QRectF& r, double spacing) {
     QList<QLineF> segments;
     const double h = r.height();

@@ -30,6 +30,8 @@ public:
     // By default their segments go to `hatch`; a painter may tile them.
     virtual void diagonalHatch(const QRectF& rect, double spacing, const QColor& color);
     static QList<QLineF> diagonalSegments(const QRectF& rect, double spacing);
+    // The width `text` takes at `pointSize` as `text` draws it (any thread).
+    static double textWidth(const QString& text, double pointSize);
     virtual void fillEllipse(const QRectF& rect, const QColor& color) = 0;
     // One line from the rect's top left, cut with an ellipsis; a fixed point size.
     virtual void text(const QRectF& rect, const QString& text, double pointSize, const QColor& color) = 0;

@@ -19,6 +19,16 @@ namespace {
 
 // Below this width an event's lane has no room for the title beside its time.
 constexpr double kNarrowEvent = 200;
+// A block at least this tall has room for its time range under its title.
+constexpr double kRangeHeight = 50;
+
+// The time range under a block's title, where it fits whole; a block being
+// resized shows its readout instead.
+void drawRange(const DayGridPicture::Block& b, DayGridCanvas& canvas, const QRectF& r, double top, const QColor& ink) {
+    if (isShort(b.span) || b.readout || r.height() < kRangeHeight || b.rangeWidth > r.width() - 58)
+        return;
+    canvas.text(QRectF(r.left() + 40, top + 20, r.width() - 58, 18), b.rangeText, DayGridPicture::kRangeSize, ink);
+}
 
 void drawBlock(const DayGridPicture& picture, DayGridCanvas& canvas, const DayGridPicture::Block& b) {
     const auto colour = [&](T role) { return Tokens::theme(role, picture.dark); };
@@ -35,9 +45,11 @@ void drawBlock(const DayGridPicture& picture, DayGridCanvas& canvas, const DayGr
         canvas.diagonalHatch(r, 8, Tokens::withAlpha(colour(T::SecondaryInk), past ? 0.1 : 0.2));
         if (b.hovered || b.preview || b.named)
             canvas.strokeOutline(r, colour(T::SecondaryInk), 1);
-        if (!b.named)
+        if (!b.named) {
             canvas.text(QRectF(r.left() + 40, t, std::max(r.width() - 70, 0.0), 20), *b.ghostLabel,
                         shortBlock ? 12 : 14, colour(past ? T::FaintInk : T::SecondaryInk));
+            drawRange(b, canvas, r, t, colour(past ? T::FaintInk : T::SecondaryInk));
+        }
         if (b.hovered && !b.preview)
             canvas.text(QRectF(r.right() - 22, t - 2, 20, 20), QStringLiteral("×"), 15, colour(T::SecondaryInk));
     } else if (b.taskFound) {
@@ -48,6 +60,7 @@ void drawBlock(const DayGridPicture& picture, DayGridCanvas& canvas, const DayGr
             canvas.strokeOutline(r, Tokens::withAlpha(colour(T::Accent), 0.4), 1);
         canvas.text(QRectF(r.left() + 40, t, std::max(r.width() - 58, 0.0), 20), b.title, shortBlock ? 12 : 14,
                     colour(b.done ? T::SecondaryInk : T::Ink));
+        drawRange(b, canvas, r, t, colour(T::SecondaryInk));
         if (!b.preview && b.projectColor) {
             const double y0 = shortBlock ? r.center().y() - 3 : r.top() + 13;
             canvas.fillEllipse(QRectF(r.right() - 18, y0, 6, 6), *b.projectColor);
@@ -71,10 +84,16 @@ void DayGridPicture::draw(DayGridCanvas& canvas) const {
     const auto colour = [this](T role) { return Tokens::theme(role, dark); };
     // 1. Background.
     canvas.fillRect(QRectF(0, 0, w, height), colour(T::DeepBackground));
-    // 2. Hours, 08:00 to 18:00.
+    // 2. Hours, 08:00 to 18:00. An hour label the current time's label
+    // would overlap is left out: the current time names the moment there.
+    const bool nowShown = now >= 480 && now <= 1080;
+    const double nowY = nowShown ? DayGridGeometry::y(now) : 0;
     for (qsizetype hour = 0; hour < hourLabels.size(); ++hour) {
         const double yy = double(hour) * 72.0 + topInset;
         canvas.line(QLineF(gutter, yy, w, yy), colour(T::Hairline), 1);
+        // The hour label spans yy - 7 to yy + 11, the current time's nowY - 8 to nowY + 10.
+        if (nowShown && nowY - yy > -18 && nowY - yy < 19)
+            continue;
         canvas.text(QRectF(0, yy - 7, 40, 18), hourLabels.at(hour), 11, colour(T::SecondaryInk));
     }
     // 3. Events.
@@ -105,8 +124,8 @@ void DayGridPicture::draw(DayGridCanvas& canvas) const {
         canvas.text(QRectF(r.left() + 40, r.top() + 8, r.width() - 44, 20), landingText, 13, colour(T::Accent));
     }
     // 6. Current time.
-    if (now >= 480 && now <= 1080) {
-        const double yy = DayGridGeometry::y(now);
+    if (nowShown) {
+        const double yy = nowY;
         canvas.line(QLineF(gutter, yy, w, yy), Tokens::withAlpha(colour(T::Ink), 0.7), 1);
         // The label may run a little past the gutter over the line's start:
         // "10:30 AM" is wider than the hour labels' column.

@@ -22,6 +22,7 @@
 namespace qiro {
 
 struct DayGridPicture {
+    static constexpr double kRangeSize = 12;  // a block's time range under its title
     struct Event {
         DaySpan span;
         QString title;
@@ -41,6 +42,8 @@ struct DayGridPicture {
         bool named = false;        // the block the inline input names
         bool highlighted = false;  // tinted as a task being made
         std::optional<QString> readout;  // the resize readout
+        QString rangeText;               // "9:00 AM – 10:15 AM"
+        double rangeWidth = 0;           // its width at the range's size
     };
     struct Removed {
         DaySpan span;

@@ -107,6 +107,8 @@ DayGridPicture DayGridView::picture() const {
                     block.projectColor = Tokens::forProject(project->color);
             }
         }
+        block.rangeText = timeText(b.span.start) + QStringLiteral(" \u2013 ") + timeText(b.span.end);
+        block.rangeWidth = DayGridCanvas::textWidth(block.rangeText, DayGridPicture::kRangeSize);
         if (resizing && resizing->id == b.id)
             block.readout = b.span.end - b.span.start <= 59 ? timeText(b.span.end) : spanText(b.span.start, b.span.end);
         out.blocks.append(std::move(block));

@@ -14,6 +14,8 @@
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Quoted.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QCursor>
 #include <QLineF>
@@ -135,6 +137,7 @@ void DayGridView::dragTo(QPointF p) {
         const DaySpan span = DayPlacement::resizedSpan(b.span, want, occupiedSpans(b.id));
         const std::int64_t snapped = DayPlacement::snap(want);
         m_resizeStopped = snapped != span.end;
+        m_resizeWant = snapped;
         if (m_preview && m_preview->span == span)
             return;
         DayBlock resized = b;
@@ -187,18 +190,27 @@ void DayGridView::release(QPointF p) {
     const Interaction gesture = *m_interaction;
     m_interaction.reset();
     switch (gesture.gesture) {
-    case Gesture::resize:
+    case Gesture::resize: {
+        // Held back short of the pointer by what lies below: said once let go.
+        const DaySpan held = m_preview ? m_preview->span : gesture.block.span;
+        const bool stopped = m_resizeStopped && m_resizeWant > held.end;
         if (!m_preview || m_preview->span == gesture.block.span) {
             m_selected = gesture.block.id;
+            if (stopped)
+                showResizeStop(held);
         } else {
             const DayBlock resized = *m_preview;
             place(resized);
-            if (m_views && !m_views->store().dayBlocks(m_day).contains(resized))
+            if (m_views && !m_views->store().dayBlocks(m_day).contains(resized)) {
                 showOccupied();
-            else
+            } else {
                 m_resizeUndo = gesture.block;
+                if (stopped)
+                    showResizeStop(held);
+            }
         }
         break;
+    }
     case Gesture::move:
         if (m_preview) {
             const DayBlock moved = *m_preview;
@@ -295,6 +307,27 @@ void DayGridView::stopAutoscroll() {
 void DayGridView::showOccupied() {
     if (m_views)
         m_views->undoToasts().showUndoToast(QStringLiteral("That time is now occupied."), false);
+}
+
+void DayGridView::showResizeStop(const DaySpan& span) {
+    if (!m_views)
+        return;
+    const QString at = timeText(span.end);
+    QString sentence = QStringLiteral("The day plan ends at ") + at + u'.';
+    if (span.end < DayPlacement::dayEnd) {
+        sentence = QStringLiteral("The block stops at ") + at + QStringLiteral(", where the next block begins.");
+        // The first event that begins at or after the block's end, as the
+        // resize's own limit counts them.
+        const DayEvent* stop = nullptr;
+        for (const DayEvent& event : std::as_const(m_events))
+            if (event.span.start >= span.end && DayPlacement::floorToStep(event.span.start) == span.end
+                && (!stop || event.span.start < stop->span.start))
+                stop = &event;
+        if (stop)
+            sentence = QStringLiteral("The block stops at ") + at + QStringLiteral(", where ")
+                       + quoted(text::shownPart(stop->title, 60)) + QStringLiteral(" begins.");
+    }
+    m_views->undoToasts().showUndoToast(sentence, false);
 }
 
 void DayGridView::place(const DayBlock& block) {

@@ -267,6 +267,9 @@ private:
     void followOwnDrag(QPointF point);
     QString dropText(const QMimeData* mime) const;
     void showOccupied();
+    // A resize let go while held back short of where the pointer asked: says
+    // what stopped it (an event, the next block, the day's end).
+    void showResizeStop(const DaySpan& span);
     // The picture is gathered again at the polish before the next frame.
     void repaint() {
         polish();
@@ -282,6 +285,7 @@ private:
     QList<DayEvent> m_events;
     std::optional<QUuid> m_hoveredEdge;
     bool m_resizeStopped = false;
+    std::int64_t m_resizeWant = 0;  // the end the pointer asked for, snapped
     std::optional<DayBlock> m_resizeUndo;
     std::optional<QUuid> m_hovered;
     std::optional<QUuid> m_selected;

@@ -8,7 +8,6 @@
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <cmath>
 #include <cstdint>
@@ -85,12 +84,8 @@ const QSet<QUuid>& PageProjection::display() const {
 QString PageProjection::countWords(qsizetype shown, qsizetype total, bool filtered) {
     if (shown == 0 && !(filtered && total > 0))
         return {};
-    // Numbers are grouped by the locale ("10,000 tasks"); the words are
-    // English, so with no locale chosen (C) numbers group as in English.
-    const QLocale locale;
-    const QLocale numbers =
-        locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
-    const auto number = [&](qsizetype n) { return numbers.toString(qlonglong(n)); };
+    // Numbers are grouped by the locale ("10,000 tasks").
+    const auto number = [](qsizetype n) { return plural::number(n); };
     const auto noun = [](qsizetype n) { return u' ' + plural::form(n, u"task", u"tasks"); };
     if (filtered)
         return number(shown) + QStringLiteral(" of ") + number(total) + noun(total);

@@ -38,7 +38,8 @@ public:
     virtual std::optional<QString> chooseFileToSave(const Request& request) = 0;
     // A folder to read (the calendar's .ics folder): the folder the owner is
     // in when choosing, not a subfolder merely highlighted there; none when
-    // cancelled.
+    // cancelled. The request's name filters pick the files listed beside the
+    // folders, for the owner to see (they cannot be chosen themselves).
     virtual std::optional<QString> chooseFolder(const Request&) { return std::nullopt; }
 
     // FileDialog made in `engine`, transient for what `parent` gives when asked.

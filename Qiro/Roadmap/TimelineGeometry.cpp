@@ -185,7 +185,20 @@ TimelinePass layout(const PassInput& in) {
                 const double width = in.titleWidth ? in.titleWidth(text::shownPart(task.content())) : 0;
                 const double needed = width + (bar.kivWork ? 36 : 16);
                 bar.outside = needed > bar.rect.width();
-                const double labelX = bar.outside ? bar.rect.right() + 8 : bar.rect.left() + (bar.kivWork ? 28 : 8);
+                const double lead = bar.kivWork ? 28 : 8;
+                double labelX = bar.outside ? bar.rect.right() + 8 : bar.rect.left() + lead;
+                // A label that would start behind the pinned gutter is held at
+                // its edge, never cut there mid-word: inside its bar while it
+                // still fits there, else beside the bar's end.
+                const double edge = in.visible.left() + kGutter + 8;
+                if (!in.visible.isNull() && labelX < edge) {
+                    if (!bar.outside && edge + (lead - 8) + width + 8 <= bar.rect.right()) {
+                        labelX = edge + (lead - 8);
+                    } else {
+                        bar.outside = true;
+                        labelX = std::max(bar.rect.right() + 8, edge);
+                    }
+                }
                 bar.label = QRectF(labelX, y + 4, width + 8, 20);
                 bar.hit = bar.rect.united(bar.label);
             }

@@ -169,6 +169,8 @@ void RowSurface::run(const QList<RowEvent>& events, QPointF point, Qt::KeyboardM
 void RowSurface::mousePressEvent(QMouseEvent* event) {
     const QPointF point = event->position();
     event->accept();
+    m_tipHeld = true;
+    updateToolTip(point);
     // Secondary clicks open the menu; Ctrl+click keeps its selection meaning.
     if (event->button() == Qt::RightButton) {
         showMenu(point.x(), point.y());
@@ -226,6 +228,7 @@ void RowSurface::hoverMoveEvent(QHoverEvent* event) {
 
 void RowSurface::hoverLeaveEvent(QHoverEvent*) {
     setHovered(false);
+    m_tipHeld = false;
     if (!m_toolTip.isEmpty()) {
         m_toolTip.clear();
         Q_EMIT toolTipTextChanged();
@@ -242,7 +245,7 @@ void RowSurface::forgetHover() {
 
 void RowSurface::updateToolTip(QPointF point) {
     QString text;
-    if (m_responses) {
+    if (m_responses && !m_tipHeld) {
         std::optional<QString> projectTip;
         if (!m_responses->projectTip.isEmpty())
             projectTip = m_responses->projectTip;

@@ -122,6 +122,9 @@ private:
     bool m_announced = false;
     QString m_toolTip;
     QPointF m_toolTipPoint;
+    // A press puts the tip away until the pointer leaves the row: after a
+    // click it would cover what the click changed.
+    bool m_tipHeld = false;
     bool m_passedOn = false;
     bool m_targeted = false;
     bool m_hovered = false;

@@ -320,7 +320,8 @@ void AppShell::buildModel() {
                 if (!m_platform.files)
                     return std::nullopt;
                 // Asked from Settings: over it, starting where the events come from now.
-                FileChooser::Request request{QStringLiteral("Choose your calendar folder"), {}, calendar.folder(), {}};
+                FileChooser::Request request{QStringLiteral("Choose your calendar folder"),
+                                             {QStringLiteral("Calendar files (*.ics *.ICS)")}, calendar.folder(), {}};
                 if (m_settingsWindow && m_settingsWindow->isVisible())
                     request.over = m_settingsWindow.get();
                 return m_platform.files->chooseFolder(request);

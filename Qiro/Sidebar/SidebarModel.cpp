@@ -13,7 +13,6 @@
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Store.h"
 
-#include <QLocale>
 #include <QHash>
 
 namespace qiro {
@@ -26,7 +25,7 @@ SidebarProjectEntry projectEntry(const Store& store, const Project& project, con
     entry.name = project.name;
     entry.colorName = projectColorName(project.color);
     entry.count = store.projectTaskCount(project.id);
-    entry.countText = entry.count >= 1 ? QLocale().toString(entry.count) : QString();
+    entry.countText = SidebarModel::countText(entry.count);
     entry.depth = row ? int(row->indentLevel()) : 0;
     entry.hasChildren = row && row->hasChildren;
     entry.collapsed = project.isCollapsed();
@@ -118,7 +117,7 @@ void SidebarModel::refresh() {
 }
 
 QString SidebarModel::countText(int count) {
-    return count < 1 ? QString() : QString::number(count);
+    return count < 1 ? QString() : plural::number(count);
 }
 
 QString SidebarModel::needsYouValue(int count) {

@@ -91,7 +91,7 @@ std::optional<QString> quickAnswer(const QString& text, const QUuid& taskID, con
     if (open.isEmpty())
         return total == 1 ? QStringLiteral("Nothing. Its one subtask is done.")
                           : QStringLiteral("Nothing. All %1 subtasks are done.").arg(total);
-    QString answer = QString::number(open.size()) + QStringLiteral(" of ") +
+    QString answer = plural::number(open.size()) + QStringLiteral(" of ") +
                      plural::counted(total, u"subtask", u"subtasks") + QStringLiteral(" left: ");
     answer += open.mid(0, 5).join(QStringLiteral(", "));
     if (open.size() > 5)

@@ -8,4 +8,8 @@ QString Counted::text(qint64 count, const QString& one, const QString& other) co
     return plural::counted(count, one, other);
 }
 
+QString Counted::number(qint64 count) const {
+    return plural::number(count);
+}
+
 }  // namespace qiro

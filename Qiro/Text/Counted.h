@@ -18,6 +18,8 @@ public:
     using QObject::QObject;
     // The count, a space and the form the count takes.
     Q_INVOKABLE QString text(qint64 count, const QString& one, const QString& other) const;
+    // The count alone, with the locale's digit grouping ("1,443").
+    Q_INVOKABLE QString number(qint64 count) const;
 };
 
 }  // namespace qiro

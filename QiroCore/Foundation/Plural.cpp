@@ -3,6 +3,8 @@
 #include "QiroCore/Foundation/IcuText.h"
 #include "QiroCore/Foundation/Text.h"
 
+#include <QLocale>
+
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 
@@ -49,8 +51,15 @@ QString form(qint64 count, QStringView one, QStringView other) {
     return (category(count) == u"one" ? one : other).toString();
 }
 
+QString number(qint64 count) {
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+    return locale.toString(count);
+}
+
 QString counted(qint64 count, QStringView one, QStringView other) {
-    return QString::number(count) + u' ' + form(count, one, other);
+    return number(count) + u' ' + form(count, one, other);
 }
 
 }  // namespace qiro::plural

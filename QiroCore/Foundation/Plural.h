@@ -9,8 +9,8 @@
 // (text::collationLocale) when that locale is English; under any other locale
 // English's own rules decide, since another language's categories would pick
 // the wrong English word (Russian files 21 under "one": "21 task").
-// Numbers are written in plain decimal, as every count in the program is.
-// Thread-safe.
+// Counts are written with the locale's digit grouping ("1,443 tasks"), as
+// every count the program shows is. Thread-safe.
 
 #include <QString>
 #include <QStringView>
@@ -23,6 +23,10 @@ QString category(qint64 count);
 
 // `one` when `count` falls in the category "one", else `other`.
 QString form(qint64 count, QStringView one, QStringView other);
+
+// The count with the locale's digit grouping: 1443 is "1,443" in English;
+// with no locale chosen (C) it groups as English does, the words being English.
+QString number(qint64 count);
 
 // The count, a space and its form: counted(1, u"task", u"tasks") is "1 task",
 // counted(3, u"needs you", u"need you") is "3 need you".

@@ -91,6 +91,47 @@ void fitToWindow(QObject& popup, const QQuickWindow& window) {
     popup.setProperty("height", span(window.height(), 420, 780));
 }
 
+// The patterns of name filters such as "Calendar files (*.ics *.ICS)".
+QStringList patternsOf(const QStringList& nameFilters) {
+    QStringList patterns;
+    for (const QString& filter : nameFilters) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        const qsizetype close = filter.lastIndexOf(u')');
+        const QString inside = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+        patterns += inside.split(u' ', Qt::SkipEmptyParts);
+    }
+    return patterns;
+}
+
+// Qt's folder chooser lists folders only: with name filters it lists the
+// files they match too, so the owner sees which folder holds them.
+void showMatchingFiles(QObject& popup, const QStringList& nameFilters) {
+    const QStringList patterns = patternsOf(nameFilters);
+    if (patterns.isEmpty())
+        return;
+    auto* list = popup.findChild<QQuickItem*>(QStringLiteral("folderDialogListView"));
+    auto* model = list ? list->property("model").value<QObject*>() : nullptr;
+    QQuickItem* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!model || !rows)
+        return;
+    // A file's row is shown dimmed and takes no click or key: the chooser
+    // would treat it as a folder to walk into.
+    const auto dimFiles = [rows] {
+        for (QQuickItem* row : rows->childItems()) {
+            const QUrl file = row->property("file").toUrl();
+            if (file.isLocalFile() && !QFileInfo(file.toLocalFile()).isDir() && row->isEnabled()) {
+                row->setEnabled(false);
+                row->setOpacity(0.6);
+            }
+        }
+    };
+    QObject::connect(rows, &QQuickItem::childrenChanged, rows, dimFiles);
+    model->setProperty("showDirsFirst", true);
+    model->setProperty("nameFilters", patterns);
+    model->setProperty("showFiles", true);
+    dimFiles();
+}
+
 void wrapTitle(QWindow* parent) {
     auto* window = qobject_cast<QQuickWindow*>(parent);
     if (!window)
@@ -179,6 +220,8 @@ private:
         // popup's palette, so a dark set leaves them unreadable.
         if (own)
             applyAppearance(*own, false);
+        if (own && folder)
+            showMatchingFiles(*own, request.nameFilters);
         loop.exec(QEventLoop::DialogExec);
         if (!guard)
             return std::nullopt;
@@ -204,6 +247,9 @@ private:
             if (!shown.isLocalFile())
                 return std::nullopt;
             path = shown.toLocalFile();
+            // A listed file walked into (a double click) stands for its folder.
+            if (QFileInfo(path).isFile())
+                path = QFileInfo(path).absolutePath();
         } else {
             const QUrl chosen = guard->property(folder ? "selectedFolder" : "selectedFile").toUrl();
             if (!chosen.isLocalFile())

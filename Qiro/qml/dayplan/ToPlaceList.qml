@@ -75,7 +75,7 @@ Rectangle {
                     visible: plan.rows.left >= 1
                     height: DayPlanStyle.counterHeight
                     verticalAlignment: Text.AlignVCenter
-                    text: plan.rows.left + " left"
+                    text: Counted.number(plan.rows.left) + " left"
                     color: Tokens.secondaryInk
                     font.pixelSize: DayPlanStyle.lineFont
                 }
@@ -206,7 +206,7 @@ Rectangle {
                 objectName: "toPlaceFooter"
                 x: DayPlanStyle.inset
                 anchors.verticalCenter: parent.verticalCenter
-                text: plan.rows.placed + " on your day"
+                text: Counted.number(plan.rows.placed) + " on your day"
                 color: Tokens.secondaryInk
                 font.pixelSize: DayPlanStyle.bodyFont
                 opacity: plan.rows.placed > 0 ? 1 : 0

@@ -82,7 +82,8 @@ Item {
             bare: true
             width: line.crumbWidths[0]
             text: line.model.projectName
-            Accessible.name: "Project"
+            // The name is part of what is read out: a bare "Project" says nothing.
+            Accessible.name: "Project: " + line.model.projectName
             Accessible.description: line.model.projectName
             property var choices: []
             onClicked: choices = AppModel.taskActions.taskMoveChoices(line.model.taskID)

@@ -40,6 +40,9 @@ Item {
     readonly property alias inputModel: inputModel
     readonly property alias textField: textField
     readonly property bool hasFocus: textField.hasFocus
+    // The suggestions' right edge in the field while they show, else 0: a
+    // host's note beside the field stays clear of them.
+    readonly property real choicesRight: choices.item && choices.item.visible ? choices.x + choices.item.width : 0
 
     signal textEdited(string text)
     signal literalEdited(var literal)
@@ -108,6 +111,7 @@ Item {
     // Made the first time it shows (its shadow costs more than the rest of
     // the field), then kept.
     Loader {
+        id: choices
         readonly property bool wanted: inputModel.suggestionsShown && inputModel.editor !== null
                                        && inputModel.editor.calendar === ""
         z: 10

@@ -101,11 +101,15 @@ FocusScope {
 
     HoverHandler {
         id: hover
+        onHoveredChanged: if (!hovered) control.tipHeld = false
     }
+    // A press puts the tip away until the pointer leaves: after a click it
+    // would cover what the click changed.
+    property bool tipHeld: false
 
     readonly property string toolTipText: HoldCompletionRules.toolTip(control.face)
     ToolTip.text: toolTipText
-    ToolTip.visible: hover.hovered && !control.driver.pressing && !control.snapshot
+    ToolTip.visible: hover.hovered && !control.tipHeld && !control.driver.pressing && !control.snapshot
     ToolTip.delay: 800
 
     Accessible.role: Accessible.Button
@@ -137,6 +141,7 @@ FocusScope {
     }
 
     function beginPress() {
+        control.tipHeld = true
         AppModel.handoffs.beginHoldPress(control.taskId, control.driver)
     }
 

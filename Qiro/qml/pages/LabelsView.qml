@@ -29,7 +29,8 @@ FocusScope {
         // scrolls away whole and leaves no empty band behind.
         topMargin: Tokens.toolbarHeight
         leftMargin: Tokens.pageInset
-        rightMargin: Tokens.pageInset
+        // Stops at the readable width, flush left, as every list does.
+        rightMargin: Math.max(Tokens.pageInset, width - Tokens.pageInset - ListStyle.readableListWidth)
         // Room for the last row to scroll clear of the command bar and its sheet.
         bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sidePane.sheetClearance
         clip: true
@@ -122,7 +123,7 @@ FocusScope {
                             anchors.verticalCenter: nameText.verticalCenter
                             visible: labelRow.count > 0
                             width: visible ? implicitWidth : 0
-                            text: labelRow.count
+                            text: Counted.number(labelRow.count)
                             color: Tokens.secondaryInk
                             font.pixelSize: ListStyle.smallFontSize * Tokens.textScale
                         }

@@ -124,11 +124,8 @@ FocusScope {
         // scrolls away whole and leaves no empty band behind.
         topMargin: Tokens.toolbarHeight
         leftMargin: Tokens.pageInset
-        // A project's and Upcoming's list (header included) stop at the
-        // readable width, flush left; other pages run the full width.
-        rightMargin: page.kind === "project" || page.kind === "upcoming"
-                     ? Math.max(Tokens.pageInset, width - Tokens.pageInset - ListStyle.readableListWidth)
-                     : Tokens.pageInset
+        // Every list (header included) stops at the readable width, flush left.
+        rightMargin: Math.max(Tokens.pageInset, width - Tokens.pageInset - ListStyle.readableListWidth)
         // Room for the last row to scroll clear of the command bar and its sheet.
         bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sidePane.sheetClearance
         clip: true

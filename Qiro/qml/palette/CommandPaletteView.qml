@@ -130,11 +130,16 @@ Item {
                 visible: chipRow.messageText.length > 0
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, (chipRow.width - PaletteStyle.chipRowLeading) / 2)
+                // Beside the suggestions while they show (they lie over the
+                // row), on as many lines as that takes: never under them.
+                readonly property real besideChoices: field.choicesRight > 0
+                    ? chipRow.width - (field.x + field.choicesRight) - PaletteStyle.chipRowSpacing : -1
+                width: Math.min(implicitWidth, besideChoices >= 0 ? besideChoices
+                                                                  : (chipRow.width - PaletteStyle.chipRowLeading) / 2)
                 text: chipRow.messageText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: besideChoices >= 0 ? 12 : 2
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignRight
                 font.pixelSize: PaletteStyle.chipFontSize * card.scale

@@ -114,7 +114,9 @@ Item {
             selectByMouse: true
             activeFocusOnPress: view.takesFocus
             color: Tokens.ink
-            selectionColor: Tokens.selectionTint
+            // The kit's text selection: plain to see in both appearances
+            // (the refused words of a Talk line come back selected).
+            selectionColor: Tokens.alpha(Tokens.accent, 0.35)
             selectedTextColor: Tokens.ink
             font.pixelSize: field.fontSize
             font.weight: field.fontWeight

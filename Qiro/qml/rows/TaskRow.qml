@@ -617,7 +617,7 @@ Item {
             liftDate: row.input.dueLabel
             dark: Tokens.dark
             boxTip: row.boxTakesBack ? "Click to complete. Hold to take back from Kiv."
-                                  : "Click to complete. Hold to hand to Kiv."
+                                  : "Click to complete. Hold to give to Kiv."
             projectTip: row.showProject ? row.input.projectName : ""
             trailingLabel: row.input.dueLabel
             hasEscape: true

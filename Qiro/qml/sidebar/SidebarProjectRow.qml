@@ -106,46 +106,26 @@ Item {
                         Accessible.ignored: true
                     }
                 }
-                // A name too long for the row is cut where it least
-                // matters: a closing mark in parentheses ("(imported 2)")
-                // stays whole and the words before it are cut at their end;
-                // any other name is cut in its middle. Names that begin alike
-                // keep the ends that tell them apart.
+                // A name too long for the row keeps its start and ends in an
+                // ellipsis; the tooltip shows it whole.
                 Item {
                     id: nameCell
                     readonly property real room: Math.max(0, label.width - dotCell.width - count.width
                                                              - 3 * label.spacing - NavigationStyle.nameGap)
-                    readonly property var mark: /^(.*\S)( \([^()]+\))$/.exec(row.name)
-                    readonly property bool split: mark !== null && whole.advanceWidth > room
                     anchors.verticalCenter: parent.verticalCenter
                     width: room
                     height: nameText.implicitHeight
 
-                    TextMetrics {
-                        id: whole
-                        font: nameText.font
-                        text: row.name
-                    }
                     Text {
                         id: nameText
                         objectName: "projectRowName"
-                        width: nameCell.split ? Math.max(0, nameCell.room - tail.implicitWidth) : nameCell.room
-                        text: nameCell.split ? nameCell.mark[1] : row.name
+                        width: nameCell.room
+                        text: row.name
                         textFormat: Text.PlainText
-                        elide: nameCell.split ? Text.ElideRight : Text.ElideMiddle
+                        elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: NavigationStyle.rowFont * Tokens.textScale
                         font.weight: row.selected ? Font.DemiBold : Font.Normal
-                        color: Tokens.ink
-                    }
-                    Text {
-                        id: tail
-                        objectName: "projectRowNameMark"
-                        x: nameText.x + Math.min(nameText.width, nameText.contentWidth)
-                        visible: nameCell.split
-                        text: nameCell.split ? nameCell.mark[2] : ""
-                        textFormat: Text.PlainText
-                        font: nameText.font
                         color: Tokens.ink
                     }
                 }

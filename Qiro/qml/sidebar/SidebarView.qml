@@ -222,6 +222,7 @@ Rectangle {
                         onClicked: AppModel.page.showPage("today")
                     }
                     SidebarRow {
+                        objectName: "sidebarUpcoming"
                         width: parent.width
                         title: "Upcoming"
                         symbol: "calendar.day.timeline.left"

@@ -315,6 +315,8 @@ TEST_F(SettingsViewTest, TheCalendarFolderChooserOpensOverSettingsWhereTheEvents
     ASSERT_EQ(fakes.files->folders.size(), 1);
     EXPECT_EQ(fakes.files->folders.first().folder, home) << "it starts where the events come from";
     EXPECT_EQ(fakes.files->folders.first().over, settings) << "it opens over Settings";
+    EXPECT_EQ(fakes.files->folders.first().nameFilters, QStringList{QStringLiteral("Calendar files (*.ics *.ICS)")})
+        << "it lists the calendar files beside the folders";
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return textOf(QStringLiteral("settings.calendarFolderText")) == QStringLiteral("Folder: ") + QDir::toNativeSeparators(work);
     })) << textOf(QStringLiteral("settings.calendarFolderText")).toStdString();

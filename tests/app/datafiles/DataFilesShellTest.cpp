@@ -102,6 +102,35 @@ TEST_P(ExportFromTheMenu, WritesTheChosenFileOrSaysWhyNot) {
     EXPECT_EQ(dialogs->unexpected, 0);
 }
 
+// Show Folder with no file manager to show it says so instead of nothing.
+TEST_F(DataFilesShell, ShowFolderWithoutAFileManagerSaysSo) {
+    QDir().mkpath(place(QStringLiteral("elsewhere")));
+    const QString chosen = place(QStringLiteral("elsewhere/qiro-export.json"));
+    fakes.files->answers = {chosen};
+    fakes.urls->succeeds = false;
+    shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::exportData);
+    QQuickWindow& window = *shell->mainWindow();
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        button = findItem(window, QStringLiteral("undoToastButton"));
+        return button && button->isVisible() && button->y() >= 0;
+    }, 5000));
+    QTest::qWait(300);  // the card slides in before it takes a click
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    ASSERT_EQ(fakes.urls->opened.size(), 1u) << "Show Folder asked for nothing";
+    const QString said = QStringLiteral("No file manager could show \u201C")
+                         + QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())
+                         + QStringLiteral("\u201D, so open that folder yourself.");
+    QQuickItem* text = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        text = findItem(window, QStringLiteral("undoToastText"));
+        return text && text->isVisible() && text->property("text").toString() == said;
+    }, 5000)) << (text ? text->property("text").toString().toStdString() : std::string("no notice"));
+    shoot(*shell, QStringLiteral("show-folder-failed"));
+    EXPECT_EQ(dialogs->unexpected, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, ExportFromTheMenu,
                          ::testing::Values(ExportCase{"TypedNameInAnotherFolder", "elsewhere/qiro-export.json", true},
                                            ExportCase{"FolderThatIsNotThere", "missing/qiro-export.json", false},
@@ -109,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, ExportFromTheMenu,
                          [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
 // An export whose Inbox holds nothing, with one long-named project, imported
-// twice: no empty "Inbox (imported)" arrives, and the two copies' names are
-// told apart in the sidebar even where both are cut to fit.
+// twice: no empty "Inbox (imported)" arrives, and the two copies' names,
+// cut at their end to fit the sidebar, are told apart by their tooltips.
 TEST_F(DataFilesShell, TwoImportsOfOneFileAreToldApartAndBringNoEmptyInbox) {
     const QString name = QStringLiteral("Quarterly planning with the whole leadership team");
     Snapshot document;
@@ -161,15 +190,11 @@ TEST_F(DataFilesShell, TwoImportsOfOneFileAreToldApartAndBringNoEmptyInbox) {
     QQuickItem* shownName = test::findItem(rows[0], QStringLiteral("projectRowName"));
     ASSERT_NE(shownName, nullptr);
     EXPECT_TRUE(shownName->property("truncated").toBool()) << "the names fit whole: nothing to tell apart";
-    const QImage shot = window.grabWindow();
-    const auto drawn = [&](QQuickItem* item) {
-        const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
-        return shot.copy(box).convertToFormat(QImage::Format_ARGB32);
-    };
-    QImage first = drawn(rows[0]);
-    QImage second = drawn(rows[1]);
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_NE(first, second) << "the two copies look the same in the sidebar";
+    for (int i = 0; i < 2; ++i) {
+        QQuickItem* tip = test::findItem(rows[i], QStringLiteral("projectNameTip"));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->property("text").toString(), copies[i]) << "the whole name shows on hover";
+    }
 }
 
 struct ImportCase {
@@ -179,6 +204,7 @@ struct ImportCase {
     const char* added;
     const char* summaryStart;  // the question's first sentence, counts in their own number
     bool namesTodoist;         // only a Todoist file speaks of Todoist's attributes
+    const char* notice;        // what the window says once the copies are in
     int exportedTasks = 3;     // the own store's tasks left before it is exported
 };
 
@@ -214,18 +240,28 @@ TEST_P(ImportFromTheMenu, AsksThenAddsTheCopies) {
     EXPECT_GT(shell->store()->snapshot().tasks.size(), before);
     EXPECT_THAT(taskTitles(), ::testing::Contains(QString::fromLatin1(c.added)));
     EXPECT_EQ(dialogs->unexpected, 0);
+    // A finished import says so, as a finished export does.
+    QQuickItem* text = nullptr;
+    const QString notice = QString::fromUtf8(c.notice);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        text = findItem(*shell->mainWindow(), QStringLiteral("undoToastText"));
+        return text && text->isVisible() && text->property("text").toString() == notice;
+    }, 5000)) << (text ? text->property("text").toString().toStdString() : std::string("no notice"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportFromTheMenu,
     ::testing::Values(ImportCase{"KivExport", "Kiv Export.json", {}, "Renew the passport",
-                                 "Add 3 tasks in 1 separate project. Existing tasks", false},
+                                 "Add 3 tasks in 1 separate project. Existing tasks", false,
+                                 "Imported 3 tasks as copies from \u201CKiv Export.json\u201D"},
                       ImportCase{"OneTaskKivExport", "One.json", {}, "Renew the passport",
-                                 "Add 1 task in 1 separate project. Existing tasks", false, 1},
+                                 "Add 1 task in 1 separate project. Existing tasks", false,
+                                 "Imported 1 task as copies from \u201COne.json\u201D", 1},
                       ImportCase{"TodoistCsv", "Errands.csv",
                                  "TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE,"
                                  "DURATION,DURATION_UNIT\r\ntask,Buy stamps,,1,1,,,,,,,\r\ntask,Sell stamps,,1,1,,,,,,,\r\n",
-                                 "Buy stamps", "Add 2 tasks in 1 separate project. ", true}),
+                                 "Buy stamps", "Add 2 tasks in 1 separate project. ", true,
+                                 "Imported 2 tasks as copies from \u201CErrands.csv\u201D"}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST(DataFilesSummary, CountsEveryTaskAndProjectOfTheDocumentInTheirOwnNumber) {
         {2, 1, true, "Add 1 task in 2 separate projects. "},
         {1, 7, true, "Add 7 tasks in 1 separate project. "},
         {0, 0, false, "Add 0 tasks in 0 separate projects. "},
+        {1, 10000, false, "Add 10,000 tasks in 1 separate project. "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);

@@ -133,7 +133,7 @@ TEST_F(ImportFlowShell, ALargeFileIsImportedWhileTheWindowKeepsDrawing) {
 
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Import as copies?"));
-    EXPECT_THAT(dialogs->shown[0].detail.toStdString(), ::testing::StartsWith("Add 60000 tasks in 13 separate projects."));
+    EXPECT_THAT(dialogs->shown[0].detail.toStdString(), ::testing::StartsWith("Add 60,000 tasks in 13 separate projects."));
     EXPECT_GE(panels, 1) << "no progress was shown";
     EXPECT_EQ(shell->store()->snapshot().tasks.size(), before + kTasks);
     EXPECT_EQ(dialogs->unexpected, 0);

@@ -234,6 +234,85 @@ TEST_F(GridTest, ReadoutsTheRemovedStripAndTheCursor) {
     Q_UNUSED(block);
 }
 
+// The current time's label never lies over an hour label: the hour label
+// it would touch is left out, and only that one.
+TEST_F(GridTest, TheCurrentTimeHidesOnlyTheHourLabelItWouldOverlap) {
+    struct Case {
+        int now;
+        QList<int> hidden;  // the hours (as minutes) whose labels are left out
+    };
+    const Case cases[] = {
+        {600, {600}},       // on the hour
+        {605, {600}},       // just after: the labels would overlap by most of a line
+        {588, {600}},       // just before
+        {574, {}},          // clear above 10:00
+        {630, {}},          // halfway: both hour labels stand
+        {480, {480}},       // the grid's first hour
+        {1080, {1080}},     // its last
+        {1090, {}},         // after the grid: no current time drawn
+    };
+    for (const Case& c : cases) {
+        at(c.now);
+        show();
+        const RecordingCanvas canvas = drawn();
+        for (int hour = 480; hour <= 1080; hour += 60)
+            EXPECT_EQ(canvas.textAt(grid.hourText(hour)).has_value(), !c.hidden.contains(hour))
+                << "now " << c.now << ", hour " << hour;
+    }
+}
+
+// A block shows its time range under its title wherever the line fits, in
+// its height and in its width; a block being resized shows its readout.
+TEST_F(GridTest, ABlockShowsItsTimeRangeWhereItFits) {
+    struct Case {
+        int start, end;
+        bool placeholder;
+        bool shown;
+    };
+    const Case cases[] = {
+        {480, 495, false, false},   // a quarter hour: one line
+        {510, 540, false, false},   // half an hour: no room under the title
+        {555, 600, false, true},    // 45 minutes
+        {600, 675, false, true},    // 75 minutes
+        {690, 810, true, true},     // a placeholder too
+        {840, 870, true, false},
+    };
+    const auto range = [&](int start, int end) {
+        return grid.timeText(start) + QStringLiteral(" \u2013 ") + grid.timeText(end);
+    };
+    for (const Case& c : cases) {
+        if (c.placeholder)
+            placeholder(c.start, c.end, QStringLiteral("Focus"));
+        else
+            taskBlock(c.start, c.end);
+    }
+    show();
+    const RecordingCanvas canvas = drawn();
+    for (const Case& c : cases) {
+        const std::optional<Drawn> text = canvas.textAt(range(c.start, c.end));
+        EXPECT_EQ(text.has_value(), c.shown) << c.start << " to " << c.end;
+        if (text) {
+            const QRectF frame = blockRect({c.start, c.end}, 400);
+            EXPECT_TRUE(frame.contains(text->rect)) << "inside its block: " << c.start;
+            EXPECT_EQ(text->rect.top(), frame.top() + 28) << "under the title";
+        }
+    }
+    // Too narrow for the whole range: none rather than a cut one.
+    grid.setSize(QSizeF(150, 736));
+    EXPECT_FALSE(drawn().textAt(range(600, 675)));
+    grid.setSize(QSizeF(400, 736));
+
+    // While resized, the readout takes the range's place.
+    grid.press({200, blockRect({600, 675}, 400).bottom() - 3}, Qt::NoModifier);
+    grid.dragTo({200, blockRect({600, 675}, 400).bottom() + 33});
+    ASSERT_TRUE(grid.preview());
+    const DaySpan resized = grid.preview()->span;
+    const RecordingCanvas resizing = drawn();
+    EXPECT_TRUE(resizing.textAt(grid.spanText(resized.start, resized.end)));
+    EXPECT_FALSE(resizing.textAt(range(resized.start, resized.end)));
+    grid.release({200, blockRect({600, 675}, 400).bottom() + 33});
+}
+
 TEST_F(GridTest, SpanTextReadsBothTimesAndTheLength) {
     EXPECT_EQ(grid.spanText(540, 630),
               grid.timeText(540) + QStringLiteral(" to ") + grid.timeText(630) + QStringLiteral(" · 90 min"));

@@ -191,6 +191,66 @@ TEST_F(DayPlanShellTest, ATaskBlocksBottomEdgeResizesIt) {
     EXPECT_EVENTUALLY_TRUE(storedSpan(report.id) == report.span);
 }
 
+// A resize held back by what lies below says what stopped it once let go;
+// one that stops where the pointer does says nothing.
+TEST_F(DayPlanShellTest, AResizeHeldBackSaysWhatStoppedIt) {
+    struct Case {
+        const char* name;
+        DaySpan block;
+        std::int64_t pointer;  // where the edge is let go
+        DaySpan stored;
+        QString said;          // "" for no notice
+    };
+    const DayBlock report = taskBlock(QStringLiteral("Write report"), {540, 600});
+    const DayBlock notes = taskBlock(QStringLiteral("Notes"), {660, 690});
+    const DayBlock call(QUuid::createUuid(), today, {720, 750}, DayBlock::Kind::ghost(QStringLiteral("Call")));
+    ASSERT_TRUE(store->placeBlock(call));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kDayPlanPatience));
+    shell->hooks().attachCalendar();
+    CalendarIntegration& calendar = *model->dayPlanner()->calendar();
+    calendar.setSourceFactory([day = today] {
+        return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
+            {QStringLiteral("s"), QStringLiteral("Standup"), day.adding(10.5 * 3600), day.adding(11 * 3600.0), false}}));
+    });
+    calendar.setEnabled(true, today);
+    ASSERT_NO_FATAL_FAILURE(openDayPlan());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->events().size() == 1 && grid->blockCount() == 3; },
+                                kDayPlanPatience));
+    const Case cases[] = {
+        {"into an event", report.span, 720, {540, 630},
+         QStringLiteral("The block stops at ") + grid->timeText(630) + QStringLiteral(", where \u201CStandup\u201D begins.")},
+        {"into the next block", notes.span, 780, {660, 720},
+         QStringLiteral("The block stops at ") + grid->timeText(720) + QStringLiteral(", where the next block begins.")},
+        {"short of anything", report.span, 615, {540, 615}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->undoToasts()->dismissUndoToast();
+        const QUuid id = c.block == report.span ? report.id : notes.id;
+        pressAndMove(at(c.block.end, -3), at(c.pointer, -3));
+        ASSERT_TRUE(grid->preview());
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(c.pointer, -3));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedSpan(id) == c.stored; }, kDayPlanPatience));
+        const auto toast = [&] {
+            const std::optional<UndoToast> shown = model->undoToasts()->undoToast();
+            return shown ? shown->text : QString();
+        };
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(toast().contains(QStringLiteral("stops"))) << toast().toStdString();
+        } else {
+            EXPECT_EQ(toast(), c.said);
+            QQuickItem* shownText = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                shownText = shown(QStringLiteral("undoToastText"));
+                return shownText && shownText->property("text").toString() == c.said;
+            }, kDayPlanPatience)) << "the notice is on screen";
+            shoot(*shell, QStringLiteral("day-plan-resize-stopped"));
+        }
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedSpan(id) == c.block; }, kDayPlanPatience));
+    }
+}
+
 // A calendar event at the time of a block: both show, side by side, and the
 // block's box sits in the block's own lane.
 TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {

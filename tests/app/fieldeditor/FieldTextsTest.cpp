@@ -53,6 +53,46 @@ TEST_F(FieldTextsTest, ReminderText) {
               "Tomorrow 10:00 AM");
 }
 
+// However the reminders were made, the chip lists them earliest first.
+TEST_F(FieldTextsTest, RemindersAreListedEarliestFirst) {
+    const Instant now = rig.clock;
+    const Due nine(at(8, 9), true, QStringLiteral("today 9am"), false);
+    using K = Reminder::Kind;
+    struct Case {
+        const char* name;
+        QList<K> kinds;
+        std::optional<Due> due;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"relative, latest first", {K::relative(10), K::relative(60)}, nine, "8:00 AM, 8:50 AM"},
+        {"an absolute one between", {K::relative(0), K::absolute(at(8, 8, 30)), K::relative(120)}, nine,
+         "7:00 AM, 8:30 AM, 9:00 AM"},
+        {"another day first", {K::absolute(at(8, 10)), K::absolute(at(7, 18))}, nine, "Yesterday 6:00 PM, 10:00 AM"},
+        {"no due: furthest before first", {K::relative(0), K::relative(30)}, std::nullopt,
+         "30 min before, At the time"},
+        {"already in order", {K::relative(30), K::relative(15)}, nine, "8:30 AM, 8:45 AM"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plain(FieldTexts::remindersText(c.kinds, c.due, now, calendar())), QString::fromUtf8(c.text))
+            << c.name;
+
+    // A stored task's reminders, added latest first.
+    const QUuid id = rig.addTask(QStringLiteral("Dentist"), [&](TaskItem& t) { t.setDue(Due(at(9, 15), true, {}, false)); });
+    rig.store->addReminder(K::relative(15), id, false);
+    rig.store->addReminder(K::absolute(at(9, 9)), id, false);
+    rig.store->addReminder(K::relative(120), id, false);
+    EXPECT_EQ(plain(FieldRestValues::fromTask(rig.task(id), *rig.store).reminder.value_or("")),
+              "9:00 AM, 1:00 PM, 2:30 PM, 2:45 PM") << "the default reminder (30 min) among them";
+
+    // A typed line: the default reminder (30 min) and a typed earlier one.
+    rig.store->setDefaultReminder(true, 30);
+    const FieldRestValues typed = FieldRestValues::fromParse(
+        rig.store->parseTaskLine(QStringLiteral("Call today 3pm !90 min before"), std::nullopt), *rig.store,
+        std::nullopt);
+    EXPECT_EQ(plain(typed.reminder.value_or("")), "1:30 PM, 2:30 PM");
+}
+
 TEST_F(FieldTextsTest, ConflictNotes) {
     QuickAddResult parsed;
     parsed.duration = 90;

@@ -388,7 +388,8 @@ TEST_F(ListPageWindowTest, TheHeaderWrapsOnlyWhenGapTitleAndControlsDoNotFit) {
 }
 
 TEST_F(ListPageWindowTest, TheFilterAnchorReportsOncePerTurnAndOnlyChanges) {
-    show(Destination::fixed(Destination::Kind::inbox));
+    // Narrower than the readable width: the header follows the window's width.
+    show(Destination::fixed(Destination::Kind::inbox), 600);
     EXPECT_EQ(page.find("filtersAnchor"), nullptr) << "no anchor before the app is interactive";
     model.windowState()->noteFirstFrame();
     rig.advance(0.2);

@@ -10,6 +10,7 @@
 // - once a line becomes a task or Escape closes the add line, Ctrl+Z undoes
 //   the last data change, and the closed line lets the list's keys work.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
@@ -21,6 +22,8 @@
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QAccessible>
+#include <QQmlContext>
+#include <QQmlProperty>
 
 #include <gmock/gmock.h>
 #include <QRectF>
@@ -95,6 +98,63 @@ protected:
         return QStringLiteral("elsewhere");
     }
 };
+
+// The completion box's tip reads the same on a row and in the pane, and a
+// press puts it away: after a click it would lie over the rows below.
+TEST_F(ListShellTest, TheBoxTipReadsAlikeEverywhereAndGoesOnPress) {
+    const QString said = QStringLiteral("Click to complete. Hold to give to Kiv.");
+    const QList<QUuid> ids = addTasks(4);
+    go(QStringLiteral("sidebarInbox"));
+    QQuickItem* first = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (first = row(ids.first())) != nullptr; }, 5000));
+    settle();
+    const auto openTip = [&]() -> QObject* {
+        QObject* open = nullptr;
+        for (const QUuid& id : ids) {
+            QQuickItem* r = row(id);
+            QQuickItem* tip = r ? test::findItem(r, QStringLiteral("rowToolTip")) : nullptr;
+            QObject* tag = tip ? tip->property("tag").value<QObject*>() : nullptr;
+            if (tip && tip->isVisible() && tag && tag->property("opened").toBool())
+                open = tip;
+        }
+        return open;
+    };
+    const QPoint box = onScreen(test::findItem(first, QStringLiteral("rowBox"))).center().toPoint();
+    QTest::mouseMove(window, box - QPoint(0, 30));
+    QTest::mouseMove(window, box);
+    QObject* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = openTip()) != nullptr; }, 5000)) << "no tip over the box";
+    EXPECT_EQ(tip->property("text").toString(), said);
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openTip() == nullptr; }, 5000)) << "the tip stays while pressed";
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, box);
+    const auto completing = [&](const QUuid& id) {
+        return store->task(id)->isCompleted() || model->completion()->isPendingCompletion(id);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completing(ids.first()); }, 5000)) << "the click completes the task";
+    QTest::qWait(1500);  // longer than a tip's delay
+    EXPECT_EQ(openTip(), nullptr) << "a tip came back after the click, over the rows below";
+    shoot(*shell, QStringLiteral("box-tip-after-click"));
+
+    // The pane's box says the same.
+    model->sidePane()->openTaskInPane(ids.at(1));
+    QQuickItem* paneBox = waitFor(QStringLiteral("detailCompletionBox"));
+    ASSERT_NE(paneBox, nullptr);
+    EXPECT_EQ(paneBox->property("toolTipText").toString(), said);
+    waitStill(paneBox);
+    const auto paneTip = [&] { return QQmlProperty(paneBox, QStringLiteral("ToolTip.visible"), qmlContext(paneBox)).read().toBool(); };
+    const QPoint paneAt = onScreen(paneBox).center().toPoint();
+    QTest::mouseMove(window, paneAt - QPoint(0, 30));
+    QTest::mouseMove(window, paneAt);
+    ASSERT_TRUE(QTest::qWaitFor(paneTip, 5000)) << "no tip over the pane's box";
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, paneAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !paneTip(); }, 5000));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, paneAt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completing(ids.at(1)); }, 5000));
+    settle();
+    EXPECT_FALSE(paneTip()) << "the pane's tip came back after the click";
+}
 
 TEST_F(ListShellTest, TheAddLineStaysInViewWhileManyTasksAreAddedInARow) {
     window->resize(1000, 620);

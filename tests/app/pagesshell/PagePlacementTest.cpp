@@ -1,7 +1,7 @@
 // Where things sit on a page in the real window: a scrolled list leaves no
 // empty band where its header was; the add line opened at the end of a long
 // Inbox, and its preview as it grows, stay above the command bar; a project's
-// list stops at the readable width; the pane's path is cut with "…" and shown
+// every list stops at the readable width; the pane's path is cut with "…" and shown
 // whole in a tag.
 
 #include "app/pagesshell/PagesShell.h"
@@ -94,28 +94,39 @@ TEST_F(PagePlacementTest, TheAddLineAtTheEndOfALongInboxStaysAboveTheCommandBar)
     EXPECT_LE(onScreen(editor).bottom(), onScreen(bar).top()) << "grown: still above the bar";
 }
 
-TEST_F(PagePlacementTest, AProjectsListStopsAtTheReadableWidth) {
+// Every list page stops at one readable width, flush left, header and all
+// (Today opens as its day plan).
+TEST_F(PagePlacementTest, EveryListStopsAtTheReadableWidth) {
     const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
-    const QList<QUuid> ids = addTasks(3, QStringLiteral("Chore"), home);
-    go(QStringLiteral("projectRow_Home"));
-    QQuickItem* first = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (first = row(ids.first())) != nullptr; }, 5000));
-    settle();
-    const QRectF area = pageArea();
-    ASSERT_GT(area.width(), 680 + 2 * 32 + 100) << "a window wider than the list";
-    const QRectF rowRect = onScreen(first);
-    EXPECT_NEAR(rowRect.left(), area.left() + 32, 0.5) << "flush left at the page inset";
-    EXPECT_LE(rowRect.width(), 680 + 0.5);
-    QQuickItem* filters = waitFor(QStringLiteral("filtersButton"));
-    EXPECT_LE(onScreen(filters).right(), area.left() + 32 + 680 + 0.5) << "the header with it";
-
-    // The Inbox keeps the full width.
-    go(QStringLiteral("sidebarInbox"));
-    const QList<QUuid> inbox = addTasks(1);
-    QQuickItem* inboxRow = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (inboxRow = row(inbox.first())) != nullptr; }, 5000));
-    settle();
-    EXPECT_NEAR(onScreen(inboxRow).right(), area.right() - 32, 0.5);
+    const QUuid chore = addTasks(3, QStringLiteral("Chore"), home).first();
+    const QUuid inbox = addTasks(2).first();
+    const std::optional<TaskItem> tomorrow = store->quickAdd(QStringLiteral("Post the letter tomorrow"));
+    ASSERT_TRUE(tomorrow);
+    struct Case {
+        const char* page;  // the sidebar row that opens it
+        QUuid task;        // a row it shows
+    };
+    const Case cases[] = {
+        {"projectRow_Home", chore},
+        {"sidebarInbox", inbox},
+        {"sidebarUpcoming", tomorrow->id()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        go(QString::fromLatin1(c.page));
+        QQuickItem* shown = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = row(c.task)) != nullptr; }, 5000));
+        settle();
+        const QRectF area = pageArea();
+        ASSERT_GT(area.width(), 680 + 2 * 32 + 100) << "a window wider than the list";
+        const QRectF rowRect = onScreen(shown);
+        EXPECT_NEAR(rowRect.left(), area.left() + 32, 0.5) << "flush left at the page inset";
+        EXPECT_LE(rowRect.right(), area.left() + 32 + 680 + 0.5) << "the row stops at the readable width";
+        QQuickItem* filters = waitFor(QStringLiteral("filtersButton"));
+        ASSERT_NE(filters, nullptr);
+        EXPECT_LE(onScreen(filters).right(), area.left() + 32 + 680 + 0.5) << "the header with it";
+    }
+    shoot(*shell, QStringLiteral("inbox-readable-width"));
 }
 
 TEST_F(PagePlacementTest, ThePanesPathIsCutWithAnEllipsisAndShownWholeInATag) {

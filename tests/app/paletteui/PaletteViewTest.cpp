@@ -234,9 +234,57 @@ TEST_F(PaletteViewTest, NotesReplaceTheKeyHint) {
     EXPECT_TRUE(rig.model->capture()->capturePanelPresented());
     EXPECT_EQ(message->property("text").toString(),
               QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself."));
-    EXPECT_LE(message->height(), 2 * message->property("font").value<QFont>().pixelSize() * 1.5)
-        << "at most two lines";
+    QQuickItem* choices = find(QStringLiteral("taskInputChoices"));
+    if (choices && choices->isVisible())
+        EXPECT_FALSE(choices->mapRectToScene(QRectF(0, 0, choices->width(), choices->height()))
+                         .intersects(message->mapRectToScene(QRectF(0, 0, message->width(), message->height()))))
+            << "beside the open suggestions";
+    else
+        EXPECT_LE(message->height(), 2 * message->property("font").value<QFont>().pixelSize() * 1.5)
+            << "at most two lines";
     shootBoth(QStringLiteral("capture-note"));
+}
+
+// A note shown while the suggestions are open sits beside them, whole,
+// never under them.
+TEST_F(PaletteViewTest, ANoteStaysInSightBesideTheSuggestions) {
+    rig.store->addProject(QStringLiteral("Work"), ProjectColor::blue);
+    rig.store->addProject(QStringLiteral("Home"), ProjectColor::sage);
+    rig.store->addTask(QStringLiteral("Labelled"), rig.store->inbox().id, std::nullopt, Priority::p4,
+                       {QStringLiteral("phone"), QStringLiteral("errand")});
+    const char* const lines[] = {"Pay rent remind 30 min before #", "Pay rent remind 30 min before @"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        rig.model->capture()->presentCapturePanel();
+        QQuickItem* overlay = find(QStringLiteral("captureOverlay"));
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inputFocused() && overlay->opacity() >= 1; }, kPatience));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QString::fromLatin1(line));
+        QQuickItem* choices = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            choices = find(QStringLiteral("taskInputChoices"));
+            return choices && choices->isVisible();
+        }, kPatience)) << "the suggestions are open";
+        QQuickItem* message = find(QStringLiteral("captureMessage"));
+        ASSERT_NE(message, nullptr);
+        ASSERT_TRUE(message->isVisible());
+        EXPECT_EQ(message->property("text").toString(),
+                  QStringLiteral("30 min before rings only once the task has a due time."));
+        settle();
+        const QRectF list = choices->mapRectToScene(QRectF(0, 0, choices->width(), choices->height()));
+        const QRectF note = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
+        EXPECT_FALSE(list.intersects(note)) << "the note lies under the suggestions";
+        EXPECT_FALSE(message->property("truncated").toBool()) << "the note is cut";
+        QQuickItem* card = find(QStringLiteral("capturePaletteCard"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).contains(note))
+            << "the note is inside the card";
+        shootBoth(QStringLiteral("capture-note-beside-suggestions"));
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.model->capture()->capturePanelPresented(); }, kPatience));
+    }
 }
 
 // MARK: Search page
@@ -330,7 +378,7 @@ TEST_F(CrowdedPaletteTest, ScreensOverTenThousandTasks) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* count = find(QStringLiteral("searchCount"));
         return find(QStringLiteral("searchResult")) && count &&
-               count->property("text").toString() == QStringLiteral("1666 results");
+               count->property("text").toString() == QStringLiteral("1,666 results");
     }, kPatience)) << (find(QStringLiteral("searchCount")) ? find(QStringLiteral("searchCount"))->property("text").toString().toStdString() : "");
     shootBoth(QStringLiteral("search-results"));
     type(QStringLiteral("zzz"));

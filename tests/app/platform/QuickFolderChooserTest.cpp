@@ -2,7 +2,8 @@
 // folder…" uses it where the desktop runs no portal: it opens over the window
 // the request names and in the folder asked for, and "Choose" gives the
 // folder the owner walked into, not the subfolder the chooser highlights
-// there by itself.
+// there by itself. The calendar files in a folder are listed beside its
+// subfolders, for the owner to see.
 
 #include "app/support/AppTestSupport.h"
 
@@ -38,6 +39,9 @@ protected:
         ASSERT_TRUE(event.open(QIODevice::WriteOnly));
         event.write("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
         event.close();
+        QFile other(calendars + QStringLiteral("/Work/notes.txt"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.close();
         main.resize(1000, 700);
         main.show();
         settings.resize(700, 600);
@@ -120,6 +124,15 @@ TEST_F(QuickFolderChooser, ChoosesTheFolderWalkedIntoOverTheWindowAsked) {
         // Inside, the chooser highlights the first subfolder on its own.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !itemsTexted(settings, QStringLiteral("archive")).isEmpty(); },
                                     kFolderPatience));
+        // The calendar files the filter names are listed, dimmed and not to
+        // be walked into; other files are not.
+        QList<QQuickItem*> ics;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(ics = itemsTexted(settings, QStringLiteral("standup.ics"))).isEmpty(); },
+                                    kFolderPatience))
+            << "no .ics file listed";
+        EXPECT_FALSE(ics.first()->isEnabled()) << "a file row takes clicks";
+        EXPECT_TRUE(itemsTexted(settings, QStringLiteral("notes.txt")).isEmpty()) << "a file the filter leaves out";
+        click(settings, ics.first(), true);
         QTest::qWait(100);
         shoot(QStringLiteral("calendar-folder-chooser"));
         const QList<QQuickItem*> choose = itemsTexted(settings, QStringLiteral("Choose"));
@@ -127,7 +140,8 @@ TEST_F(QuickFolderChooser, ChoosesTheFolderWalkedIntoOverTheWindowAsked) {
         click(settings, choose.first());
         driven = true;
     });
-    FileChooser::Request request{QStringLiteral("Choose your calendar folder"), {}, calendars, {}};
+    FileChooser::Request request{QStringLiteral("Choose your calendar folder"),
+                                 {QStringLiteral("Calendar files (*.ics *.ICS)")}, calendars, {}};
     request.over = &settings;
     const std::optional<QString> path = chooser->chooseFolder(request);
     EXPECT_TRUE(driven);

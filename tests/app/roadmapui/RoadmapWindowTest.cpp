@@ -361,6 +361,49 @@ TEST_F(RoadmapWindowTest, TheGuttersBandLineContinuesTheGridsLine) {
     EXPECT_EQ(gutter, grid);
 }
 
+// The roadmap opens two weeks back: a bar that began earlier keeps its title
+// in sight at the gutter's edge, never cut there mid-word.
+TEST_F(RoadmapWindowTest, TitlesOfBarsThatBeganEarlierStartAtTheGuttersEdge) {
+    struct Case {
+        const char* title;
+        int start, end;
+        bool inside;  // the title inside its bar (else beside its end)
+    };
+    const Case cases[] = {
+        {"Migrate the billing system to the new provider", -40, 40, true},
+        {"Quarterly review of supplier contracts", -40, -13, false},
+        {"Plan the offsite", -3, 8, true},
+    };
+    QHash<QUuid, Case> byID;
+    QList<QUuid> ids;
+    for (const Case& c : cases) {
+        ids << dated(QString::fromLatin1(c.title), c.start, c.end);
+        byID.insert(ids.last(), c);
+    }
+    ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
+    const double edge = grid()->scrollPosition().x() + 190;
+    int seen = 0;
+    for (const TimelineBar& bar : grid()->bars()) {
+        const Case c = byID.value(bar.task.id());
+        SCOPED_TRACE(c.title);
+        ASSERT_FALSE(bar.label.isNull()) << "no title laid out";
+        EXPECT_GE(bar.label.left(), edge) << "the title starts behind the gutter";
+        EXPECT_EQ(bar.outside, !c.inside);
+        if (c.inside)
+            EXPECT_LE(bar.label.right(), bar.rect.right()) << "inside its bar";
+        else
+            EXPECT_GE(bar.label.left(), bar.rect.right()) << "beside its bar's end";
+        ++seen;
+    }
+    EXPECT_EQ(seen, 3);
+    // A bar wholly in sight keeps its title at its own start.
+    const QRectF offsite = bar(ids.last());
+    for (const TimelineBar& b : grid()->bars())
+        if (b.rect == offsite)
+            EXPECT_NEAR(b.label.left(), offsite.left() + 8, 0.5);
+    page.shootBoth(QStringLiteral("roadmap-opened-titles"));
+}
+
 TEST_F(RoadmapWindowTest, AnEmptyPageAndScreenshots) {
     ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
     EXPECT_EQ(grid()->bandCount(), 0);

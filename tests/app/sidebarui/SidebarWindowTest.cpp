@@ -455,5 +455,59 @@ TEST_F(SidebarWindowTest, ACutNameShowsWholeBesideItsRowAndNotOverTheNextProject
     EXPECT_FALSE(wholeTag && wholeTag->property("opened").toBool()) << "a name shown whole needs no tag";
 }
 
+// A name too long for its row shows its start and ends in an ellipsis,
+// whatever it ends with; the whole name is the row's tooltip.
+TEST_F(SidebarWindowTest, ALongNameKeepsItsStartAndEndsInAnEllipsis) {
+    const QStringList names{
+        QStringLiteral("Renovate the kitchen before the in-laws visit in spring"),
+        QStringLiteral("Quarterly planning for the whole team and its partners (imported 2)"),
+        QStringLiteral("Work (imported 2) and everything else that came with it"),
+    };
+    for (const QString& name : names)
+        store->addProject(name, ProjectColor::sage);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QQuickItem* row = waitFor(QStringLiteral("projectRow_") + name);
+        ASSERT_NE(row, nullptr);
+        QQuickItem* shown = test::findItem(row, QStringLiteral("projectRowName"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->property("text").toString(), name) << "the whole name, cut only where it ends";
+        EXPECT_EQ(shown->property("elide").toInt(), int(Qt::ElideRight));
+        EXPECT_TRUE(shown->property("truncated").toBool()) << "too long for the row";
+        EXPECT_EQ(test::findVisibleItem(row, QStringLiteral("projectRowNameMark")), nullptr)
+            << "no end kept apart from the name";
+        QQuickItem* tip = test::findItem(row, QStringLiteral("projectNameTip"));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->property("text").toString(), name);
+    }
+    test::ShellFixture::shoot(*shell, QStringLiteral("sidebar-long-names"));
+}
+
+// A count in the sidebar groups its digits as the page header's count does.
+TEST_F(SidebarWindowTest, CountsGroupTheirDigitsAsTheHeaderDoes) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    for (int i = 0; i < 1443; ++i)
+        store->addTask(QStringLiteral("Inbox task %1").arg(i), store->inbox().id, std::nullopt, Priority::p4, {});
+    for (int i = 0; i < 1234; ++i)
+        store->addTask(QStringLiteral("Home task %1").arg(i), home, std::nullopt, Priority::p4, {});
+    click(item(QStringLiteral("sidebarInbox")));
+
+    const auto countOf = [&](const QString& rowName) {
+        QQuickItem* row = item(rowName);
+        QQuickItem* count = row ? test::findItem(row, QStringLiteral("sidebarCount")) : nullptr;
+        return count ? count->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countOf(QStringLiteral("sidebarInbox")) == QStringLiteral("1,443"); }, 5000))
+        << countOf(QStringLiteral("sidebarInbox")).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countOf(QStringLiteral("projectRow_Home")) == QStringLiteral("1,234"); }, 5000))
+        << countOf(QStringLiteral("projectRow_Home")).toStdString();
+    QQuickItem* summary = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        summary = item(QStringLiteral("pageHeaderSummary"));
+        return summary && summary->property("text").toString() == QStringLiteral("1,443 tasks");
+    }, 5000)) << (summary ? summary->property("text").toString().toStdString() : std::string("no header"));
+    test::ShellFixture::shoot(*shell, QStringLiteral("sidebar-grouped-counts"));
+}
+
 }  // namespace
 }  // namespace qiro

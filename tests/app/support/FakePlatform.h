@@ -171,11 +171,12 @@ private:
 class FakeUrlOpener final : public UrlOpener {
 public:
     std::vector<QUrl> opened;
+    bool succeeds = true;  // false: no desktop handler took the link
 
 protected:
     bool openAllowed(const QUrl& url) override {
         opened.push_back(url);
-        return true;
+        return succeeds;
     }
 };
 

@@ -17,7 +17,12 @@
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkState.h"
+#include "QiroDesign/Tokens.h"
 
+#include <cmath>
+
+#include <QHash>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -105,6 +110,71 @@ TEST_F(TalkBarKeysShellTest, WordsKivCannotTakeAreReplacedByTheNextOnes) {
     EXPECT_EQ(model().talk()->archive().messages.at(before).text, QStringLiteral("plan my day"));
     EXPECT_FALSE(model().talk()->failure());
     EXPECT_EQ(box(), QString());
+}
+
+// The most frequent colour in `area` of `image`: the ground, not the glyphs on it.
+QColor groundOf(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y))
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return QColor::fromRgb(best);
+}
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Refused words come back selected: the selection stands out from the field
+// and the words stay readable on it, light and dark.
+TEST_F(TalkBarKeysShellTest, RefusedWordsShowPlainlySelectedInBothAppearances) {
+    const QString words = QStringLiteral("move gym to tomorrow");
+    type(words);
+    enter();
+    ASSERT_TRUE(model().talk()->failure()) << "without a model the words are refused";
+    QQuickItem* bar = findItem(*window, QStringLiteral("commandBarField"));
+    ASSERT_NE(bar, nullptr);
+    QQuickItem* edit = test::findItem(bar, QStringLiteral("singleLineEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->property("selectedText").toString() == words; }, kTalkPatience))
+        << "the refused words are selected";
+    const bool wasDark = shell->tokens()->dark();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        shell->tokens()->setDark(dark);
+        const QImage shot = window->grabWindow();
+        const qreal dpr = shot.devicePixelRatio();
+        QRectF start, end;
+        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end), Q_ARG(int, int(words.size())));
+        const QRectF selected = edit->mapRectToScene(QRectF(start.left(), start.top(), end.left() - start.left(), start.height()));
+        const QRectF beyond = edit->mapRectToScene(QRectF(end.left() + 12, start.top(), 40, start.height()));
+        const auto pixels = [&](const QRectF& r) {
+            return QRect(QPointF(r.left() * dpr, r.top() * dpr).toPoint(), QPointF(r.right() * dpr, r.bottom() * dpr).toPoint())
+                .adjusted(1, 1, -1, -1);
+        };
+        const QColor selection = groundOf(shot, pixels(selected));
+        const QColor field = groundOf(shot, pixels(beyond));
+        EXPECT_GE(contrast(selection, field), 1.3)
+            << "selection " << selection.name().toStdString() << " on field " << field.name().toStdString();
+        EXPECT_GE(contrast(selection, Tokens::theme(Tokens::Theme::Ink, dark)), 4.5) << "the words stay readable";
+    }
+    shell->tokens()->setDark(wasDark);
+    shoot(*shell, QStringLiteral("talkbar-refused-selected"));
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAn
         element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
     // One press opens the project chip's menu (a second would close it again).
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("projectChip"), QStringLiteral("Project")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("projectChip"), QStringLiteral("Project: Inbox")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("projectChip"))->property("open").toBool(); },
                                 kPatience));
     QTest::qWait(50);
@@ -178,6 +178,32 @@ TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAn
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("parentCrumb"), QStringLiteral("Parent task: Plan the garden")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->openTask() == parent; }, kPatience));
+}
+
+// The project chip is read out with the project's name, whichever it is.
+TEST_F(DetailHeaderShellTest, TheProjectChipIsReadWithItsProjectsName) {
+    const QUuid garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage).id;
+    const QUuid dig = store->addTask(QStringLiteral("Dig the beds"), garden, std::nullopt, Priority::p4, {}).id();
+    struct Active {
+        Active() { QAccessible::setActive(true); }
+        ~Active() { QAccessible::setActive(false); }
+    } active;
+    const std::pair<QUuid, QString> cases[] = {
+        {parent, QStringLiteral("Project: Inbox")},
+        {dig, QStringLiteral("Project: Garden")},
+    };
+    for (const auto& [task, name] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        model->sidePane()->openTaskInPane(task);
+        QQuickItem* chip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            chip = shown(QStringLiteral("projectChip"));
+            return chip && chip->property("text").toString() == name.mid(9);
+        }, kPatience));
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(chip);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->text(QAccessible::Name), name);
+    }
 }
 
 TEST_F(DetailHeaderShellTest, TheKeyboardPassesTheComposerBothWays) {
