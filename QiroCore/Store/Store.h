@@ -213,7 +213,9 @@ public:
     // Puts an earlier state back and saves at once. True when the document was
     // restored; false when the delta does not fit (nothing changes). A failed
     // write of the restored document shows in storageError (saveFailed).
-    bool restore(const RestorableDelta& delta, const std::optional<QString>& timeZoneId);
+    // `waitForWrite` false starts the write at once without waiting for it
+    // (the window's Undo: a restore of thousands of rows would hold it).
+    bool restore(const RestorableDelta& delta, const std::optional<QString>& timeZoneId, bool waitForWrite = true);
     // Announces a change without changing data (the calendar day changed).
     void refreshDay();
 

@@ -131,6 +131,7 @@ TEST_F(UndoRegistrationTest, AFailedSaveAfterARestoreStillGivesRedoAndCleansTheS
     rig.settle();
     rig.disk->failNextSaves(1);
     toasts.undo();
+    rig.settle();  // the write starts at once; the window does not wait for it
     EXPECT_TRUE(rig.store->saveFailed()) << "the failure shows through the storage error";
     EXPECT_FALSE(rig.exists(added));
     EXPECT_TRUE(undo.canRedo());
