@@ -69,7 +69,9 @@ void BulkBar::bulkMoveToProject(const QString& projectID) {
     const std::optional<QUuid> project = idFromText(projectID);
     if (!project || !m_store.project(*project))
         return;
-    m_hooks.moveTasksToProject(m_selection.existingSelection(), *project);
+    const QList<QUuid> ids = m_selection.existingSelection();
+    m_hooks.moveTasksToProject(ids, *project);
+    dropLeftPage(ids);
 }
 
 void BulkBar::bulkMoveToSection(const QString& sectionID, const QString& projectID) {
@@ -79,6 +81,12 @@ void BulkBar::bulkMoveToSection(const QString& sectionID, const QString& project
         return;
     const QList<QUuid> ids = m_selection.existingSelection();
     m_hooks.moveTasksToSection(QSet<QUuid>(ids.cbegin(), ids.cend()), *section, *project);
+    dropLeftPage(ids);
+}
+
+void BulkBar::dropLeftPage(const QList<QUuid>& moved) {
+    if (m_hooks.dropLeftPage)
+        m_hooks.dropLeftPage(moved);
 }
 
 void BulkBar::bulkDelete() {

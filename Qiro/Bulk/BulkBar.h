@@ -40,7 +40,7 @@ class BulkBar final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What the bar asks of the rest; each must be set.
+    // What the bar asks of the rest; each must be set but dropLeftPage.
     struct Hooks {
         // One store bulk edit of the tasks as one step named `name`, with its toast.
         std::function<Store::BulkEditOutcome(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
@@ -51,6 +51,9 @@ public:
         // "Move tasks to section": into the project, then to the section's end.
         std::function<void(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID)>
             moveTasksToSection;
+        // After a move: the moved tasks (and their subtasks) that left the page
+        // leave the selection, and the pane closes on one of them.
+        std::function<void(const QList<QUuid>& moved)> dropLeftPage;
     };
 
     BulkBar(Store& store, Selection& selection, Completion& completion, TaskDeletion& deletion, Hooks hooks,
@@ -76,6 +79,8 @@ public:
     Q_INVOKABLE QStringList storeLabels() const;
 
 private:
+    void dropLeftPage(const QList<QUuid>& moved);
+
     Store& m_store;
     Selection& m_selection;
     Completion& m_completion;

@@ -21,6 +21,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QLocale>
 #include <QPointer>
 
 #include <algorithm>
@@ -134,64 +135,132 @@ void Completion::completeTask(const QUuid& taskID) {
     }
 
     registerCompletionUndo(taskID, true);
-    if (m_hooks.pageShows(taskID))
-        m_hooks.retainOnPage(taskID, true);
-    startCompletionHold(taskID);
+    startCompletionHolds({taskID});
 }
 
-void Completion::startCompletionHold(const QUuid& taskID) {
-    m_handoffs.holdForCompletion(taskID, false);
+void Completion::startCompletionHolds(const QList<QUuid>& taskIDs) {
+    if (taskIDs.isEmpty())
+        return;
+    // Read before any change: the page is worked out once.
+    QSet<QUuid> shown;
+    if (m_hooks.pageShowsOf) {
+        shown = m_hooks.pageShowsOf(taskIDs);
+    } else {
+        for (const QUuid& taskID : taskIDs) {
+            if (m_hooks.pageShows(taskID))
+                shown.insert(taskID);
+        }
+    }
+    // The assistant's marks of many tasks reach the views as one change.
+    m_store.asOneChange([&] {
+        for (const QUuid& taskID : taskIDs) {
+            m_handoffs.holdForCompletion(taskID, false);
+            const std::optional<TaskItem> task = m_store.task(taskID);
+            const std::optional<AgentHandoff> flow = m_handoffs.draftFlow(taskID);
+            // An open hand-off was the assistant's work; otherwise only a result that
+            // says done marks the task, and nothing else touches the mark.
+            if ((flow && flow->isOpen()) || (task && resultSaysDone(*task)))
+                m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(true); });
+        }
+    });
+    retain(shown, true);
 
-    const std::optional<TaskItem> task = m_store.task(taskID);
-    const std::optional<AgentHandoff> flow = m_handoffs.draftFlow(taskID);
-    // An open hand-off was the assistant's work; otherwise only a result that
-    // says done marks the task, and nothing else touches the mark.
-    if ((flow && flow->isOpen()) || (task && resultSaysDone(*task)))
-        m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(true); });
-
-    m_lastBoardFinished = taskID;
+    m_lastBoardFinished = taskIDs.last();
+    // One write of each set, however many tasks: the journal and the views follow once.
+    const Instant now = m_store.now();
     QHash<QUuid, Instant> dates = m_pendingCompletionDates;
-    dates.insert(taskID, m_store.now());
-    setPendingCompletionDates(std::move(dates));
     QSet<QUuid> ids = m_pendingCompletions;
-    ids.insert(taskID);
+    for (const QUuid& taskID : taskIDs) {
+        dates.insert(taskID, now);
+        ids.insert(taskID);
+    }
+    setPendingCompletionDates(std::move(dates));
     setPendingCompletions(std::move(ids));
 
+    // One job ends every hold begun together.
     QPointer<Completion> self(this);
-    ScheduledJob job = m_scheduler.schedule(kCompletionHold, this, [self, taskID] {
+    auto handle = std::make_shared<ScheduledJob>();
+    ScheduledJob job = m_scheduler.schedule(kCompletionHold, this, [self, taskIDs, handle] {
         if (self)
-            self->commitCompletion(taskID);
+            self->commitCompletions(taskIDs, *handle);
     });
+    *handle = job;
     QHash<QUuid, ScheduledJob> jobs = m_completionJobs;
-    if (auto it = jobs.find(taskID); it != jobs.end())
-        it->cancel();
-    jobs.insert(taskID, job);
+    QList<ScheduledJob> replaced;
+    for (const QUuid& taskID : taskIDs) {
+        if (auto it = jobs.find(taskID); it != jobs.end()) {
+            replaced.append(*it);
+            *it = job;
+        } else {
+            jobs.insert(taskID, job);
+        }
+    }
     setCompletionJobs(std::move(jobs));
+    for (ScheduledJob& old : replaced) {
+        if (std::find(m_completionJobs.cbegin(), m_completionJobs.cend(), old) == m_completionJobs.cend())
+            old.cancel();
+    }
+}
+
+void Completion::retain(const QSet<QUuid>& taskIDs, bool retained) {
+    if (taskIDs.isEmpty())
+        return;
+    if (m_hooks.retainAllOnPage) {
+        m_hooks.retainAllOnPage(taskIDs, retained);
+        return;
+    }
+    for (const QUuid& taskID : taskIDs)
+        m_hooks.retainOnPage(taskID, retained);
 }
 
 // MARK: Commit
 
-void Completion::commitCompletion(const QUuid& taskID) {
+void Completion::commitCompletions(const QList<QUuid>& taskIDs, const ScheduledJob& job) {
+    // Only the tasks this job still holds: one taken back (or held anew) since is not its to commit.
+    QList<QUuid> held;
+    for (const QUuid& taskID : taskIDs) {
+        if (const auto it = m_completionJobs.constFind(taskID); it != m_completionJobs.cend() && *it == job)
+            held.append(taskID);
+    }
+    if (held.isEmpty())
+        return;
     // A task deleted meanwhile is passed on all the same; the store ignores it.
-    m_store.complete(taskID, std::nullopt, false, std::nullopt);
-
-    forgetPending(taskID);
-    m_hooks.retainOnPage(taskID, false);
+    m_store.asOneChange([&] {
+        for (const QUuid& taskID : std::as_const(held))
+            m_store.complete(taskID, std::nullopt, false, std::nullopt);
+    });
+    const QSet<QUuid> committed(held.cbegin(), held.cend());
+    forgetPending(committed);
+    retain(committed, false);
 }
 
 void Completion::forgetPending(const QUuid& taskID) {
+    forgetPending(QSet<QUuid>{taskID});
+}
+
+void Completion::forgetPending(const QSet<QUuid>& taskIDs) {
     QSet<QUuid> ids = m_pendingCompletions;
-    ids.remove(taskID);
-    setPendingCompletions(std::move(ids));
     QHash<QUuid, Instant> dates = m_pendingCompletionDates;
-    dates.remove(taskID);
-    setPendingCompletionDates(std::move(dates));  // the journal drops it
     QHash<QUuid, ScheduledJob> jobs = m_completionJobs;
-    if (auto it = jobs.find(taskID); it != jobs.end()) {
-        it->cancel();  // the running commit's own job, or a hold taken back
-        jobs.erase(it);
+    QList<ScheduledJob> released;
+    for (const QUuid& taskID : taskIDs) {
+        ids.remove(taskID);
+        dates.remove(taskID);
+        if (auto it = jobs.find(taskID); it != jobs.end()) {
+            if (!released.contains(*it))
+                released.append(*it);
+            jobs.erase(it);
+        }
     }
+    setPendingCompletions(std::move(ids));
+    setPendingCompletionDates(std::move(dates));  // the journal drops them
     setCompletionJobs(std::move(jobs));
+    // A job that holds no task any more is cancelled (the running commit's
+    // own job, or holds taken back); one still holding others stays.
+    for (ScheduledJob& job : released) {
+        if (std::find(m_completionJobs.cbegin(), m_completionJobs.cend(), job) == m_completionJobs.cend())
+            job.cancel();
+    }
 }
 
 void Completion::commitAllPending() {
@@ -203,11 +272,13 @@ void Completion::commitAllPending() {
             return ta < tb;
         return uuidString(a) < uuidString(b);
     });
-    for (const QUuid& id : ids) {
-        if (auto it = m_completionJobs.find(id); it != m_completionJobs.end())
-            it->cancel();
-        commitCompletion(id);
-    }
+    m_store.asOneChange([&] {
+        for (const QUuid& id : std::as_const(ids))
+            m_store.complete(id, std::nullopt, false, std::nullopt);
+    });
+    const QSet<QUuid> committed(ids.cbegin(), ids.cend());
+    forgetPending(committed);  // cancels their jobs
+    retain(committed, false);
 }
 
 // MARK: Bulk and repeating completion
@@ -251,13 +322,103 @@ int Completion::completeTasks(const QSet<QUuid>& ids) {
     }
     if (chosen.isEmpty())
         return 0;
+    // The toast names what happened: the title of one task, else the count.
+    QString toast;
+    if (chosen.size() == 1) {
+        toast = tr("Completed \u201C%1\u201D").arg(m_store.task(chosen.first())->content());
+    } else {
+        toast = tr("Completed %1 tasks").arg(QLocale(QLocale::English).toString(chosen.size()));
+    }
     m_undo.undoManager()->beginUndoGrouping();
-    for (const QUuid& id : std::as_const(chosen))
-        completeTask(id);
+    const int held = completeOpen(chosen);
     m_undo.undoManager()->setActionName(tr("Complete tasks"));
     m_undo.undoManager()->endUndoGrouping();
     m_hooks.clearSelectedTasks();
+    // After the group closed: its notice must not hide this very step's toast.
+    if (held > 0)
+        m_undo.showUndoToast(toast, true);
     return int(chosen.size());
+}
+
+int Completion::completeOpen(const QList<QUuid>& taskIDs) {
+    QList<QUuid> held;
+    bool sampleRows = false;
+    for (const QUuid& taskID : taskIDs) {
+        // A sample row that looked done goes back to its plain state: no completion.
+        if (m_handoffs.removeDoneSampleRow(taskID))
+            sampleRows = true;
+        else
+            held.append(taskID);
+    }
+    if (sampleRows)
+        m_hooks.raiseAgentRevision();
+    registerCompletionsUndo(held, true);
+    startCompletionHolds(held);
+    return int(held.size());
+}
+
+void Completion::takeBackCompletions(const QList<QUuid>& taskIDs) {
+    if (taskIDs.isEmpty())
+        return;
+    registerCompletionsUndo(taskIDs, false);
+    QSet<QUuid> pending;
+    QList<QUuid> committed;
+    for (const QUuid& taskID : taskIDs) {
+        if (m_pendingCompletions.contains(taskID))
+            pending.insert(taskID);
+        else
+            committed.append(taskID);
+        if (m_lastBoardFinished == taskID)
+            m_lastBoardFinished = std::nullopt;
+    }
+    // Held ones never reached the store; committed ones are put back. Every
+    // write of the lot reaches the views as one change.
+    forgetPending(pending);
+    m_store.asOneChange([&] {
+        for (const QUuid& taskID : std::as_const(pending)) {
+            if (const std::optional<TaskItem> task = m_store.task(taskID); task && task->completedByOrlo())
+                m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(std::nullopt); });
+            m_handoffs.removeDraftFinishedDone(taskID);
+        }
+        m_store.takeBackCompletions(committed);
+        for (const QUuid& taskID : taskIDs)
+            m_handoffs.releaseHolds(taskID);
+    });
+}
+
+void Completion::registerCompletionsUndo(const QList<QUuid>& taskIDs, bool completing) {
+    if (taskIDs.isEmpty())
+        return;
+    UndoManager& undo = *m_undo.undoManager();
+    const bool group = !undo.isUndoing() && !undo.isRedoing();
+    if (group)
+        undo.beginUndoGrouping();
+    QPointer<Completion> self(this);
+    undo.registerUndo([self, taskIDs, completing] {
+        if (self)
+            self->undoCompletionsStep(taskIDs, completing);
+    });
+    undo.setActionName(tr("Complete tasks"));
+    if (group)
+        undo.endUndoGrouping();
+}
+
+void Completion::undoCompletionsStep(const QList<QUuid>& taskIDs, bool completing) {
+    // As for one task: only those still in the state the step expects.
+    QList<QUuid> due;
+    for (const QUuid& taskID : taskIDs) {
+        const std::optional<TaskItem> task = m_store.task(taskID);
+        if (!task)
+            continue;
+        const bool pending = m_pendingCompletions.contains(taskID);
+        if (completing ? (pending || task->isCompleted() || m_store.canUndoCompletion(taskID))
+                       : (!pending && !task->isCompleted()))
+            due.append(taskID);
+    }
+    if (completing)
+        takeBackCompletions(due);
+    else
+        completeOpen(due);
 }
 
 void Completion::completeRepeatingNow(const QUuid& taskID, bool forever) {

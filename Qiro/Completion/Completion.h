@@ -56,8 +56,12 @@ public:
     struct Hooks {
         // Whether the current page lists the task.
         std::function<bool(const QUuid& taskID)> pageShows;
+        // Those of the tasks the current page lists, read at once; unset: pageShows one by one.
+        std::function<QSet<QUuid>(const QList<QUuid>& taskIDs)> pageShowsOf;
         // Keeps the task on the page while its completion is held (true), or lets it go.
         std::function<void(const QUuid& taskID, bool retain)> retainOnPage;
+        // The same for many tasks at once; unset: retainOnPage one by one.
+        std::function<void(const QSet<QUuid>& taskIDs, bool retain)> retainAllOnPage;
         // A sample row changed its hand-off look.
         std::function<void()> raiseAgentRevision;
         // The selection: the current task, and the multiple selection.
@@ -103,8 +107,10 @@ public:
     // Completes the selected tasks that are open, as one "Complete tasks" step.
     void completeTasks();
     // Completes the open, not pending tasks of `ids` not covered by a selected
-    // ancestor, in page order, as one step "Complete tasks"; empties the
-    // selection only when something was completed. Answers how many.
+    // ancestor, in page order, as one step "Complete tasks" with a toast that
+    // says so; empties the selection only when something was completed.
+    // Their holds end together, in one store change, and Undo takes them all
+    // back in one. Answers how many.
     int completeTasks(const QSet<QUuid>& ids);
     // False when one of the task's ancestors is in `ids` (loops end the walk).
     bool hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const;
@@ -142,12 +148,23 @@ private:
     void setCompletionJobs(QHash<QUuid, ScheduledJob> jobs);
     void setPressedTask(const std::optional<QUuid>& taskID);
     void journalPendingCompletions();
-    void startCompletionHold(const QUuid& taskID);
-    void commitCompletion(const QUuid& taskID);
+    // Makes the tasks pending completions whose holds end together, in one commit.
+    void startCompletionHolds(const QList<QUuid>& taskIDs);
+    // Commits those of the tasks still held by `job`, in one store change.
+    void commitCompletions(const QList<QUuid>& taskIDs, const ScheduledJob& job);
     void forgetPending(const QUuid& taskID);
+    void forgetPending(const QSet<QUuid>& taskIDs);
+    void retain(const QSet<QUuid>& taskIDs, bool retain);
     void registerCompletionUndo(const QUuid& taskID, bool completing);
     void undoCompletionStep(const QUuid& taskID, bool completing);
     void takeBackCompletion(const QUuid& taskID);
+    // "Complete tasks" as one undo action over the set: completing takes them
+    // all back, a taking-back completes them all again.
+    void registerCompletionsUndo(const QList<QUuid>& taskIDs, bool completing);
+    void undoCompletionsStep(const QList<QUuid>& taskIDs, bool completing);
+    // Holds the completions of the tasks as one undo action; how many were held.
+    int completeOpen(const QList<QUuid>& taskIDs);
+    void takeBackCompletions(const QList<QUuid>& taskIDs);
 
     Store& m_store;
     DelayScheduler& m_scheduler;

@@ -7,6 +7,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageViews/PageViews.h"
+#include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/ToPlaceListModel.h"
 #include "QiroCore/Store/Store.h"
 
@@ -14,6 +15,16 @@ namespace qiro {
 
 bool ListPageTasks::shows(const QUuid& taskID) const {
     return m_sources.projector.currentProjection()->matches().contains(taskID);
+}
+
+QSet<QUuid> ListPageTasks::showsOf(const QList<QUuid>& taskIDs) const {
+    const std::shared_ptr<PageProjection> projection = m_sources.projector.currentProjection();
+    QSet<QUuid> shown;
+    for (const QUuid& taskID : taskIDs) {
+        if (projection->matches().contains(taskID))
+            shown.insert(taskID);
+    }
+    return shown;
 }
 
 QList<QUuid> ListPageTasks::taskOrder() const {

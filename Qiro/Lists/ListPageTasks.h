@@ -22,6 +22,8 @@ public:
     explicit ListPageTasks(PageSources sources) : m_sources(sources) {}
 
     bool shows(const QUuid& taskID) const override;
+    // The page worked out once for all of them.
+    QSet<QUuid> showsOf(const QList<QUuid>& taskIDs) const override;
     QList<QUuid> taskOrder() const override;
 
     // The list on screen (the last one made active); none clears it.

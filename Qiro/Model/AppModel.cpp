@@ -206,7 +206,18 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     Completion::Hooks completion;
     completion.pageShows = [this](const QUuid& taskID) { return m_pageTasks->shows(taskID); };
+    completion.pageShowsOf = [this](const QList<QUuid>& taskIDs) { return m_pageTasks->showsOf(taskIDs); };
     completion.retainOnPage = retainOnPage;
+    completion.retainAllOnPage = [this](const QSet<QUuid>& taskIDs, bool retain) {
+        QSet<QUuid> retained = m_pageFeature->pageRetained();
+        for (const QUuid& taskID : taskIDs) {
+            if (retain)
+                retained.insert(taskID);
+            else
+                retained.remove(taskID);
+        }
+        m_pageFeature->setPageRetained(std::move(retained));
+    };
     completion.raiseAgentRevision = [this] { m_rows->raiseAgentRevision(); };
     completion.selectedTask = [this] { return m_selection->selectedTask(); };
     completion.selectedTaskIDs = [this] { return m_selection->selectedTasks(); };
@@ -237,6 +248,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     bulkBar.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
         m_taskActions->moveTasksToSection(ids, sectionID, projectID);
     };
+    bulkBar.dropLeftPage = [this](const QList<QUuid>& moved) { dropMovedOffPage(moved); };
     m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, std::move(bulkBar), this);
     // The row inputs read the features above; the model raises their revision
     // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
@@ -695,6 +707,37 @@ QString AppModel::inboxProjectID() const {
 
 QList<QUuid> AppModel::pageTaskOrder() const {
     return m_pageTasks->taskOrder();
+}
+
+void AppModel::dropMovedOffPage(const QList<QUuid>& moved) {
+    const QSet<QUuid> movedIDs(moved.cbegin(), moved.cend());
+    // A task moved along with a moved ancestor (a subtask) left with it.
+    const auto wasMoved = [&](const QUuid& taskID) {
+        QSet<QUuid> seen;
+        for (std::optional<QUuid> id = taskID; id && !seen.contains(*id);) {
+            if (movedIDs.contains(*id))
+                return true;
+            seen.insert(*id);
+            const std::optional<TaskItem> task = m_store.task(*id);
+            id = task ? task->parentID() : std::nullopt;
+        }
+        return false;
+    };
+    const auto left = [&](const QUuid& taskID) { return wasMoved(taskID) && !m_pageTasks->shows(taskID); };
+    QSet<QUuid> kept;
+    for (const QUuid& taskID : m_selection->selectedTasks()) {
+        if (!left(taskID))
+            kept.insert(taskID);
+    }
+    if (kept.size() != m_selection->selectedTasks().size()) {
+        m_selection->setSelectedTasks(kept);
+        if (m_selection->selectionAnchor() && !kept.contains(*m_selection->selectionAnchor()))
+            m_selection->setSelectionAnchor(std::nullopt);
+    }
+    if (m_selection->selectedTask() && left(*m_selection->selectedTask()))
+        m_selection->setSelectedTask(std::nullopt);
+    if (m_sidePane->openTask() && left(*m_sidePane->openTask()))
+        m_sidePane->setOpenTask(std::nullopt);
 }
 
 }  // namespace qiro

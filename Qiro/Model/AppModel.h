@@ -230,6 +230,10 @@ public:
     // The current page's tasks in display order, from the page's list the list pages register.
     QList<QUuid> pageTaskOrder() const;
     CurrentPageTasks* currentPageTasks() const { return m_pageTasks.get(); }
+    // After the bulk bar moved tasks: those that left the page (with their
+    // subtasks) leave the selection and the current row, and the pane closes
+    // on one of them.
+    void dropMovedOffPage(const QList<QUuid>& moved);
     // The start page picked the local model: it becomes the connection, and
     // the waiting task goes on as with any new connection.
     void useLocalModel(const QString& modelName);

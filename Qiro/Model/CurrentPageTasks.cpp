@@ -6,6 +6,15 @@ bool CurrentPageTasks::shows(const QUuid&) const {
     return false;
 }
 
+QSet<QUuid> CurrentPageTasks::showsOf(const QList<QUuid>& taskIDs) const {
+    QSet<QUuid> shown;
+    for (const QUuid& taskID : taskIDs) {
+        if (shows(taskID))
+            shown.insert(taskID);
+    }
+    return shown;
+}
+
 QList<QUuid> CurrentPageTasks::taskOrder() const {
     return {};
 }

@@ -5,6 +5,7 @@
 // Main thread only.
 
 #include <QList>
+#include <QSet>
 #include <QUuid>
 
 namespace qiro {
@@ -15,6 +16,8 @@ public:
 
     // Whether the task is among the tasks the current page shows.
     virtual bool shows(const QUuid& taskID) const;
+    // Those of the tasks it shows (many at once: a bulk completion).
+    virtual QSet<QUuid> showsOf(const QList<QUuid>& taskIDs) const;
     // The ids of the current page's tasks in display order (range selection).
     virtual QList<QUuid> taskOrder() const;
     // Refreshes the page's mark state after the task was opened.

@@ -8,6 +8,8 @@
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/CompletionRecord.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <limits>
 
@@ -24,7 +26,30 @@ PageEdits::PageEdits(Store& store, UndoToasts& undo, Selection& selection, Board
       m_hooks(std::move(hooks)) {}
 
 QString PageEdits::taskCountText(qsizetype count) {
-    return plural::counted(count, u"task", u"tasks");
+    // Digits grouped as the program's English words are ("1,443 tasks").
+    return QLocale(QLocale::English).toString(qint64(count)) + QLatin1Char(' ') +
+           plural::form(count, u"task", u"tasks");
+}
+
+QString PageEdits::bulkChangeToast(const Store::BulkEdit& edit, qsizetype count) {
+    const QString tasks = taskCountText(count);
+    if (const auto* date = std::get_if<Store::BulkEdit::Date>(&edit.edit)) {
+        const QString words = date->words.trimmed();
+        if (words.compare(QStringLiteral("no date"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Took the date off ") + tasks;
+        return QStringLiteral("Moved ") + tasks + QStringLiteral(" to ") + words;
+    }
+    if (const auto* priority = std::get_if<Store::BulkEdit::SetPriority>(&edit.edit))
+        return QStringLiteral("Set ") + tasks + QStringLiteral(" to priority ") +
+               QString::number(int(priority->priority));
+    if (const auto* add = std::get_if<Store::BulkEdit::AddLabel>(&edit.edit)) {
+        QString name = add->label.trimmed();
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));  // as the store writes it
+        return QStringLiteral("Added @") + name + QStringLiteral(" to ") + tasks;
+    }
+    if (const auto* remove = std::get_if<Store::BulkEdit::RemoveLabel>(&edit.edit))
+        return QStringLiteral("Removed @") + remove->label.trimmed() + QStringLiteral(" from ") + tasks;
+    return QStringLiteral("Cleared the labels on ") + tasks;
 }
 
 // MARK: Sections
@@ -55,7 +80,7 @@ bool PageEdits::moveTask(const QUuid& taskID, const QUuid& columnID, qsizetype i
 
 Store::BulkEditOutcome PageEdits::applyBulkChange(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
                                                   const QString& name) {
-    const QString toast = QStringLiteral("Changed ") + taskCountText(taskIDs.size());
+    const QString toast = bulkChangeToast(edit, taskIDs.size());
     const Snapshot before = m_store.snapshot();
     Store::BulkEditOutcome outcome = m_store.bulkEdit(QSet<QUuid>(taskIDs.cbegin(), taskIDs.cend()), edit);
     m_undo.registerUndo(name, before, toast);

@@ -63,8 +63,11 @@ public:
     PageEdits(Store& store, UndoToasts& undo, Selection& selection, Boards& boards, SidePane& pane, Hooks hooks,
               QObject* parent);
 
-    // "1 task", else the count and " tasks".
+    // "1 task", else the count with its digits grouped and " tasks" ("1,443 tasks").
     static QString taskCountText(qsizetype count);
+    // What a bulk change of `count` tasks did, in the toast's words: "Set 3
+    // tasks to priority 1", "Took the date off 2 tasks", "Added @errand to 1 task".
+    static QString bulkChangeToast(const Store::BulkEdit& edit, qsizetype count);
 
     // MARK: Sections and moving tasks
 

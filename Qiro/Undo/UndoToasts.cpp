@@ -102,7 +102,9 @@ void UndoToasts::undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, co
     // The store answers true whenever it wrote the data back, also when the
     // save that follows fails (that shows through its storage error), so the
     // inverse step and the selection clean-up follow every restore.
-    if (m_store.restore(*delta, std::nullopt)) {
+    // The write starts at once but is not waited for: the window stays free
+    // while thousands of rows go to disk.
+    if (m_store.restore(*delta, std::nullopt, false)) {
         registerUndo(name, now, std::nullopt);
         callHook(m_hooks.dropMissingSelection);
     } else {

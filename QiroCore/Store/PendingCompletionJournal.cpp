@@ -109,6 +109,16 @@ bool JournalTracker::mayHold(const QUuid& taskID) const {
     return std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), [&](const auto& w) { return names(w.second); });
 }
 
+bool JournalTracker::mayHoldAny(const QSet<QUuid>& taskIDs) const {
+    const auto names = [&](const QList<JournaledCompletion>& entries) {
+        return std::any_of(entries.cbegin(), entries.cend(),
+                           [&](const JournaledCompletion& e) { return taskIDs.contains(e.id); });
+    };
+    if (names(m_onDisk))
+        return true;
+    return std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), [&](const auto& w) { return names(w.second); });
+}
+
 std::shared_ptr<PendingCompletionJournal> PendingCompletionJournal::live(std::shared_ptr<StoreFileSystem> files) {
     return std::make_shared<FileCompletionJournal>(files ? std::move(files) : StoreFileSystem::live());
 }

@@ -14,6 +14,7 @@
 #include "QiroCore/Store/StoreFileSystem.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <memory>
@@ -69,6 +70,8 @@ public:
     const QList<JournaledCompletion>& intended() const { return m_intended; }
     // Whether any list the file may hold names the task.
     bool mayHold(const QUuid& taskID) const;
+    // Whether any list the file may hold names one of the tasks.
+    bool mayHoldAny(const QSet<QUuid>& taskIDs) const;
 
 private:
     QList<JournaledCompletion> m_onDisk;

@@ -30,6 +30,12 @@ Store::BulkEditOutcome Store::bulkEdit(const QSet<QUuid>& ids, const BulkEdit& e
             outcome.missing.append(id);
     }
 
+    // One observed change: the views update once, by the difference.
+    asOneChange([&] { applyBulkEdit(tasks, edit, outcome); });
+    return outcome;
+}
+
+void Store::applyBulkEdit(const QList<TaskItem>& tasks, const BulkEdit& edit, BulkEditOutcome& outcome) {
     for (const TaskItem& t : tasks) {
         bool applied = false;
         if (const auto* date = std::get_if<BulkEdit::Date>(&edit.edit)) {
@@ -55,7 +61,6 @@ Store::BulkEditOutcome Store::bulkEdit(const QSet<QUuid>& ids, const BulkEdit& e
         }
         (applied ? outcome.changed : outcome.refused).append(t.id());
     }
-    return outcome;
 }
 
 }  // namespace qiro

@@ -37,7 +37,7 @@ void Store::setTimeZone(const QString& timeZoneId) {
     scheduleSave();
 }
 
-bool Store::restore(const RestorableDelta& delta, const std::optional<QString>& timeZoneId) {
+bool Store::restore(const RestorableDelta& delta, const std::optional<QString>& timeZoneId, bool waitForWrite) {
     std::optional<Snapshot> restored = delta.apply(m_snapshot);
     if (!restored)
         return false;
@@ -96,7 +96,10 @@ bool Store::restore(const RestorableDelta& delta, const std::optional<QString>& 
     scheduleSave();
     // The answer is whether the document was restored, which it now is; a write
     // that fails shows in storageError (saveFailed) like any other save.
-    save();
+    if (waitForWrite)
+        save();
+    else if (m_writesInFlight == 0)
+        flushScheduledSave();  // on its way now; one in flight starts it when it ends
     return true;
 }
 

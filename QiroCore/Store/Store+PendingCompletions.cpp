@@ -17,6 +17,7 @@
 #include "QiroCore/Store/StoreWriterLink.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qiro {
 
@@ -50,20 +51,29 @@ void Store::journalPendingCompletions(const QHash<QUuid, Instant>& pending) {
     if (!m_fileURL || !m_persistence || m_savingDisabled)
         return;
     flushScheduledSave();  // the data the ticks refer to goes first
-    QList<JournaledCompletion> entries;
-    entries.reserve(pending.size());
+    // Each id's text is made once: a bulk completion journals thousands of
+    // ticks of the same moment, ordered by it.
+    struct Keyed {
+        JournaledCompletion entry;
+        QString idText;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(pending.size()));
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        const std::optional<TaskItem> t = task(it.key());
         std::optional<Instant> due;
-        if (t && t->due())
-            due = t->due()->date;
-        entries.append(JournaledCompletion{it.key(), it.value(), due});
+        if (const std::optional<qsizetype> pos = m_index.positionOf(it.key()); pos && m_snapshot.tasks.at(*pos).due())
+            due = m_snapshot.tasks.at(*pos).due()->date;
+        keyed.push_back(Keyed{JournaledCompletion{it.key(), it.value(), due}, uuidString(it.key())});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const JournaledCompletion& a, const JournaledCompletion& b) {
-        if (a.at != b.at)
-            return a.at < b.at;
-        return uuidString(a.id) < uuidString(b.id);  // one order for ticks of the same moment
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.entry.at != b.entry.at)
+            return a.entry.at < b.entry.at;
+        return a.idText < b.idText;  // one order for ticks of the same moment
     });
+    QList<JournaledCompletion> entries;
+    entries.reserve(qsizetype(keyed.size()));
+    for (Keyed& k : keyed)
+        entries.append(std::move(k.entry));
     writeJournal(entries);
 }
 
@@ -104,11 +114,17 @@ void Store::replayPendingCompletions() {
 }
 
 void Store::forgetJournaled(const QUuid& id) {
-    if (!m_fileURL || !m_persistence || m_savingDisabled || !m_journalTracker.mayHold(id))
+    forgetJournaled(QSet<QUuid>{id});
+}
+
+void Store::forgetJournaled(const QSet<QUuid>& ids) {
+    if (!m_fileURL || !m_persistence || m_savingDisabled)
+        return;
+    if (!m_journalTracker.mayHoldAny(ids))
         return;
     QList<JournaledCompletion> kept = m_journalTracker.intended();
-    kept.removeIf([&](const JournaledCompletion& e) { return e.id == id; });
-    // Queued now, ahead of the save that records the reopened task.
+    kept.removeIf([&](const JournaledCompletion& e) { return ids.contains(e.id); });
+    // Queued now, ahead of the save that records the reopened tasks.
     writeJournal(kept);
 }
 

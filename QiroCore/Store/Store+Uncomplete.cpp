@@ -25,6 +25,16 @@ std::optional<qsizetype> latestRecord(const QList<CompletionRecord>& records, co
 
 bool Store::undoCompletion(const QUuid& id) {
     requireMainThread();
+    if (!putBackCompletedTasks(id))
+        return false;
+    if (const std::optional<qsizetype> record = latestRecord(m_snapshot.completions, id))
+        change([&](Snapshot& s) { s.completions.removeAt(*record); });
+    forgetJournaled(id);
+    scheduleSave();
+    return true;
+}
+
+bool Store::putBackCompletedTasks(const QUuid& id) {
     const auto entry = m_completionChanges.find(id);
     if (entry == m_completionChanges.end())
         return false;
@@ -46,11 +56,47 @@ bool Store::undoCompletion(const QUuid& id) {
             t.setDue(c.before.due());
         writeTask(*pos, std::move(t));
     }
-    if (const std::optional<qsizetype> record = latestRecord(m_snapshot.completions, id))
-        change([&](Snapshot& s) { s.completions.removeAt(*record); });
-    forgetJournaled(id);
-    scheduleSave();
     return true;
+}
+
+QSet<QUuid> Store::takeBackCompletions(const QList<QUuid>& ids) {
+    requireMainThread();
+    QSet<QUuid> reopened;
+    asOneChange([&] {
+        for (const QUuid& id : ids) {
+            if (putBackCompletedTasks(id)) {
+                reopened.insert(id);
+                continue;
+            }
+            const std::optional<qsizetype> pos = m_index.positionOf(id);
+            if (!pos || !m_snapshot.tasks.at(*pos).isCompleted())
+                continue;
+            TaskItem t = m_snapshot.tasks.at(*pos);
+            t.setCompletedAt(std::nullopt);
+            t.setCompletedByOrlo(std::nullopt);
+            t.setStatus(TaskStatus::open);
+            writeTask(*pos, std::move(t));
+            reopened.insert(id);
+        }
+        // Each reopened task loses its latest record: one walk from the end, one removal.
+        QSet<QUuid> wanted = reopened;
+        QSet<qsizetype> dropped;
+        for (qsizetype i = m_snapshot.completions.size() - 1; i >= 0 && !wanted.isEmpty(); --i) {
+            if (wanted.remove(m_snapshot.completions.at(i).taskID))
+                dropped.insert(i);
+        }
+        if (!dropped.isEmpty()) {
+            change([&](Snapshot& s) {
+                qsizetype i = 0;
+                s.completions.removeIf([&](const CompletionRecord&) { return dropped.contains(i++); });
+            });
+        }
+    });
+    if (!reopened.isEmpty()) {
+        forgetJournaled(reopened);
+        scheduleSave();
+    }
+    return reopened;
 }
 
 void Store::uncomplete(const QUuid& id) {

@@ -50,6 +50,13 @@ void Store::setSnapshot(Snapshot snapshot) {
     change([&](Snapshot& s) { s = std::move(snapshot); });
 }
 
+void Store::endOneChange() {
+    if (--m_oneChangeDepth > 0 || !m_oneChangeMade)
+        return;
+    m_oneChangeMade = false;
+    Q_EMIT snapshotChanged();
+}
+
 void Store::writeTask(qsizetype pos, TaskItem task) {
     // The index follows inside the observed change: listeners of
     // snapshotChanged read through it at once.

@@ -154,6 +154,12 @@ public:
     // caller rebuilds the index (see replaceDocument for the full step).
     void setSnapshot(Snapshot snapshot);
     quint64 revision() const { return m_revision; }
+    // Runs `edit` (any store operations) as one observed change: listeners hear
+    // snapshotChanged once, after it, however many changes it made; nothing
+    // when it changed nothing. Nests. A change of many tasks is made this way
+    // so that views update once, by the difference.
+    template <typename Edit>
+    auto asOneChange(Edit&& edit) -> std::invoke_result_t<Edit&>;
     const StoreIndex& index() const { return m_index; }
     // The store calendar: it carries the store's time zone and decides every day boundary.
     const CivilCalendar& calendar() const { return m_calendar; }
@@ -207,7 +213,9 @@ public:
     // Puts an earlier state back and saves at once. True when the document was
     // restored; false when the delta does not fit (nothing changes). A failed
     // write of the restored document shows in storageError (saveFailed).
-    bool restore(const RestorableDelta& delta, const std::optional<QString>& timeZoneId);
+    // `waitForWrite` false starts the write at once without waiting for it
+    // (the window's Undo: a restore of thousands of rows would hold it).
+    bool restore(const RestorableDelta& delta, const std::optional<QString>& timeZoneId, bool waitForWrite = true);
     // Announces a change without changing data (the calendar day changed).
     void refreshDay();
 
@@ -632,6 +640,10 @@ public:
     bool undoCompletion(const QUuid& id);
     // undoCompletion, else reopens the task alone and removes its latest record.
     void uncomplete(const QUuid& id);
+    // For each task: undoCompletion, else a completed task is reopened alone
+    // and loses its latest record; as one observed change with one journal
+    // rewrite. The ids reopened.
+    QSet<QUuid> takeBackCompletions(const QList<QUuid>& ids);
     bool canUndoCompletion(const QUuid& id) const;
     // Open tasks due today or earlier outside archived projects.
     int todayCount() const;
@@ -664,7 +676,8 @@ public:
         QList<QUuid> missing;        // no task has the id
         bool appliedToAll() const { return dateUnderstood && refused.isEmpty() && missing.isEmpty(); }
     };
-    // Applies one edit to every task, each through the single-task operations.
+    // Applies one edit to every task, each through the single-task operations,
+    // as one observed change.
     BulkEditOutcome bulkEdit(const QSet<QUuid>& ids, const BulkEdit& edit);
 
     // MARK: Moving and reordering (Store+Moves.cpp)
@@ -809,11 +822,25 @@ private:
     // One observed change: announce, edit the document in place, count, announce.
     template <typename Edit>
     void change(Edit&& edit) {
+        if (m_oneChangeDepth > 0) {
+            // Inside asOneChange: announced once before the first change, and once after the last.
+            if (!m_oneChangeMade) {
+                m_oneChangeMade = true;
+                Q_EMIT snapshotAboutToChange();
+            }
+            edit(m_snapshot);
+            ++m_revision;
+            return;
+        }
         Q_EMIT snapshotAboutToChange();
         edit(m_snapshot);
         ++m_revision;  // unsigned: wraps at 2^64
         Q_EMIT snapshotChanged();
     }
+    void beginOneChange() { ++m_oneChangeDepth; }
+    void endOneChange();
+    int m_oneChangeDepth = 0;
+    bool m_oneChangeMade = false;
     // Writes the task at `pos` back in one observed change and refreshes its index entry.
     void writeTask(qsizetype pos, TaskItem task);
     void rebuildIndex();
@@ -876,6 +903,10 @@ private:
     void mutateTasks(const QList<qsizetype>& positions, const std::function<void(qsizetype, TaskItem&)>& edit);
     // Drops a taken-back completion from the journal file at once.
     void forgetJournaled(const QUuid& id);
+    void forgetJournaled(const QSet<QUuid>& ids);
+    // The task writes of undoCompletion, without its record and journal entry.
+    bool putBackCompletedTasks(const QUuid& id);
+    void applyBulkEdit(const QList<TaskItem>& tasks, const BulkEdit& edit, BulkEditOutcome& outcome);
     // Hands a new journal to the writer queue; the outcome comes back to the tracker.
     void writeJournal(const QList<JournaledCompletion>& entries);
     PendingCompletionJournal& completionJournal();
@@ -928,6 +959,17 @@ private:
     void finishImport(quint64 generation, quint64 baseRevision, ImportOutcome outcome, Snapshot copies,
                       const std::function<void(std::optional<QString>)>& done);
 };
+
+template <typename Edit>
+auto Store::asOneChange(Edit&& edit) -> std::invoke_result_t<Edit&> {
+    requireMainThread();
+    struct Scope {
+        Store& store;
+        explicit Scope(Store& s) : store(s) { store.beginOneChange(); }
+        ~Scope() { store.endOneChange(); }
+    } scope(*this);
+    return edit();
+}
 
 template <typename Job>
 auto Store::writerSync(Job&& job) -> std::invoke_result_t<Job&> {

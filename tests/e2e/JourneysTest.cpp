@@ -462,8 +462,8 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
 // Three rows selected with Control-click, then every action of the bulk bar
 // on them, each checked in the store: priority, date, labels (new, add,
 // remove, clear), section, project, complete (and Undo), delete (confirmed,
-// and Undo), Done. Completing or deleting empties the selection, and Undo
-// brings the tasks back unselected.
+// and Undo), Done. Completing or deleting empties the selection, and so does
+// moving the tasks off the page; Undo brings the tasks back unselected.
 TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     start();
     leaveStartPage();
@@ -531,13 +531,20 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     bulkMenu(QStringLiteral("Labels"), {QStringLiteral("Clear labels")});
     waitForStore(labelled({}), QStringLiteral("no labels on any of the three"));
 
+    // Moved off the page, the three leave the selection: the bar goes with them.
     bulkMenu(QStringLiteral("Section"), {QStringLiteral("Home"), QStringLiteral("Errands")});
     waitForStore(allThree(QStringLiteral("section_id = (SELECT id FROM section WHERE name = 'Errands')")),
                  QStringLiteral("the section"));
+    waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar of three tasks moved away"));
+    openProject(QStringLiteral("Home"));
+    selectThree(titles);
     bulkMenu(QStringLiteral("Project"), {QStringLiteral("Inbox")});
     waitForStore(allThree(QStringLiteral("project_id = (SELECT id FROM project WHERE is_inbox = 1) "
                                          "AND section_id IS NULL")),
                  QStringLiteral("moved back to the Inbox"));
+    waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar of three tasks moved back"));
+    openPage(QStringLiteral("Inbox"));
+    selectThree(titles);
     expectAlive(QStringLiteral("bulk edits"));
     shoot(QStringLiteral("bulk-edited"));
 
@@ -555,6 +562,7 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
             << "a bulk bar after " << step.toStdString();
     };
     bulkButton(QStringLiteral("Complete"));
+    findStarting(QStringLiteral("Completed 3 tasks"));
     waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar of three completed tasks"));
     waitForStore(allThree(QStringLiteral("completed_at IS NOT NULL")), QStringLiteral("three completed"));
     for (const QString& title : titles)

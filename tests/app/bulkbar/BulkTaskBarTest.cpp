@@ -93,7 +93,7 @@ TEST_F(BulkTaskBarTest, NoDateFromTheMenuClearsBothAndUndoRestores) {
     EXPECT_FALSE(rig.task(b).due());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule tasks"));
     ASSERT_TRUE(model.undoToasts()->undoToast());
-    EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Changed 2 tasks"));
+    EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Took the date off 2 tasks"));
     model.undoToasts()->undo();
     EXPECT_TRUE(rig.task(a).due());
 }

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.edits->applyBulkChange({f.a, f.b}, Store::BulkEdit{Store::BulkEdit::SetPriority{Priority::p1}},
                                               QStringLiteral("Set priority"));
                  },
-                 "Set priority", "Changed 2 tasks"},
+                 "Set priority", "Set 2 tasks to priority 1"},
         StepCase{"deleteLabel", [](PageEditsAlone& f) { f.edits->deleteLabel(QStringLiteral("home")); },
                  "Delete label", "Deleted @home"},
         StepCase{"addLabel", [](PageEditsAlone& f) { f.edits->addLabelFromPage(QStringLiteral("errand")); },

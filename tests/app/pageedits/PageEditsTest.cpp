@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {a, b}, Store::BulkEdit{Store::BulkEdit::SetPriority{Priority::p1}}, QStringLiteral("Set priority"));
                      EXPECT_EQ(outcome.changed.size(), 2);
                  },
-                 "Set priority", "Changed 2 tasks"},
+                 "Set priority", "Set 2 tasks to priority 1"},
         EditCase{"deleteLabel",
                  [](auto& r, auto&, auto&, auto& a, auto&) {
                      r.store->update(a, [](TaskItem& t) { t.setLabels({QStringLiteral("home")}); });

@@ -89,10 +89,11 @@ TEST_F(BulkBar, EveryActionReachesTheSelectedTasks) {
          [](const TaskItem& t) { return t.labels() == QStringList{QStringLiteral("errand")}; }, true},
         {"Labels, New label", {"bulkLabels", "bulkNewLabel"}, "post", "Add label",
          [](const TaskItem& t) { return t.labels().contains(QStringLiteral("post")); }, true},
+        // Moved off the Inbox: they leave the selection with the page.
         {"Project", {"bulkProject", "bulkProject_Home"}, {}, "Move tasks",
-         [this](const TaskItem& t) { return t.projectID() == home; }, true},
+         [this](const TaskItem& t) { return t.projectID() == home; }, false},
         {"Section", {"bulkSection", "bulkSectionMenu_Home", "bulkSection_Home_Later"}, {}, "Move tasks to section",
-         [this](const TaskItem& t) { return t.sectionID().value_or(QUuid()) == later; }, true},
+         [this](const TaskItem& t) { return t.sectionID().value_or(QUuid()) == later; }, false},
         {"Complete", {"bulkComplete"}, {}, "Complete tasks",
          [this](const TaskItem& t) { return model->completion()->isPendingCompletion(t.id()); }, false},
     };

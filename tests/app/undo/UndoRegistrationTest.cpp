@@ -131,7 +131,9 @@ TEST_F(UndoRegistrationTest, AFailedSaveAfterARestoreStillGivesRedoAndCleansTheS
     rig.settle();
     rig.disk->failNextSaves(1);
     toasts.undo();
-    EXPECT_TRUE(rig.store->saveFailed()) << "the failure shows through the storage error";
+    // The write starts at once; the window does not wait for it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.store->saveFailed(); }, 10000))
+        << "the failure shows through the storage error";
     EXPECT_FALSE(rig.exists(added));
     EXPECT_TRUE(undo.canRedo());
     EXPECT_FALSE(model.selection()->selectedTask());

@@ -61,7 +61,8 @@ TEST_F(UndoToastTest, UndoFromTheToastRestoresRegistersRedoAndShowsNoNewToast) {
 }
 
 // Every kind of activity on the undo manager hides a toast, whether it
-// offers Undo or is a plain notice.
+// offers Undo or is a plain notice. Completing the selection then shows its
+// own toast in the old one's place.
 struct HideCase {
     const char* name;
     bool allowsUndo;
@@ -78,7 +79,8 @@ TEST_P(HideTest, UndoActivityHidesTheToast) {
     t.edit(QStringLiteral("c"), std::nullopt);
     t.toasts.showUndoToast(QStringLiteral("shown"), c.allowsUndo);
     c.act(t);
-    EXPECT_FALSE(t.toasts.undoToast());
+    EXPECT_TRUE(!t.toasts.undoToast() || t.toasts.undoToast()->text.startsWith(QStringLiteral("Completed \u201C")))
+        << t.toasts.undoToast()->text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -187,6 +187,48 @@ TEST_F(CompletionTest, TakingBackSkipsASubtaskDeletedMeanwhile) {
     EXPECT_FALSE(exists(sub));
 }
 
+// Many completions taken back at once end as taking each back would, in one
+// change of the store: kept ones put back with their trees, one without kept
+// changes reopened alone, each losing only its latest record.
+TEST_F(CompletionTest, TakingManyBackAtOnceIsTakingEachBackInOneChange) {
+    const QUuid top = addTask(project, QStringLiteral("top"));
+    const QUuid child = addTask(project, QStringLiteral("child"), top);
+    const QUuid plain = addTask(project, QStringLiteral("plain"));
+    const QUuid other = addTask(project, QStringLiteral("other"));
+    const QUuid earlier = addTask(completed(task(project, QStringLiteral("earlier")), at(2025, 3, 10)));
+    for (const Instant when : {at(2025, 3, 1), at(2025, 3, 10)})
+        doc.completions.append(CompletionRecord{QUuid::createUuid(), earlier, QStringLiteral("earlier"), project, when});
+    const QUuid weeklyTask = weekly(at(2025, 3, 14));
+    open();
+    store->complete(top);
+    store->complete(other);
+    store->complete(plain);
+    store->complete(weeklyTask);
+    int changes = 0;
+    QObject::connect(store.get(), &Store::snapshotChanged, [&] { ++changes; });
+
+    const QSet<QUuid> reopened = store->takeBackCompletions({top, plain, earlier, weeklyTask, QUuid::createUuid()});
+    EXPECT_EQ(reopened, (QSet<QUuid>{top, plain, earlier, weeklyTask}));
+    EXPECT_EQ(changes, 1);
+    for (const QUuid& id : {top, child, plain, earlier})
+        EXPECT_FALSE(stored(id).isCompleted());
+    EXPECT_EQ(stored(weeklyTask).due()->date, at(2025, 3, 14)) << "the repeating task is back on its date";
+    EXPECT_TRUE(stored(other).isCompleted()) << "not asked for";
+    for (const QUuid& id : {top, plain, weeklyTask})
+        EXPECT_EQ(recordsOf(id), 0);
+    ASSERT_EQ(recordsOf(earlier), 1);
+    EXPECT_EQ(recordsOf(other), 1);
+    for (const CompletionRecord& r : snap().completions) {
+        if (r.taskID == earlier)
+            EXPECT_EQ(r.at, at(2025, 3, 1)) << "the latest record went";
+    }
+    EXPECT_TRUE(indexIsFresh());
+    EXPECT_TRUE(store->takeBackCompletions({other}).contains(other));
+    const Mark start = mark();
+    EXPECT_TRUE(store->takeBackCompletions({other, QUuid::createUuid()}).isEmpty());
+    expectUnchanged(start);
+}
+
 TEST_F(CompletionTest, TodayCountsOpenTasksDueTodayOrEarlierOutsideArchivedProjects) {
     Project shelf = qiro::taskstest::project(QStringLiteral("Shelf"));
     shelf.archived = true;
