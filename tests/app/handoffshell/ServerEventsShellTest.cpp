@@ -4,7 +4,7 @@
 //   address, suggested subtasks, a question) change nothing, now or when the
 //   journal is replayed at the next start;
 // - an event over the reply's size cap is passed over and the next one still
-//   arrives;
+//   arrives; when it was the run's last word, the owner is told on the task;
 // - a flood of progress reports is kept whole and shows as one line;
 // - a Talk step whose connection drops before any reply is sent once more,
 //   signed anew, and answered; the owner is never told to reconnect.
@@ -148,6 +148,26 @@ TEST_F(ServerEventsShell, AnEventOverTheSizeCapIsPassedOverAndTheNextOneArrives)
     for (const testsupport::LogCapture::Line& line : log.lines())
         lines += line.message.contains(QStringLiteral("hand-off event 1 skipped")) ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+// The run's last word could not be read: the task is not left working for
+// good; its owner is told on the task, and the link stops waiting for the run.
+TEST_F(ServerEventsShell, AnUnreadableLastReportEndsTheRunAndTellsTheOwner) {
+    const QUuid mine = addTask(QStringLiteral("Compare phone plans"));
+    const QString runId = handOff(mine);
+    ASSERT_FALSE(runId.isEmpty());
+    ASSERT_TRUE(model().handoffs()->handoffDraft(mine).has_value());
+    QJsonObject ready = replyJson(QStringLiteral("ready"), QStringLiteral("Here is the comparison."));
+    ready.insert(QStringLiteral("draft"), QString(2'100'000, u'x'));
+    server.appendEvent(runJson(runId, mine, QStringLiteral("ready"), ready));
+    const auto last = [&] {
+        const QList<Comment> comments = store().comments(mine);
+        return comments.isEmpty() ? QString() : comments.last().body;
+    };
+    ASSERT_TRUE(pushUntil([&] { return last() == QStringLiteral("Kiv's last report could not be read."); }))
+        << last().toStdString();
+    EXPECT_FALSE(model().handoffs()->handoffDraft(mine).has_value()) << "the task is no longer working";
+    EXPECT_NE(task(mine).status(), TaskStatus::working);
 }
 
 TEST_F(ServerEventsShell, EveryProgressReportIsKeptAndTheRecordShowsARunOfThemAsOneLine) {
