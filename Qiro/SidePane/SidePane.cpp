@@ -305,7 +305,7 @@ void SidePane::checkTaskObserver() {
 }
 
 void SidePane::setCheckReading(bool reading) {
-    assign(m_checkReading, reading, &SidePane::checkReadingChanged);
+    m_checkReading = reading;
 }
 
 void SidePane::resetCheck() {
