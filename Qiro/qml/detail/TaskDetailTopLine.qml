@@ -19,40 +19,39 @@ Item {
     // The whole path, for the tag of a path cut short.
     readonly property string path: [line.model.projectName, line.model.sectionName, line.model.parentTitle]
                                    .filter(part => part.length > 0).join(" › ")
-    // What the three names may take. The project chip keeps its whole width;
-    // the section and the parent take theirs when the line holds them (whole
-    // pixels rounded up, so a name that fits is never cut by a fraction), else
-    // they share what is left: a short one stays whole and the longer is cut
-    // to the rest, ending in "…". (From the model, not from the items'
-    // visibility, which changes item by item as the pane shows.)
+    // What the three names may take: their whole widths when the line holds
+    // them all (whole pixels rounded up, so a name that fits is never cut by
+    // a fraction); else the room is shared so that short names stay whole and
+    // the longer ones are cut to equal widths, each ending in "…". The parent
+    // has no cap of its own: a long one takes what the line leaves. (From the
+    // model, not from the items' visibility, which changes item by item as
+    // the pane shows.)
     readonly property var crumbWidths: {
-        const chip = Math.ceil(projectChip.implicitWidth)
-        const wants = [line.hasSection ? sectionCrumb.implicitWidth : 0,
+        const wants = [projectChip.implicitWidth,
+                       line.hasSection ? sectionCrumb.implicitWidth : 0,
                        line.hasParent ? parentCrumb.implicitWidth : 0]
-        // The focus rings' room, the dot, the chip, the marks and the spaces between the shown items.
-        let fixed = crumbs.leftPadding + crumbs.rightPadding + projectDot.width + crumbs.spacing + chip
+        // The focus rings' room, the dot, the marks and the spaces between the shown items.
+        let fixed = crumbs.leftPadding + crumbs.rightPadding + projectDot.width + crumbs.spacing
         if (line.hasSection)
             fixed += sectionMark.implicitWidth + 2 * crumbs.spacing
         if (line.hasParent)
             fixed += parentMark.implicitWidth + 2 * crumbs.spacing
         let room = Math.max(0, crumbs.width - fixed)
         const whole = wants.map(w => Math.ceil(w))
-        if (whole[0] + whole[1] <= room)
-            return [chip, whole[0], whole[1]]
+        if (whole[0] + whole[1] + whole[2] <= room)
+            return whole
         const widths = wants.slice()
-        const order = [0, 1].filter(i => wants[i] > 0).sort((a, b) => wants[a] - wants[b])
+        const order = [0, 1, 2].filter(i => wants[i] > 0).sort((a, b) => wants[a] - wants[b])
         for (let k = 0; k < order.length; ++k) {
             const share = room / (order.length - k)
             widths[order[k]] = whole[order[k]] <= share ? whole[order[k]] : Math.floor(share)
             room -= widths[order[k]]
         }
-        return [chip, widths[0], widths[1]]
+        return widths
     }
-    // Some of the path is not shown whole: a name cut, or a chip wider than the line.
-    readonly property bool elided: (line.hasSection && crumbWidths[1] < sectionCrumb.implicitWidth)
+    readonly property bool elided: crumbWidths[0] < projectChip.implicitWidth
+                                   || (line.hasSection && crumbWidths[1] < sectionCrumb.implicitWidth)
                                    || (line.hasParent && crumbWidths[2] < parentCrumb.implicitWidth)
-                                   || crumbs.leftPadding + crumbs.rightPadding + projectDot.width + crumbs.spacing
-                                      + crumbWidths[0] > crumbs.width
 
     Row {
         id: crumbs
