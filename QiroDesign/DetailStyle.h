@@ -35,7 +35,6 @@ class DetailStyle : public QObject {
     Q_PROPERTY(qreal topLineSpacing MEMBER topLineSpacing CONSTANT)  // crumbs, More and Close
     Q_PROPERTY(qreal crumbSpacing MEMBER crumbSpacing CONSTANT)  // between crumbs
     Q_PROPERTY(qreal projectDot MEMBER projectDot CONSTANT)  // the project's colour dot
-    Q_PROPERTY(qreal parentCrumbMax MEMBER parentCrumbMax CONSTANT)  // the parent crumb's widest, times the text scale
     Q_PROPERTY(qreal crumbRingRoom MEMBER crumbRingRoom CONSTANT)  // a bare button's ring lies 3 outside it
     Q_PROPERTY(qreal closeBox MEMBER closeBox CONSTANT)
     Q_PROPERTY(qreal closeGlyph MEMBER closeGlyph CONSTANT)
@@ -119,7 +118,6 @@ public:
     qreal topLineSpacing = 14;
     qreal crumbSpacing = 6;
     qreal projectDot = 8;
-    qreal parentCrumbMax = 180;
     qreal crumbRingRoom = 3;
     qreal closeBox = 14;
     qreal closeGlyph = 11;

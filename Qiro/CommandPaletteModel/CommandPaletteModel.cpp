@@ -53,12 +53,12 @@ void CommandPaletteModel::setNote(const std::optional<QString>& note) {
 }
 
 void CommandPaletteModel::setAddMode(bool addMode) {
-    assign(m_addMode, addMode, &CommandPaletteModel::addModeChanged);
+    m_addMode = addMode;
     syncSlashPane();
 }
 
 void CommandPaletteModel::setShowsAgents(bool shows) {
-    assign(m_showsAgents, shows, &CommandPaletteModel::showsAgentsChanged);
+    m_showsAgents = shows;
 }
 
 void CommandPaletteModel::setSettingsSelection(int selection) {
@@ -79,7 +79,7 @@ void CommandPaletteModel::setProjects(const QStringList& projects) {
 }
 
 void CommandPaletteModel::setNow(Instant now) {
-    assign(m_now, now, &CommandPaletteModel::nowChanged);
+    m_now = now;
 }
 
 // MARK: Operations
@@ -111,7 +111,6 @@ void CommandPaletteModel::syncSlashPane() {
     if (pane == SlashPane::settings)
         setSettingsSelection(-1);
     m_slashPane = pane;
-    Q_EMIT slashPaneChanged();
     if (m_onSlashPane)
         m_onSlashPane(pane);
 }
@@ -179,12 +178,6 @@ QVariantList CommandPaletteModel::tokenList() const {
                                 {QStringLiteral("end"), token.range.end}});
     }
     return list;
-}
-
-QString CommandPaletteModel::slashPaneName() const {
-    if (!m_slashPane)
-        return {};
-    return *m_slashPane == SlashPane::settings ? QStringLiteral("settings") : QStringLiteral("commands");
 }
 
 }  // namespace qiro

@@ -50,14 +50,10 @@ class CommandPaletteModel : public QObject, public TalkCommandBar {
     Q_PROPERTY(int priority READ priorityNumber NOTIFY parsedChanged)
     Q_PROPERTY(QString note READ noteText NOTIFY noteChanged)
     Q_PROPERTY(QString reminderNote READ reminderNoteText NOTIFY reminderNoteChanged)
-    Q_PROPERTY(bool addMode READ addMode NOTIFY addModeChanged)
-    // "settings", "commands" or "".
-    Q_PROPERTY(QString slashPane READ slashPaneName NOTIFY slashPaneChanged)
     Q_PROPERTY(bool isSettingsCommand READ isSettingsCommand NOTIFY textChanged)
     Q_PROPERTY(int settingsSelection READ settingsSelection WRITE setSettingsSelection NOTIFY
                    settingsSelectionChanged)
     Q_PROPERTY(qint64 focusRequest READ focusRequest NOTIFY focusRequestChanged)
-    Q_PROPERTY(bool showsAgents READ showsAgents WRITE setShowsAgents NOTIFY showsAgentsChanged)
 
 public:
     using SlashPane = qiro::SlashPane;
@@ -124,12 +120,8 @@ Q_SIGNALS:
     void defaultDueChanged();
     void noteChanged();
     void reminderNoteChanged();
-    void addModeChanged();
-    void slashPaneChanged();
-    void showsAgentsChanged();
     void settingsSelectionChanged();
     void focusRequestChanged();
-    void nowChanged();
 
 private:
     template <typename T>
@@ -141,7 +133,6 @@ private:
     int priorityNumber() const { return m_parsed.priority ? int(*m_parsed.priority) : 0; }
     QString noteText() const { return m_note.value_or(QString()); }
     QString reminderNoteText() const { return reminderNote().value_or(QString()); }
-    QString slashPaneName() const;
     // The reminder note follows the parse and the default due.
     void updateReminderNote();
 

@@ -14,6 +14,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
+#include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/Model/RunSpend.h"
 #include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Store/Store.h"
@@ -116,8 +117,10 @@ struct TurnAccount {
             throw Cancelled();
     }
 
-    // The holds whose requests never answered go back.
-    void releaseOpen() {
+    // The holds of requests that never went out go back; a request that went
+    // out and got no answer (a time-out, a dropped connection, a stop) may
+    // still be billed, so its hold stays set aside.
+    void releaseUnsent() {
         const QList<std::int64_t> left = std::exchange(open, {});
         if (!alive || left.isEmpty())
             return;
@@ -197,13 +200,12 @@ QCoro::Task<OpenRouterReply> runRouterTurn(std::shared_ptr<const DirectRunInputs
     }
     std::exception_ptr failure;
     try {
-        OpenRouterReply reply = co_await client.taskOutcome(std::move(request), cancel);
-        account->releaseOpen();
-        co_return reply;
+        co_return co_await client.taskOutcome(std::move(request), cancel);
     } catch (...) {
         failure = std::current_exception();
     }
-    account->releaseOpen();
+    if (sentNothing(failure))
+        account->releaseUnsent();
     std::rethrow_exception(failure);
 }
 

@@ -56,7 +56,6 @@ void ServerHandoffs::startServerHandoff(const QUuid& taskID) {
     const QString runID = AgentCommand::newIdentifier();
     // Recorded before the envelope, so a run for it is never taken as stale.
     m_agentRuns.insert(taskID, runID);
-    m_progressLines.remove(taskID);  // a new hand-off starts its own line
     m_agentWords.insert(taskID, handoffWords(*task));
     auto [envelope, context] = makeAgentEnvelope(*task, runID);
     if (m_in.handoffs.handoffDraft(taskID)) {

@@ -198,19 +198,13 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
 }
 
 void ServerHandoffs::showProgress(const QUuid& taskID, const QString& text) {
-    // One progress line per hand-off that updates in place while nothing is
-    // said after it, however often the server reports.
-    const auto line = m_progressLines.constFind(taskID);
-    const QList<Comment> comments = store().comments(taskID);
-    if (line != m_progressLines.cend() && !comments.isEmpty() && comments.last().id == *line) {
-        if (comments.last().body != text.trimmed())
-            store().reviseComment(taskID, *line, text);
-        return;
-    }
+    // Every report stays in the record; it is marked so that the record view
+    // shows a run of them as one line, however often the server reports.
+    const qsizetype before = store().comments(taskID).size();
     m_in.handoffs.recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, false);
     const QList<Comment> now = store().comments(taskID);
-    if (!now.isEmpty() && now.last().author == Comment::Author::agent && now.last().body == text.trimmed())
-        m_progressLines.insert(taskID, now.last().id);
+    if (now.size() > before && now.last().author == Comment::Author::agent)
+        m_in.handoffState.markProgressLine(now.last().id);
 }
 
 bool ServerHandoffs::ownerAnsweredReply(const QUuid& taskID, const AgentReply& reply) const {

@@ -87,8 +87,8 @@ public:
     // MARK: Runs and outcomes (ServerHandoffs.cpp)
 
     void applyAgentRuns(const QList<AgentRun>& runs);
-    // A server's progress report ("plan"): the task's progress line, added
-    // once and then updated in place while it is the task's latest comment.
+    // A server's progress report ("plan"): recorded as Kiv's comment and
+    // marked as progress, so the record view folds a run of them into one.
     void showProgress(const QUuid& taskID, const QString& text);
     // `always` false keeps the comment from repeating the last one (server runs).
     void applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outcome& outcome,
@@ -142,7 +142,6 @@ private:
     std::shared_ptr<AgentLink> m_agentLink;
     QHash<QUuid, QString> m_agentRuns;
     QHash<QUuid, QString> m_agentWords;
-    QHash<QUuid, QUuid> m_progressLines;  // task id -> its progress comment
     AgentJobChain m_agentJob;
     bool m_routerSignInRefused = false;
 };

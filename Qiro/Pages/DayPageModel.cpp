@@ -228,9 +228,4 @@ bool DayPageModel::dropOnList(const QString& text) {
     return m_views && m_views->dayPlanner().returnBlockToPlan(text, day());
 }
 
-void DayPageModel::togglePlanHidden() {
-    if (m_views)
-        m_views->page().togglePlanHidden();
-}
-
 }  // namespace qiro

@@ -75,7 +75,6 @@ public:
     Q_INVOKABLE void updateGrid(qiro::DayGridView* grid);
     // The To place list's drop.
     Q_INVOKABLE bool dropOnList(const QString& text);
-    Q_INVOKABLE void togglePlanHidden();
     // Recomputes the plan, the list and the waiting tasks now.
     Q_INVOKABLE void refresh();
 

@@ -136,7 +136,6 @@ void ViewPreferenceJobs::complete(quint64 ticket) {
         holdAfterRestore(*running->restored);
         m_model.merge(std::move(*running->restored));
     }
-    Q_EMIT jobFinished();
     scheduleNext();
 }
 
@@ -164,7 +163,6 @@ void ViewPreferenceJobs::finish() {
                 queue().sync([&] { writeViewPreferences(record, transcript, m_mainFile, *m_files); });
             }
         }
-        Q_EMIT jobFinished();
     }
 }
 

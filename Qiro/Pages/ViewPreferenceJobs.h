@@ -67,10 +67,6 @@ public:
     // The serial queue of the file work.
     static SerialQueue& queue();
 
-Q_SIGNALS:
-    // A job ended (its write or its merge is done).
-    void jobFinished();
-
 private:
     enum class Kind { restore, save };
     struct Running;

@@ -74,6 +74,11 @@ public:
     void scheduleDirectRunStage(HandoffDraft::WorkStage stage, const QUuid& taskID);
     static constexpr double minimumStageSeconds = 3.0;
 
+    // The comments that are a hand-off's progress reports: each is kept in the
+    // record, and the record view folds a run of them into its latest.
+    void markProgressLine(const QUuid& commentID) { m_progressLines.insert(commentID); }
+    bool isProgressLine(const QUuid& commentID) const { return m_progressLines.contains(commentID); }
+
     // Saves the owner's pick of an offered answer (sample row or task question).
     void answerWithChoice(const QUuid& taskID, const QString& choice);
 
@@ -113,6 +118,7 @@ private:
     QHash<QUuid, SampleRowState> m_sampleRows;
     QSet<QUuid> m_asleep;
     QHash<QUuid, double> m_lookedAt;
+    QSet<QUuid> m_progressLines;
     quint64 m_changes = 0;
     mutable std::optional<std::pair<WaitingKey, QList<TaskItem>>> m_waitingCache;
     mutable int m_misses = 0;

@@ -116,7 +116,6 @@ Q_SIGNALS:
     void boxUp();
     void boxCancel();
     void escape();
-    void click();
     // Qt keyboard modifiers of the releasing event.
     void modifiedClick(int modifiers);
     void hover(bool inside);

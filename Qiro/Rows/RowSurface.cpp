@@ -142,8 +142,6 @@ void RowSurface::run(const QList<RowEvent>& events, QPointF point, Qt::KeyboardM
         case RowEvent::click:
             if (r->hasModifiedClick)
                 Q_EMIT r->modifiedClick(int(modifiers));
-            else
-                Q_EMIT r->click();
             break;
         case RowEvent::startDrag:
             startDrag(point);

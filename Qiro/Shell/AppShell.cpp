@@ -628,7 +628,6 @@ void AppShell::afterFirstFrame() {
         run(m_hooks.makePaletteModel);
         if (!measuring) {
             showTray();
-            run(m_hooks.resumeHandoffs);
             run(m_hooks.resumeDirectRuns);
             run(m_hooks.loadRouterKey);
         }

@@ -108,8 +108,7 @@ public:
         // After the first frame, in this order.
         std::function<void()> attachCalendar;     // CalendarIntegration::attach
         std::function<void()> makePaletteModel;   // the capture palette's model
-        std::function<void()> resumeHandoffs;     // interrupted hand-offs
-        std::function<void()> resumeDirectRuns;   // interrupted direct runs
+        std::function<void()> resumeDirectRuns;   // interrupted hand-offs and direct runs
         std::function<void()> loadRouterKey;      // the model key
         std::function<void()> startAgentPerformanceFixture;  // measurement runs with QIRO_AGENT_PERF_URL
 

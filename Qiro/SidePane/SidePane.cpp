@@ -299,7 +299,7 @@ void SidePane::checkTaskObserver() {
 }
 
 void SidePane::setCheckReading(bool reading) {
-    assign(m_checkReading, reading, &SidePane::checkReadingChanged);
+    m_checkReading = reading;
 }
 
 void SidePane::resetCheck() {

@@ -56,7 +56,6 @@ class SidePane final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
     Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
-    Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
     Q_PROPERTY(qreal sheetClearance READ sheetClearance NOTIFY sheetClearanceChanged)
     Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
     Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
@@ -161,7 +160,6 @@ public:
 
 Q_SIGNALS:
     void checkTaskChanged();
-    void checkReadingChanged();
     void sheetClearanceChanged();
     void openTaskChanged();
     void paneShownChanged();

@@ -278,9 +278,11 @@ void TalkSession::saveTalkCommand() {
     if (name.isEmpty() || text::graphemeCount(name) > TalkLimits::kCommandNameCharacters ||
         !TalkLimits::fitsMessage(typed) || TalkLimits::isReservedCommandName(name))
         return;
-    const QString sentence = typed.trimmed();
-    if (sentence.isEmpty() || sentence.startsWith(u'/'))
+    // Kept as typed: a sentence with a space before "/" runs as words, never
+    // as a slash command.
+    if (typed.trimmed().isEmpty() || typed.startsWith(u'/'))
         return;
+    const QString& sentence = typed;
     const std::optional<QUuid> editing = m_talk.editingCommand();
     for (const TalkCommand& command : m_talk.archive().commands) {
         if (command.name == name && (!editing || command.id != *editing))

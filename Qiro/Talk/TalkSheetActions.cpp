@@ -72,13 +72,6 @@ void TalkSheetActions::choosePendingTask(const TalkReach& reach, const QString& 
 
 // MARK: Undo of a message
 
-bool TalkSheetActions::canUndo(const TalkReach& reach, const QString& messageID) {
-    TalkState& talk = reach.talk;
-    const TalkTools* tools = talkDispatcher(reach);
-    const TalkMessage* message = messageWithID(talk.archive(), idFromText(messageID));
-    return tools && message && tools->canUndo(*message);
-}
-
 void TalkSheetActions::undoTalkMessage(const TalkReach& reach, const QString& messageID) {
     const std::optional<QUuid> id = idFromText(messageID);
     TalkTools* tools = talkDispatcher(reach);
@@ -108,10 +101,6 @@ void TalkSheetActions::declinePendingProposal() {
 void TalkSheetActions::choosePendingTask(const QString& taskID) {
     if (m_reach && m_reach->owner)
         choosePendingTask(*m_reach, taskID);
-}
-
-bool TalkSheetActions::canUndo(const QString& messageID) const {
-    return m_reach && m_reach->owner && canUndo(*m_reach, messageID);
 }
 
 void TalkSheetActions::undoTalkMessage(const QString& messageID) {

@@ -47,8 +47,7 @@ public:
     static void declinePendingProposal(const TalkReach& reach);
     // Choose on a candidate row of the waiting pick.
     static void choosePendingTask(const TalkReach& reach, const QString& taskID);
-    // Whether the message's change can still be undone, and Undo of it.
-    static bool canUndo(const TalkReach& reach, const QString& messageID);
+    // Undo of the message's change.
     static void undoTalkMessage(const TalkReach& reach, const QString& messageID);
     // The arrow keys' walk over the conversation's task rows and chips.
     static void moveTalkSelection(const TalkReach& reach, int delta);
@@ -65,7 +64,6 @@ public:
     Q_INVOKABLE void cancelPending();
     Q_INVOKABLE void declinePendingProposal();
     Q_INVOKABLE void choosePendingTask(const QString& taskID);
-    Q_INVOKABLE bool canUndo(const QString& messageID) const;
     Q_INVOKABLE void undoTalkMessage(const QString& messageID);
     Q_INVOKABLE void showAllTalkTasks(const QString& messageID);
     Q_INVOKABLE void editTalkCommand(const QString& commandID);

@@ -41,7 +41,7 @@ void TalkState::setFailure(const std::optional<QString>& failure) {
 }
 void TalkState::setFailureOffer(FailureOffer offer) { assign(m_failureOffer, offer, &TalkState::failureOfferChanged); }
 void TalkState::setSettingsDraft(const std::optional<QString>& draft) {
-    assign(m_settingsDraft, draft, &TalkState::settingsDraftChanged);
+    m_settingsDraft = draft;
 }
 void TalkState::setCommandName(const QString& name) { assign(m_commandName, name, &TalkState::commandNameChanged); }
 void TalkState::setCommandSentence(const QString& sentence) {

@@ -53,7 +53,6 @@ class TalkState : public QObject {
     Q_PROPERTY(QString failure READ failureText NOTIFY failureChanged)
     Q_PROPERTY(qiro::TalkState::FailureOffer failureOffer READ failureOffer NOTIFY failureOfferChanged)
     Q_PROPERTY(QString failureOfferTitle READ failureOfferTitle NOTIFY failureOfferChanged)
-    Q_PROPERTY(QString settingsDraft READ settingsDraftText NOTIFY settingsDraftChanged)
     Q_PROPERTY(QString commandName READ commandName WRITE setCommandName NOTIFY commandNameChanged)
     Q_PROPERTY(QString commandSentence READ commandSentence WRITE setCommandSentence NOTIFY commandSentenceChanged)
     Q_PROPERTY(QString editingCommand READ editingCommandText WRITE setEditingCommandText NOTIFY editingCommandChanged)
@@ -136,7 +135,6 @@ Q_SIGNALS:
     void failedWordsChanged();
     void failureChanged();
     void failureOfferChanged();
-    void settingsDraftChanged();
     void commandNameChanged();
     void commandSentenceChanged();
     void editingCommandChanged();
@@ -152,7 +150,6 @@ private:
     int messageCount() const { return static_cast<int>(m_archive.messages.size()); }
     QString failureText() const { return m_failure.value_or(QString()); }
     QString failureOfferTitle() const { return title(m_failureOffer); }
-    QString settingsDraftText() const { return m_settingsDraft.value_or(QString()); }
     QString editingCommandText() const;
     void setEditingCommandText(const QString& text);
     QString previewText() const;

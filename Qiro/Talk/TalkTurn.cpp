@@ -19,7 +19,9 @@ namespace qiro {
 
 namespace {
 
-// A request that got no reply has nothing to settle: its hold goes back.
+// A request that got no reply has nothing to settle: the turn's hold goes
+// back; the task's own hold goes back only when nothing was sent, since the
+// provider may still bill a request that went out.
 QCoro::Task<QByteArray> openRouterStep(OpenRouterClient client, OpenRouterClient::Chat chat,
                                        std::shared_ptr<TalkTurnSpend> spend, std::int64_t reserved,
                                        CancelToken cancel, TalkStepAccount account) {
@@ -39,7 +41,7 @@ QCoro::Task<QByteArray> openRouterStep(OpenRouterClient client, OpenRouterClient
     }
     if (!*settled) {
         spend->release(reserved);
-        if (account.release)
+        if (account.release && sentNothing(failure))
             account.release(reserved);
     }
     std::rethrow_exception(failure);

@@ -77,7 +77,7 @@ Json talkContextDocument(const QString& words, const QList<QPair<QString, QStrin
 // A second account the own-key route holds and settles beside the turn's
 // (a task chat's task). `reserve` throws to refuse; `settle` takes the reported
 // cost (none: the provider may still bill, the hold stays) and the reservation;
-// `release` gives back a reservation whose request got no reply.
+// `release` gives back a reservation whose request was never sent.
 struct TalkStepAccount {
     std::function<void(std::int64_t amount)> reserve;
     std::function<void(std::optional<std::int64_t> cost, std::int64_t reserved)> settle;
@@ -89,7 +89,8 @@ struct TalkStepAccount {
 // cost and keeps a reply without one held; an answered hand-off step keeps its
 // hold for the rest of the turn (the server reports no cost); a request
 // without a reply gives it back.
-// The own-key route does the same on `account` when one is given.
+// The own-key route does the same on `account` when one is given, except that
+// there a request without a reply keeps its hold unless it was never sent.
 TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schema,
                          std::shared_ptr<TalkTurnSpend> spend, std::shared_ptr<TalkReplyCapture> capture,
                          QString sessionID, CancelToken cancel, TalkStepAccount account = {});

@@ -98,7 +98,8 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
         const QByteArray schema = QByteArray::fromStdString(schemaText);
         auto spend = std::make_shared<TalkTurnSpend>();
         // On the owner's key the task's own account is held and settled too;
-        // a request that got no reply gives its hold back in both.
+        // its hold goes back only for a request that never went out (one
+        // that went out unanswered may still be billed).
         TalkStepAccount account;
         if (x.route.kind == TalkRoute::Kind::openRouter) {
             const QUuid taskID = x.taskID;

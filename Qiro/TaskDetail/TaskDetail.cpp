@@ -181,6 +181,10 @@ void TaskDetail::setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatU
     Q_EMIT taskChatChanged();
 }
 
+bool TaskDetail::isProgressLine(const QUuid& commentID) const {
+    return m_features.handoffs.isProgressLine(commentID);
+}
+
 bool TaskDetail::canUndoTaskChatChange(const QUuid& commentID) const {
     const auto it = m_taskChatUndo.constFind(commentID);
     return it != m_taskChatUndo.constEnd() && it->canUndo && it->canUndo();

@@ -162,6 +162,8 @@ public:
     };
     void setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatUndo> entry);
     bool hasTaskChatUndo(const QUuid& commentID) const { return m_taskChatUndo.contains(commentID); }
+    // A hand-off's progress report (the record shows a run of them as one line).
+    bool isProgressLine(const QUuid& commentID) const;
     bool canUndoTaskChatChange(const QUuid& commentID) const;
     Q_INVOKABLE void undoTaskChatChange(const QString& commentID);
     // The latest answer on the task that can be undone is undone; else a reply says so.

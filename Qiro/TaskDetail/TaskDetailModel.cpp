@@ -257,7 +257,12 @@ void TaskDetailModel::refresh() {
     std::optional<qsizetype> latestAnswer;
     const std::optional<QMap<QUuid, InstructionEdit>>& proposals = m_talk->archive().taskChatProposals;
     RecordTimeTexts times(store.now(), store.calendar());
-    for (const Comment& comment : store.comments(*m_taskID)) {
+    const QList<Comment> record = store.comments(*m_taskID);
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const Comment& comment = record.at(i);
+        // A run of a hand-off's progress reports shows as one line, its latest.
+        if (i + 1 < record.size() && m_detail->isProgressLine(comment.id) && m_detail->isProgressLine(record.at(i + 1).id))
+            continue;
         RecordEntryList::Row entry;
         entry.id = comment.id;
         entry.agent = comment.author == Comment::Author::agent;

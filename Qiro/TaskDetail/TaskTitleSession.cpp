@@ -186,11 +186,6 @@ void TaskTitleSession::writeTitle() {
     m_lastTitle = title;
 }
 
-void TaskTitleSession::flush() {
-    if (m_writeJob.isPending())
-        writeTitle();
-}
-
 void TaskTitleSession::focusChanged(bool focused) {
     if (focused)
         begin();

@@ -101,8 +101,6 @@ public:
     Q_INVOKABLE void focusChanged(bool focused);
     Q_INVOKABLE void commit();
     Q_INVOKABLE void cancel();
-    // Writes a pending pane title now.
-    Q_INVOKABLE void flush();
 
 Q_SIGNALS:
     void storeChanged();

@@ -6,7 +6,10 @@
 // Only runs this device handed off are taken: a run enters the journal when
 // its hand-off is queued here, and the server's events update those runs and
 // no others. An event that cannot be read is passed over with one log line,
-// so the cursor never sticks on it.
+// so the cursor never sticks on it. When that event can only have been the
+// last word of one open run (no other run was open, and the run said nothing
+// after it), the run is ended with a line telling its owner, so the task is
+// not left working for good.
 
 #include "QiroCore/Handoff/AgentLink.h"
 
@@ -14,6 +17,8 @@
 #include "QiroCore/Handoff/AgentError.h"
 
 #include <QHash>
+
+#include <utility>
 
 namespace qiro {
 
@@ -27,6 +32,8 @@ struct CatchingUp {
 AgentError badPage() {
     return AgentError(AgentError::Code::cannotParseResponse, QStringLiteral("events out of sequence"));
 }
+
+const QString kLostReport = QStringLiteral("Kiv's last report could not be read.");
 
 }  // namespace
 
@@ -43,8 +50,13 @@ QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
     for (;;) {
         const AgentEventPage page = co_await m_transport->events(state().cursor, cancel);
         const QList<AgentEvent>& events = page.events;
-        if (events.isEmpty())
+        if (events.isEmpty()) {
+            if (const QList<AgentRun> ended = settleLostReports(); !ended.isEmpty()) {
+                co_await m_apply(ended);
+                save();
+            }
             co_return;
+        }
         if (events.size() > kPageSize)
             throw badPage();
         std::int64_t expected = state().cursor + 1;
@@ -66,6 +78,7 @@ QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
             if (!event.unreadable.isEmpty()) {
                 // Skipped for good: the cursor moves past it with the page.
                 qCWarning(lcHandoff) << "hand-off event" << event.sequence << "skipped:" << event.unreadable;
+                noteLostReport(event.sequence);
                 continue;
             }
             const AgentRun& run = event.run;
@@ -84,6 +97,7 @@ QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
                 continue;
             j.queuedAt.remove(run.runId);
             j.runs.insert(run.runId, run);
+            noteReport(run.runId);
             if (!latest.contains(run.taskId))
                 taskOrder.append(run.taskId);
             latest.insert(run.taskId, run);
@@ -93,14 +107,56 @@ QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
         QList<AgentRun> batch = plans;
         for (const QString& taskId : taskOrder)
             batch.append(latest.value(taskId));
+        const bool last = events.size() != kPageSize && !page.more;
+        if (last)
+            batch += settleLostReports();
         co_await m_apply(batch);
 
         m_lastBatch = m_scheduler->now();
         state().cursor = events.last().sequence;
         save();
-        if (events.size() != kPageSize && !page.more)
+        if (last)
             co_return;
     }
+}
+
+void AgentLink::noteLostReport(std::int64_t sequence) {
+    LostReport lost{sequence, {}};
+    const AgentJournal& j = state();
+    for (const AgentRun& run : j.runs)
+        if (AgentJournal::isOpen(run) && !j.stopped.contains(run.runId))
+            lost.runs.append(run.runId);
+    m_lostReports.append(lost);
+}
+
+void AgentLink::noteReport(const QString& runId) {
+    for (LostReport& lost : m_lostReports)
+        lost.runs.removeAll(runId);
+}
+
+QList<AgentRun> AgentLink::settleLostReports() {
+    QList<AgentRun> ended;
+    AgentJournal& j = state();
+    for (const LostReport& lost : std::exchange(m_lostReports, {})) {
+        if (lost.runs.size() != 1) {
+            if (!lost.runs.isEmpty())
+                qCWarning(lcHandoff) << "hand-off event" << lost.sequence << "belongs to one of" << lost.runs.size()
+                                     << "open runs: none is ended";
+            continue;
+        }
+        const auto run = j.runs.constFind(lost.runs.first());
+        if (run == j.runs.cend() || !AgentJournal::isOpen(*run) || j.stopped.contains(run->runId))
+            continue;
+        AgentReply reply;
+        reply.kind = QStringLiteral("yours");
+        reply.text = kLostReport;
+        reply.system = true;
+        const AgentRun closed{run->runId, run->taskId, QStringLiteral("yours"), reply, std::nullopt};
+        j.queuedAt.remove(closed.runId);
+        j.runs.insert(closed.runId, closed);
+        ended.append(closed);
+    }
+    return ended;
 }
 
 QCoro::Task<void> AgentLink::pushed(std::int64_t generation) {

@@ -124,6 +124,12 @@ private:
     QCoro::Task<void> catchUpPages(CancelToken cancel);
     QCoro::Task<void> pushed(std::int64_t generation);
     QCoro::Task<void> replay();
+    // An event that could not be read: the open runs it may have belonged to.
+    void noteLostReport(std::int64_t sequence);
+    void noteReport(const QString& runId);
+    // At the end of a catch-up: a lost report that can only have been the
+    // last word of one open run ends that run with a line for its owner.
+    QList<AgentRun> settleLostReports();
 
     AgentJournalFile m_file;
     std::optional<QString> m_keyFile;
@@ -141,6 +147,11 @@ private:
     std::unique_ptr<AgentPathMonitor> m_pathMonitor;
     bool m_catchingUp = false;
     int m_runningJobs = 0;
+    struct LostReport {
+        std::int64_t sequence = 0;
+        QStringList runs;  // open runs not heard from since
+    };
+    QList<LostReport> m_lostReports;
 };
 
 }  // namespace qiro

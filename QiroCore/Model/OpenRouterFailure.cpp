@@ -48,8 +48,20 @@ OpenRouterFailure openRouterFailureFromJson(const Json& value, const std::string
                                                    [](std::string_view r) { return openRouterFailureFromRaw(r); });
 }
 
-OpenRouterError::OpenRouterError(OpenRouterFailure failure, QString detail)
-    : Error(sentence(failure), std::move(detail)), m_failure(failure) {}
+OpenRouterError::OpenRouterError(OpenRouterFailure failure, QString detail, bool nothingSent)
+    : Error(sentence(failure), std::move(detail)), m_failure(failure), m_nothingSent(nothingSent) {}
+
+bool sentNothing(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OpenRouterError& e) {
+        return e.nothingSent();
+    } catch (...) {
+        return false;
+    }
+}
 
 QString sentence(OpenRouterSignInFailure f) {
     switch (f) {

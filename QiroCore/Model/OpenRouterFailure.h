@@ -7,6 +7,7 @@
 #include "QiroCore/Foundation/Json.h"
 
 #include <QString>
+#include <exception>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -31,12 +32,19 @@ OpenRouterFailure openRouterFailureFromJson(const Json& value, const std::string
 // The thrown form of a request failure; its user message is the case's sentence.
 class OpenRouterError : public Error {
 public:
-    explicit OpenRouterError(OpenRouterFailure failure, QString detail = {});
+    explicit OpenRouterError(OpenRouterFailure failure, QString detail = {}, bool nothingSent = false);
     OpenRouterFailure failure() const noexcept { return m_failure; }
+    // The request never went out (no connection, or refused before sending):
+    // the provider cannot bill it.
+    bool nothingSent() const noexcept { return m_nothingSent; }
 
 private:
     OpenRouterFailure m_failure;
+    bool m_nothingSent = false;
 };
+
+// True for a failure that proves nothing was sent to the provider.
+bool sentNothing(const std::exception_ptr& failure);
 
 enum class OpenRouterSignInFailure { denied, unfinished, refused, unreachable, noWayBack };
 

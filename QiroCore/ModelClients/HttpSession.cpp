@@ -45,6 +45,20 @@ bool isTransportError(QNetworkReply::NetworkError error) {
            error == QNetworkReply::ProtocolFailure;
 }
 
+// Errors raised before a connection stood: nothing of the request was sent.
+bool isUnreached(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What Qt may read ahead of us. Without a bound its network thread reads the
 // whole body into memory as fast as it arrives, long before the cap is seen.
 constexpr qint64 kReadAheadBytes = 64 * 1024;
@@ -125,7 +139,7 @@ private:
             return;  // the cap ended it
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (isTransportError(m_reply->error()) || !status.isValid()) {
-            end(TransportFailure::other);
+            end(isUnreached(m_reply->error()) ? TransportFailure::unreached : TransportFailure::other);
             return;
         }
         end(HttpReply{status.toInt(), std::move(m_body), false});

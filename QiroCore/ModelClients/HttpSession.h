@@ -47,7 +47,8 @@ struct HttpReply {
     bool oversized = false;
 };
 
-enum class TransportFailure { timedOut, other };
+// `unreached`: no connection was made, so nothing of the request went out.
+enum class TransportFailure { timedOut, unreached, other };
 
 struct HttpCancelled {};
 

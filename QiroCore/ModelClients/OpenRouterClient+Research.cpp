@@ -22,7 +22,7 @@ QCoro::Task<OpenRouterResearch> OpenRouterClient::researchNow(QString question, 
                                                            CancelToken cancel) const {
     if (!allowsEndpoint(m_url, chatURL())) {
         qCDebug(lcModelClients, "OpenRouter research: the endpoint is not OpenRouter's");
-        throw OpenRouterError(OpenRouterFailure::network, QStringLiteral("endpoint refused"));
+        throw OpenRouterError(OpenRouterFailure::network, QStringLiteral("endpoint refused"), true);
     }
     HttpRequest request =
         chatRequest(m_url, key, researchBody(question), std::min(m_handoffTimeout, kResearchTimeout));

@@ -36,9 +36,9 @@ const ModelSettings& settings(OpenRouterClient::Model model) {
 // Bodies and message texts above this size are refused unread.
 constexpr qsizetype kReplyLimit = 128'000;
 
-[[noreturn]] void fail(OpenRouterFailure failure, const char* what) {
+[[noreturn]] void fail(OpenRouterFailure failure, const char* what, bool nothingSent = false) {
     qCDebug(lcModelClients, "OpenRouter: %s", what);
-    throw OpenRouterError(failure, QString::fromLatin1(what));
+    throw OpenRouterError(failure, QString::fromLatin1(what), nothingSent);
 }
 
 OpenRouterFailure statusFailure(int status) {
@@ -139,6 +139,8 @@ QCoro::Task<HttpReply> OpenRouterClient::send(HttpRequest request, bool useHando
     if (const auto* failure = std::get_if<TransportFailure>(&outcome)) {
         if (*failure == TransportFailure::timedOut)
             fail(OpenRouterFailure::timeout, "the request timed out");
+        if (*failure == TransportFailure::unreached)
+            fail(OpenRouterFailure::network, "no connection to OpenRouter", true);
         fail(OpenRouterFailure::network, "the request did not reach OpenRouter");
     }
     co_return std::get<HttpReply>(std::move(outcome));
@@ -241,7 +243,7 @@ QByteArray OpenRouterClient::chatBody(const Chat& chat) {
 
 QCoro::Task<QByteArray> OpenRouterClient::respondNow(Chat chat, CancelToken cancel) const {
     if (!allowsEndpoint(m_url, chatURL()))
-        fail(OpenRouterFailure::network, "the chat endpoint is not OpenRouter's");
+        fail(OpenRouterFailure::network, "the chat endpoint is not OpenRouter's", true);
     HttpRequest request = chatRequest(m_url, chat.key, chatBody(chat), chat.timeout.value_or(m_timeout));
     const HttpReply reply = co_await send(std::move(request), chat.timeout.has_value(), cancel);
 

@@ -1,5 +1,4 @@
-// The comments of a task: reading them oldest first, adding one, and
-// revising one in place.
+// The comments of a task: reading them oldest first, and adding one.
 
 #include "QiroCore/Store/Store.h"
 
@@ -44,25 +43,6 @@ void Store::addComment(const QString& body, const QUuid& taskID, const std::opti
         m_index.addComment(comment, s.comments.size() - 1);
     });
     scheduleSave();
-}
-
-bool Store::reviseComment(const QUuid& taskID, const QUuid& commentID, const QString& body) {
-    const QString trimmed = body.trimmed();
-    const auto found = m_index.comments.constFind(taskID);
-    if (trimmed.isEmpty() || found == m_index.comments.cend())
-        return false;
-    for (const qsizetype pos : *found) {
-        if (m_snapshot.comments.at(pos).id != commentID)
-            continue;
-        const Instant at = now();
-        change([&](Snapshot& s) {
-            s.comments[pos].body = trimmed;
-            s.comments[pos].at = at;
-        });
-        scheduleSave();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace qiro

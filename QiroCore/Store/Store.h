@@ -395,10 +395,6 @@ public:
                     const std::optional<bool>& system = std::nullopt,
                     const std::optional<LearnedLine>& learned = std::nullopt,
                     const std::optional<TaskResult>& resultReceipt = std::nullopt);
-    // A line that updates in place (a hand-off's progress): the task's comment
-    // with that id takes the trimmed body and the store's time. False, and
-    // nothing changed, for a blank body or a comment the task does not have.
-    bool reviseComment(const QUuid& taskID, const QUuid& commentID, const QString& body);
 
     // MARK: Results and answer notes (Store+Results.cpp)
 

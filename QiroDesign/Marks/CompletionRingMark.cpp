@@ -30,7 +30,7 @@ QPainterPath boxCheck(QPointF centre) {
 void paintCompletionRing(QPainter& painter, QPointF centre, const CompletionRingLook& look) {
     const bool dark = look.dark;
     const QColor tint = look.increasedContrast ? Tokens::theme(Tokens::Theme::HighContrastInk, dark)
-                                               : taskbox::outlineColour(look.priority, dark);
+                                               : Tokens::forPriority(look.priority, dark);
     const QColor fill = look.reduceTransparency ? Tokens::theme(Tokens::Theme::SolidGround, dark)
                                                 : Tokens::theme(Tokens::Theme::AccentWash, dark);
     const QColor accent = Tokens::theme(Tokens::Theme::Accent, dark);

@@ -16,7 +16,7 @@ void paintRestingBox(QPainter& painter, QPointF centre, bool checked, Priority p
     centre = QPointF(0, 0);
     const QPainterPath& box = taskbox::boxShape(size).outline;
     painter.fillPath(box, Tokens::theme(Tokens::Theme::AccentWash, dark));
-    QPen outline(taskbox::outlineColour(priority, dark), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen outline(Tokens::forPriority(priority, dark), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     outline.setMiterLimit(10);
     painter.strokePath(box, outline);
     if (checked) {

@@ -119,7 +119,7 @@ void paintRobotGlyph(QPainter& painter, QPointF centre, const RobotGlyphLook& lo
     const QColor eyeInk = Tokens::theme(Tokens::Theme::Ink, dark);
     const QColor contrastInk = Tokens::theme(Tokens::Theme::HighContrastInk, dark);
     const QColor priorityColour = look.boardCard ? Tokens::forCardPriority(look.priority, dark)
-                                                 : taskbox::outlineColour(look.priority, dark);
+                                                 : Tokens::forPriority(look.priority, dark);
 
     QColor outline;
     if (look.increasedContrast)

@@ -1,16 +1,8 @@
 #include "QiroDesign/Marks/TaskBoxGeometry.h"
 
-#include "QiroDesign/Tokens.h"
-
 #include <vector>
 
 namespace qiro::taskbox {
-
-QColor outlineColour(Priority priority, bool dark) {
-    if (dark && priority == Priority::p4)
-        return Tokens::theme(Tokens::Theme::SecondaryInk, true);
-    return Tokens::forPriority(priority, dark);
-}
 
 const BoxShape& boxShape(qreal size) {
     struct Entry {

@@ -4,9 +4,7 @@
 // inside in units of size / 17, in a 24 x 24 layout box.
 
 #include "QiroDesign/Marks/ContinuousRoundedRect.h"
-#include "QiroCore/Model/Priority.h"
 
-#include <QColor>
 #include <QPointF>
 #include <QRectF>
 
@@ -16,10 +14,6 @@ constexpr qreal kLayoutBox = 24;
 
 constexpr qreal unit(qreal size) { return size / 17; }
 
-// A box's outline in its priority's colour, except the lowest priority in
-// dark, whose grey sits too close to the dark grounds to read as a box: it
-// takes the secondary ink instead.
-QColor outlineColour(Priority priority, bool dark);
 constexpr qreal cornerRadius(qreal size) { return size * 6 / 17; }
 
 inline QRectF boxRect(QPointF centre, qreal size) {

@@ -19,17 +19,17 @@ Item {
     // The whole path, for the tag of a path cut short.
     readonly property string path: [line.model.projectName, line.model.sectionName, line.model.parentTitle]
                                    .filter(part => part.length > 0).join(" › ")
-    readonly property real parentCrumbMax: DetailStyle.parentCrumbMax * line.scale
     // What the three names may take: their whole widths when the line holds
     // them all (whole pixels rounded up, so a name that fits is never cut by
     // a fraction); else the room is shared so that short names stay whole and
-    // the longer ones are cut to equal widths, each ending in "…". (From the
+    // the longer ones are cut to equal widths, each ending in "…". The parent
+    // has no cap of its own: a long one takes what the line leaves. (From the
     // model, not from the items' visibility, which changes item by item as
     // the pane shows.)
     readonly property var crumbWidths: {
         const wants = [projectChip.implicitWidth,
                        line.hasSection ? sectionCrumb.implicitWidth : 0,
-                       line.hasParent ? Math.min(parentCrumb.implicitWidth, line.parentCrumbMax) : 0]
+                       line.hasParent ? parentCrumb.implicitWidth : 0]
         // The focus rings' room, the dot, the marks and the spaces between the shown items.
         let fixed = crumbs.leftPadding + crumbs.rightPadding + projectDot.width + crumbs.spacing
         if (line.hasSection)
@@ -51,8 +51,7 @@ Item {
     }
     readonly property bool elided: crumbWidths[0] < projectChip.implicitWidth
                                    || (line.hasSection && crumbWidths[1] < sectionCrumb.implicitWidth)
-                                   || (line.hasParent
-                                       && crumbWidths[2] < Math.min(parentCrumb.implicitWidth, parentCrumbMax))
+                                   || (line.hasParent && crumbWidths[2] < parentCrumb.implicitWidth)
 
     Row {
         id: crumbs

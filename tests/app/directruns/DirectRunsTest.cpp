@@ -241,7 +241,9 @@ TEST_F(DirectRunsTest, AStaleRunsBilledReplyIsChargedAndRecordsNothing) {
     EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(draft()->flow.state()));
 }
 
-TEST_F(DirectRunsTest, TakingBackDuringARequestGivesItsHoldBack) {
+// The request went out: the provider may bill it although the owner took the
+// task back, so its hold stays set aside.
+TEST_F(DirectRunsTest, TakingBackDuringARequestKeepsItsHoldSetAside) {
     FakeHttpReply slow = FakeHttpReply::json(200, routerReply(kReady));
     slow.held = true;
     server.script(kChat, slow);
@@ -249,10 +251,10 @@ TEST_F(DirectRunsTest, TakingBackDuringARequestGivesItsHoldBack) {
     requests(kChat, 1);
     model().handoffs()->takeBackHandoff(task, false);
     EXPECT_FALSE(runs().hasJob(task));
-    ASSERT_TRUE(spinUntil([&] { return run().heldOrZero() == 0; }, 10000)) << "the cancelled request's hold goes back";
     server.release();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    EXPECT_EQ(run().heldOrZero(), 70'000) << "the cancelled request's hold stays";
     EXPECT_FALSE(rig->task(task).result());
     EXPECT_EQ(comments().last().body, QStringLiteral("Took it back"));
 }
@@ -271,7 +273,7 @@ TEST_F(DirectRunsTest, ANewHandoffEndsTheOldRunWithoutTouchingTheNewJob) {
     ASSERT_TRUE(spinUntil([&] { return server.openConnections() == 0; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(rig->task(task).result()->handoff, AgentHandoff::Outcome::done()) << "the new run's outcome stands";
-    EXPECT_EQ(run().heldOrZero(), 0);
+    EXPECT_EQ(run().heldOrZero(), 70'000) << "the old run's request went out: its hold stays set aside";
 }
 
 // MARK: Failures and limits
@@ -281,13 +283,14 @@ TEST_F(DirectRunsTest, AFailedTurnIsReportedOnceWithItsSentence) {
         const char* name;
         FakeHttpReply reply;
         OpenRouterFailure failure;
+        std::int64_t held = 0;  // a request that went out unanswered may still be billed
     };
     const Case cases[] = {
         {"401", FakeHttpReply::json(401, R"({"error":{"message":"no"}})"), OpenRouterFailure::authentication},
         {"402", FakeHttpReply::json(402, R"({"error":{"message":"no credit"}})"), OpenRouterFailure::credits},
         {"403", FakeHttpReply::json(403, R"({"error":{"message":"no"}})"), OpenRouterFailure::unavailable},
         {"malformed", FakeHttpReply::json(200, routerReply("no outcome here")), OpenRouterFailure::malformed},
-        {"closed", FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply), OpenRouterFailure::network},
+        {"closed", FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply), OpenRouterFailure::network, 70'000},
     };
     for (const Case& c : cases) {
         task = rig->addTask(kTitle);
@@ -301,7 +304,7 @@ TEST_F(DirectRunsTest, AFailedTurnIsReportedOnceWithItsSentence) {
         for (const Comment& comment : comments())
             said += comment.body.startsWith(sentence(c.failure)) ? 1 : 0;
         EXPECT_EQ(said, 1) << c.name << ": reported once";
-        EXPECT_EQ(run().heldOrZero(), 0) << c.name << ": no hold is left behind";
+        EXPECT_EQ(run().heldOrZero(), c.held) << c.name << ": the hold left behind";
         EXPECT_FALSE(draft()) << c.name;
     }
     // A refused connection: nothing was answered, nothing stays held.
@@ -352,8 +355,10 @@ TEST_F(DirectRunsTest, TheFiftiethTurnNeverStarts) {
 
 // Every way an outcome request can end, against the run's account: a reported
 // cost is charged and its hold goes; a reply without a believable cost keeps
-// its hold, set aside in case it is billed; a refused request (no cost: free)
-// and a request with no reply give their hold back. Nothing overflows.
+// its hold, set aside in case it is billed, and so does a request that went
+// out and got no reply (the provider may still bill it); a refused request
+// (no cost: free) and one that never went out give their hold back. Nothing
+// overflows.
 TEST_F(DirectRunsTest, EachWayARequestEndsSettlesOrKeepsItsHold) {
     struct Case {
         const char* name;
@@ -368,7 +373,7 @@ TEST_F(DirectRunsTest, EachWayARequestEndsSettlesOrKeepsItsHold) {
         {"the largest cost believed", FakeHttpReply::json(200, routerReply(kReady, R"({"cost":999.999999})")),
          5'000, 1'000 + 999'999'999},
         {"a refusal", FakeHttpReply::json(500, R"({"error":{"message":"down"}})"), 5'000, 1'000},
-        {"no reply", FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply), 5'000, 1'000},
+        {"no reply", FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply), 75'000, 1'000},
     };
     for (const Case& c : cases) {
         task = rig->addTask(kTitle);
@@ -386,6 +391,21 @@ TEST_F(DirectRunsTest, EachWayARequestEndsSettlesOrKeepsItsHold) {
         EXPECT_EQ(run().heldOrZero(), c.held) << c.name;
         EXPECT_EQ(run().spentOrZero(), c.spent) << c.name;
     }
+
+    // No connection: nothing went out, so nothing can be billed.
+    task = rig->addTask(kTitle);
+    store().update(task, [](TaskItem& t) {
+        DirectRun before(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
+        before.state = DirectRun::State::finished;
+        before.heldMicros = 5'000;
+        t.setDirectRun(before);
+    });
+    const int sent = server.requestCount(kChat);
+    server.stopListening();
+    handOff(withResearch);
+    finish();
+    EXPECT_EQ(server.requestCount(kChat), sent);
+    EXPECT_EQ(run().heldOrZero(), 5'000) << "no connection";
 }
 
 // The refusal at the limit says what was spent and what is only set aside:

@@ -4,8 +4,8 @@
 //   address, suggested subtasks, a question) change nothing, now or when the
 //   journal is replayed at the next start;
 // - an event over the reply's size cap is passed over and the next one still
-//   arrives;
-// - a flood of progress reports keeps one line that updates;
+//   arrives; when it was the run's last word, the owner is told on the task;
+// - a flood of progress reports is kept whole and shows as one line;
 // - a Talk step whose connection drops before any reply is sent once more,
 //   signed anew, and answered; the owner is never told to reconnect.
 
@@ -150,10 +150,32 @@ TEST_F(ServerEventsShell, AnEventOverTheSizeCapIsPassedOverAndTheNextOneArrives)
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(ServerEventsShell, ManyProgressReportsKeepOneLineThatUpdates) {
+// The run's last word could not be read: the task is not left working for
+// good; its owner is told on the task, and the link stops waiting for the run.
+TEST_F(ServerEventsShell, AnUnreadableLastReportEndsTheRunAndTellsTheOwner) {
+    const QUuid mine = addTask(QStringLiteral("Compare phone plans"));
+    const QString runId = handOff(mine);
+    ASSERT_FALSE(runId.isEmpty());
+    ASSERT_TRUE(model().handoffs()->handoffDraft(mine).has_value());
+    QJsonObject ready = replyJson(QStringLiteral("ready"), QStringLiteral("Here is the comparison."));
+    ready.insert(QStringLiteral("draft"), QString(2'100'000, u'x'));
+    server.appendEvent(runJson(runId, mine, QStringLiteral("ready"), ready));
+    const auto last = [&] {
+        const QList<Comment> comments = store().comments(mine);
+        return comments.isEmpty() ? QString() : comments.last().body;
+    };
+    ASSERT_TRUE(pushUntil([&] { return last() == QStringLiteral("Kiv's last report could not be read."); }))
+        << last().toStdString();
+    EXPECT_FALSE(model().handoffs()->handoffDraft(mine).has_value()) << "the task is no longer working";
+    EXPECT_NE(task(mine).status(), TaskStatus::working);
+}
+
+TEST_F(ServerEventsShell, EveryProgressReportIsKeptAndTheRecordShowsARunOfThemAsOneLine) {
     const QUuid mine = addTask(QStringLiteral("Find a plumber"));
     const QString runId = handOff(mine);
     ASSERT_FALSE(runId.isEmpty());
+    model().sidePane()->openTaskInPane(mine);
+    waitAtRest(waitForItem(QStringLiteral("composerField")));
     for (int i = 1; i <= 150; ++i)
         server.appendEvent(runJson(runId, mine, QStringLiteral("working"),
                                    replyJson(QStringLiteral("plan"), QStringLiteral("Calling plumber %1 of 150").arg(i))));
@@ -163,16 +185,44 @@ TEST_F(ServerEventsShell, ManyProgressReportsKeepOneLineThatUpdates) {
     };
     ASSERT_TRUE(pushUntil([&] { return last() == QStringLiteral("Calling plumber 150 of 150"); }, 3 * kPatience))
         << last().toStdString();
-    EXPECT_EQ(commentBodies(mine), QStringList{QStringLiteral("Calling plumber 150 of 150")});
+    const QStringList kept = commentBodies(mine);
+    ASSERT_EQ(kept.size(), 150) << "every report stays in the record";
+    EXPECT_EQ(kept.first(), QStringLiteral("Calling plumber 1 of 150"));
 
-    // Once the owner speaks, the next report starts a line of its own.
+    // The record view: one line, the latest report.
+    const auto shownEntries = [&] {
+        QStringList bodies;
+        std::function<QQuickItem*(QQuickItem*)> body = [&](QQuickItem* at) -> QQuickItem* {
+            if (at->objectName() == QStringLiteral("recordBody"))
+                return at;
+            for (QQuickItem* child : at->childItems())
+                if (QQuickItem* found = body(child))
+                    return found;
+            return nullptr;
+        };
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (at->objectName().startsWith(QStringLiteral("recordEntry_")) && at->isVisible())
+                if (QQuickItem* text = body(at))
+                    bodies << text->property("text").toString();
+            for (QQuickItem* child : at->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        return bodies;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QStringList shown = shownEntries();
+        return shown.size() == 1 && shown.constFirst().contains(QStringLiteral("Calling plumber 150 of 150"));
+    }, kPatience)) << shownEntries().join(u'|').toStdString();
+
+    // Once the owner speaks, the next report shows as a line of its own.
     model().handoffs()->sendOwnerWords(QStringLiteral("Only ones open on Sunday"), mine);
     server.appendEvent(runJson(runId, mine, QStringLiteral("working"),
                                replyJson(QStringLiteral("plan"), QStringLiteral("Checking Sunday hours"))));
     ASSERT_TRUE(pushUntil([&] { return last() == QStringLiteral("Checking Sunday hours"); })) << last().toStdString();
-    EXPECT_EQ(commentBodies(mine).size(), 3);
-    model().sidePane()->openTaskInPane(mine);
-    waitAtRest(waitForItem(QStringLiteral("composerField")));
+    EXPECT_EQ(commentBodies(mine).size(), 152);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().size() == 3; }, kPatience))
+        << shownEntries().join(u'|').toStdString();
     QTest::qWait(800);  // the pane's slide comes to rest
     shoot(*shell, QStringLiteral("handoff-progress-line"));
 }

@@ -28,7 +28,6 @@ protected:
         AppShell::Hooks& hooks = shell->hooks();
         hooks.attachCalendar = record("attachCalendar");
         hooks.makePaletteModel = record("makePaletteModel");
-        hooks.resumeHandoffs = record("resumeHandoffs");
         hooks.resumeDirectRuns = record("resumeDirectRuns");
         hooks.loadRouterKey = record("loadRouterKey");
         hooks.startAgentPerformanceFixture = record("startAgentPerformanceFixture");
@@ -46,11 +45,11 @@ TEST_F(AfterFirstFrameTest, StepsRunInOrderAndQiroStoreOrAMeasurementSkipTheirs)
     };
     const Case cases[] = {
         {"the owner's store", false, {},
-         {"attachCalendar", "makePaletteModel", "tray", "resumeHandoffs", "resumeDirectRuns", "loadRouterKey",
+         {"attachCalendar", "makePaletteModel", "tray", "resumeDirectRuns", "loadRouterKey",
           "hotKey", "badge", "loginItem"},
          true},
         {"QIRO_STORE", true, {},
-         {"makePaletteModel", "tray", "resumeHandoffs", "resumeDirectRuns", "loadRouterKey", "badge"}, true},
+         {"makePaletteModel", "tray", "resumeDirectRuns", "loadRouterKey", "badge"}, true},
         {"launch measurement", true, {QStringLiteral("--measure-launch")},
          {"makePaletteModel", "badge", "startAgentPerformanceFixture"}, false},
     };

@@ -723,8 +723,6 @@ TEST_F(TranscriptRig, EntityRowsDeletedRowsAndUndo) {
     EXPECT_EQ(deleted[0].toMap().value("title").toString(), "Old task");
     EXPECT_TRUE(role(0, TalkTranscriptModel::ShowsUndoRole).toBool());
     EXPECT_FALSE(role(0, TalkTranscriptModel::CanUndoRole).toBool()) << "the created task no longer exists";
-    EXPECT_EQ(role(0, TalkTranscriptModel::CanUndoRole).toBool(),
-              TalkSheetActions::canUndo(talkReach(*rig.model), idOf(m.id)));
 }
 
 // Whether a reply's change can still be undone follows the store: worked

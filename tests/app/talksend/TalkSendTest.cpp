@@ -312,7 +312,9 @@ TEST(TalkCommands, SavingChecksTheNameAndTheSentence) {
         {QStringLiteral("n"), QString(4001, u'x'), std::nullopt},
         {QStringLiteral("n"), QStringLiteral("\U0001F1E9\U0001F1EA").repeated(2001), std::nullopt},
         {QStringLiteral("n"), QStringLiteral("   "), std::nullopt},
-        {QStringLiteral("n"), QStringLiteral("  /settings"), std::nullopt},
+        {QStringLiteral("n"), QStringLiteral("/settings"), std::nullopt},
+        {QStringLiteral("n"), QStringLiteral("  /settings"), QStringLiteral("n")},
+        {QStringLiteral("n"), QStringLiteral(" plan my day\n"), QStringLiteral("n")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name.left(40).toStdString());
@@ -324,7 +326,7 @@ TEST(TalkCommands, SavingChecksTheNameAndTheSentence) {
         EXPECT_EQ(commands.size(), row.saved ? 1 : 0);
         if (row.saved) {
             EXPECT_EQ(commands[0].name, *row.saved);
-            EXPECT_EQ(commands[0].sentence, row.sentence.trimmed());
+            EXPECT_EQ(commands[0].sentence, row.sentence) << "kept as typed";
             EXPECT_TRUE(t.talk().commandName().isEmpty());
         } else {
             EXPECT_EQ(t.talk().commandName(), row.name) << "the fields stay as typed";

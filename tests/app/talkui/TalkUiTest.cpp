@@ -447,7 +447,6 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isVisible());
     EXPECT_FALSE(undo->isEnabled()) << "canUndo is false";
-    EXPECT_FALSE(TalkSheetActions::canUndo(talkReach(model()), idText(m.id)));
     click(showAll);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + idText(ids[11])); }, kTalkPatience));
     EXPECT_FALSE(shows("talkShowAll"));

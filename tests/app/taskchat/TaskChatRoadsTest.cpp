@@ -329,6 +329,30 @@ TEST_F(TaskChatRoads, FailedRequestsGiveTheirHoldBack) {
     EXPECT_EQ(rig->task(task).directRun()->heldOrZero(), 0);
 }
 
+// A request that went out and got no reply may still be billed: the task's
+// hold stays set aside. One that never went out (no connection) gives it back.
+TEST_F(TaskChatRoads, ARequestWithoutAReplyKeepsTheTasksHoldUnlessNothingWentOut) {
+    route.key = QStringLiteral("sk-or-test");
+    start();
+    store().update(task, [](TaskItem& t) {
+        DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
+        run.state = DirectRun::State::finished;
+        t.setDirectRun(run);
+    });
+    server.script(kChat, FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply));
+    send(QStringLiteral("what now?"));
+    finish();
+    EXPECT_EQ(server.requestCount(kChat), 1);
+    const std::int64_t held = rig->task(task).directRun()->heldOrZero();
+    EXPECT_GT(held, 0) << "the dropped request's hold stays";
+
+    server.stopListening();
+    send(QStringLiteral("and now?"));
+    finish();
+    EXPECT_EQ(server.requestCount(kChat), 1);
+    EXPECT_EQ(rig->task(task).directRun()->heldOrZero(), held) << "no connection: nothing more held";
+}
+
 TEST_F(TaskChatRoads, TheTasksLimitStopsTheOwnKeyRoute) {
     route.key = QStringLiteral("sk-or-test");
     start();

@@ -262,6 +262,39 @@ TEST_F(DetailHeaderShellTest, ThePathsNamesShowWholeWhenTheyFit) {
     shoot(*shell, QStringLiteral("detail-path-cut"));
 }
 
+// A long parent takes the line's room: whole while the line holds it (no
+// cap of its own), else cut to all that is left, with the whole path in the
+// tag; a short project name stays whole.
+TEST_F(DetailHeaderShellTest, ALongParentTakesTheLinesRoom) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    const QUuid gate = store->addTask(QStringLiteral("Fix the gate by the road, the latch"),
+                                      home, std::nullopt, Priority::p4, {}).id();
+    const QUuid hinge = store->quickAdd(QStringLiteral("Oil the hinge"), home, gate)->id();
+    model->sidePane()->openTaskInPane(hinge);
+    QQuickItem* crumbs = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (crumbs = shown(QStringLiteral("detailCrumbs"))) != nullptr; }, kPatience));
+    QTest::qWait(400);  // the pane's opening
+    QQuickItem* chip = shown(QStringLiteral("projectChip"));
+    QQuickItem* crumb = shown(QStringLiteral("parentCrumb"));
+    ASSERT_TRUE(chip && crumb);
+    QQuickItem* line = crumbs->parentItem();
+    ASSERT_GT(crumb->implicitWidth(), 190) << "a parent longer than a short crumb";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crumb->width() + 0.01 >= crumb->implicitWidth(); }, kPatience))
+        << crumb->width() << " of " << crumb->implicitWidth() << " in a line " << crumbs->width() << " wide";
+    EXPECT_FALSE(line->property("elided").toBool());
+
+    // A longer parent than the line holds: cut to the room that is left.
+    store->update(gate, [](TaskItem& t) {
+        t.setContent(QStringLiteral("Fix the gate by the road, the hinges, the latch, the paint, the post that leans, "
+                                    "the hedge beside it and the path up to the door of the old barn"));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->property("elided").toBool(); }, kPatience));
+    EXPECT_LT(crumb->width() + 0.01, crumb->implicitWidth());
+    EXPECT_NEAR(onScreenRight(crumb), onScreenRight(crumbs) - crumbs->property("rightPadding").toReal(), 1.5)
+        << "the cut parent uses the room that is left";
+    EXPECT_GE(chip->width() + 0.01, chip->implicitWidth()) << "a short project name stays whole";
+}
+
 // A screen reader reads back what was typed into the field line, also one
 // that starts while the line is already open.
 TEST_F(DetailHeaderShellTest, TheFieldLinesEditorIsAnEditableTextAScreenReaderReads) {

@@ -112,14 +112,15 @@ TEST_F(HttpSessionTest, LoopbackRequestsNeverGoThroughAProxy) {
     EXPECT_EQ(std::get<HttpReply>(outcome).status, 200);
 }
 
-TEST_F(HttpSessionTest, RefusedConnectionIsATransportFailure) {
+// Nothing was sent: the callers may count the request as free.
+TEST_F(HttpSessionTest, RefusedConnectionIsATransportFailureThatSentNothing) {
     const QUrl url = server.url(QStringLiteral("/x"));
     server.stopListening();
     HttpRequest request;
     request.url = url;
     const HttpOutcome outcome = fetch(request);
     ASSERT_TRUE(std::holds_alternative<TransportFailure>(outcome));
-    EXPECT_EQ(std::get<TransportFailure>(outcome), TransportFailure::other);
+    EXPECT_EQ(std::get<TransportFailure>(outcome), TransportFailure::unreached);
 }
 
 TEST_F(HttpSessionTest, DeadlineIsTheShorterOfRequestAndSessionTimeOut) {

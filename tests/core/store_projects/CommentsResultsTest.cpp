@@ -60,27 +60,6 @@ TEST_F(CommentsResultsTest, TheSameIdIsAddedOnce) {
     EXPECT_EQ(snap().comments.first().id, id);
 }
 
-// A line that updates in place: the task's own comment takes the trimmed
-// body and the time of the update; anything else changes nothing.
-TEST_F(CommentsResultsTest, RevisingRewritesOnlyTheTasksOwnComment) {
-    const QUuid id = QUuid::createUuid();
-    store->addComment(QStringLiteral("Calling plumber 1"), plain.id(), id, Comment::Author::agent);
-    store->addComment(QStringLiteral("mine"), withResult.id(), std::nullopt, Comment::Author::user);
-    clockNow = at(2025, 3, 14, 9, 5);
-    EXPECT_TRUE(store->reviseComment(plain.id(), id, QStringLiteral(" Calling plumber 2 \n")));
-    ASSERT_EQ(store->comments(plain.id()).size(), 1);
-    EXPECT_EQ(store->comments(plain.id()).first().body, QStringLiteral("Calling plumber 2"));
-    EXPECT_EQ(store->comments(plain.id()).first().at, clockNow);
-    EXPECT_EQ(store->comments(plain.id()).first().author, Comment::Author::agent);
-
-    const auto before = mark();
-    EXPECT_FALSE(store->reviseComment(plain.id(), id, QStringLiteral("  \n ")));
-    EXPECT_FALSE(store->reviseComment(withResult.id(), id, QStringLiteral("another task's")));
-    EXPECT_FALSE(store->reviseComment(plain.id(), QUuid::createUuid(), QStringLiteral("no such comment")));
-    expectUnchanged(before);
-    EXPECT_EQ(store->comments(withResult.id()).first().body, QStringLiteral("mine"));
-}
-
 // Regression: a comment stored for a deleted task made every later export
 // unimportable.
 TEST_F(CommentsResultsTest, NoCommentForATaskThatIsGone) {

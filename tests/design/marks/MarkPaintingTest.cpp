@@ -210,20 +210,20 @@ TEST(RestingBoxPainting, OutlineAtEverySizeAndTheCheck) {
     EXPECT_EQ(big.at(-17.8, 0).alpha(), 0);
 }
 
-// The lowest priority's grey is too close to the dark grounds for a box
-// outline: in dark the box reads in the secondary ink, in light as before.
-TEST(RestingBoxPainting, TheLowestPriorityBoxStandsOutInDark) {
+// The lowest priority's box is outlined in its own grey in dark as in light;
+// that grey still stands out from the page's dark ground as a graphic must.
+TEST(RestingBoxPainting, TheLowestPriorityBoxKeepsItsGreyInDark) {
     Canvas dark;
     dark.paint([](QPainter& p, QPointF c) { paintRestingBox(p, c, false, Priority::p4, 17, true); });
     const QColor outline = dark.at(-8.5, 0);
-    EXPECT_TRUE(sameRgb(outline, theme(Tokens::Theme::SecondaryInk, true)));
-    // At least 4.5:1 against the page's dark ground.
+    EXPECT_TRUE(sameRgb(outline, Tokens::forPriority(Priority::p4, true)));
+    // At least 3:1 against the page's dark ground.
     const auto luminance = [](const QColor& c) {
         const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     };
     const double ground = luminance(theme(Tokens::Theme::Background, true));
-    EXPECT_GE((luminance(outline) + 0.05) / (ground + 0.05), 4.5);
+    EXPECT_GE((luminance(outline) + 0.05) / (ground + 0.05), 3.0);
     Canvas light;
     light.paint([](QPainter& p, QPointF c) { paintRestingBox(p, c, false, Priority::p4, 17, false); });
     EXPECT_TRUE(sameRgb(light.at(-8.5, 0), Tokens::forPriority(Priority::p4, false)));
