@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace qiro::bench {
@@ -62,12 +63,20 @@ inline bool waitFor(const std::function<bool()>& done, qint64 limitMs = 20000) {
 
 // The longest the main thread goes without a turn of its event loop (the
 // window draws only between turns), from its making to `stop`, nested loops
-// included.
+// included. Beside it, the most processor time the main thread spent between
+// two turns: on a loaded machine a hold stretches while the thread waits for
+// a processor, its processor time does not.
 class MainThreadHold {
 public:
     MainThreadHold() {
         m_gap.start();
-        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_gap.restart()); });
+        m_cpuAt = threadCpuMs();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_gap.restart());
+            const double cpu = threadCpuMs();
+            m_longestCpu = std::max(m_longestCpu, cpu - m_cpuAt);
+            m_cpuAt = cpu;
+        });
         m_tick.start(2);
     }
     // Stops watching; the longest hold in milliseconds.
@@ -75,11 +84,22 @@ public:
         m_tick.stop();
         return m_longest;
     }
+    // The most processor time between two turns, in milliseconds (after `stop`).
+    double longestCpu() const { return m_longestCpu; }
+
+    // The calling thread's processor time in milliseconds.
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
 
 private:
     QElapsedTimer m_gap;
     QTimer m_tick;
     qint64 m_longest = 0;
+    double m_cpuAt = 0;
+    double m_longestCpu = 0;
 };
 
 // The benchmarks' main: the application set up as the program's main sets it

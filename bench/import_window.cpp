@@ -22,6 +22,8 @@
 // before the import, at its highest; peak_x, that over the file's size;
 // main_hold_ms, the longest the main thread went without a turn of its event
 // loop (the window draws only between turns; the page's rebuild included);
+// main_hold_cpu_ms, the most processor time it spent between two turns (what
+// the hold is without the waits for a processor on a loaded machine);
 // kept_MiB, resident memory 10 s after the flow ended above its size before
 // (a cancelled or declined import adds nothing, so it all should be gone);
 // freed_resident_MiB, that less what the allocations in use grew by: memory
@@ -135,6 +137,7 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
     const double fileMiB = QFileInfo(file).size() / 1048576.0;
     double peak = 0;
     qint64 hold = 0;
+    double holdCpu = 0;
     double kept = 0;
     double freedResident = 0;
     for (auto _ : state) {
@@ -186,6 +189,7 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
 
         state.PauseTiming();
         hold = std::max(hold, watch.stop());
+        holdCpu = std::max(holdCpu, watch.longestCpu());
         peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);
         const bool added = shell.store()->snapshot().tasks.size() >= 2;
         if (added != (ending == Ending::added))
@@ -201,6 +205,7 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
     state.counters["peak_MiB"] = peak;
     state.counters["peak_x"] = peak / fileMiB;
     state.counters["main_hold_ms"] = double(hold);
+    state.counters["main_hold_cpu_ms"] = holdCpu;
     const bool memoryMet = ending == Ending::added ? freedResident <= kKeptTargetMiB : kept <= kKeptTargetMiB;
     const bool holdMet = hold < 100;
     const bool peakMet = peak / fileMiB < 12;

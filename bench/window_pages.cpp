@@ -22,6 +22,10 @@
 //                              completion of a task due today; counters
 //                              hold_add_ms and hold_complete_ms as above.
 //
+// Beside each hold, a cpu_ counter: the most processor time the main thread
+// spent between two turns meanwhile. On a loaded machine a hold stretches
+// while the thread waits for a processor; its processor time shows the work.
+//
 // Targets: at 100,000 tasks every hold under 50 ms (one frame at 20 fps on
 // a loaded machine) and the reply on screen under 100 ms after Return; at
 // 10,000 tasks a store change (reply, add, completion) holds under 16 ms.
@@ -116,12 +120,16 @@ struct Window {
     Store& store() { return *shell->store(); }
     QQuickWindow* window() { return shell->mainWindow(); }
 
-    // Shows `page` and lets the window settle; the longest hold meanwhile.
-    qint64 show(const Destination& page) {
+    // Shows `page` and lets the window settle; the longest hold meanwhile
+    // (and in `cpu`, the most processor time between two turns).
+    qint64 show(const Destination& page, double* cpu = nullptr) {
         bench::MainThreadHold watch;
         model().page()->setDestination(page);
         settle();
-        return watch.stop();
+        const qint64 hold = watch.stop();
+        if (cpu)
+            *cpu = watch.longestCpu();
+        return hold;
     }
 };
 
@@ -169,13 +177,18 @@ void BM_WindowPageSwitches(benchmark::State& state) {
         {"roadmap", Destination::project(w.roadmap.id)},
     };
     QMap<std::string, qint64> longest;
+    QMap<std::string, double> longestCpu;
     for (auto _ : state) {
-        for (const Step& step : steps)
-            longest[step.name] = std::max(longest.value(step.name), w.show(step.page));
+        for (const Step& step : steps) {
+            double cpu = 0;
+            longest[step.name] = std::max(longest.value(step.name), w.show(step.page, &cpu));
+            longestCpu[step.name] = std::max(longestCpu.value(step.name), cpu);
+        }
     }
     Targets targets;
     for (const Step& step : steps) {
         state.counters[std::string("hold_") + step.name + "_ms"] = double(longest.value(step.name));
+        state.counters[std::string("cpu_") + step.name + "_ms"] = longestCpu.value(step.name);
         // The first switch starts from the Today the shell opens on.
         targets.check(step.name, double(longest.value(step.name)), 50);
     }
@@ -253,6 +266,7 @@ void BM_WindowLocalReply(benchmark::State& state) {
     w.show(Destination::fixed(Destination::Kind::today));
     qint64 reply = 0;
     qint64 hold = 0;
+    double holdCpu = 0;
     int sent = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -282,6 +296,7 @@ void BM_WindowLocalReply(benchmark::State& state) {
         state.PauseTiming();
         settle();
         hold = std::max(hold, watch.stop());
+        holdCpu = std::max(holdCpu, watch.longestCpu());
         reply = std::max(reply, frame.ms());
         if (!answered || w.store().snapshot().tasks.size() != before + 1) {
             state.SkipWithError("the line was not answered by a new task");
@@ -293,6 +308,7 @@ void BM_WindowLocalReply(benchmark::State& state) {
     }
     state.counters["reply_ms"] = double(reply);
     state.counters["hold_ms"] = double(hold);
+    state.counters["cpu_ms"] = holdCpu;
     Targets targets;
     if (tasks >= 100'000)
         targets.check("reply", double(reply), 100);
@@ -311,6 +327,8 @@ void BM_WindowStoreChanges(benchmark::State& state) {
     w.show(Destination::fixed(Destination::Kind::today));
     qint64 add = 0;
     qint64 complete = 0;
+    double addCpu = 0;
+    double completeCpu = 0;
     for (auto _ : state) {
         {
             const qsizetype before = w.store().snapshot().tasks.size();
@@ -318,6 +336,7 @@ void BM_WindowStoreChanges(benchmark::State& state) {
             w.store().quickAdd(QStringLiteral("Call the bank today"));
             settle();
             add = std::max(add, watch.stop());
+            addCpu = std::max(addCpu, watch.longestCpu());
             if (w.store().snapshot().tasks.size() != before + 1) {
                 state.SkipWithError("nothing was added");
                 return;
@@ -334,10 +353,13 @@ void BM_WindowStoreChanges(benchmark::State& state) {
             w.model().completion()->completeTask(id);
             settle(2500);  // the completion's hold, then the row leaves
             complete = std::max(complete, watch.stop());
+            completeCpu = std::max(completeCpu, watch.longestCpu());
         }
     }
     state.counters["hold_add_ms"] = double(add);
     state.counters["hold_complete_ms"] = double(complete);
+    state.counters["cpu_add_ms"] = addCpu;
+    state.counters["cpu_complete_ms"] = completeCpu;
     Targets targets;
     targets.check("add", double(add), holdTarget(tasks));
     targets.check("complete", double(complete), holdTarget(tasks));

@@ -13,6 +13,8 @@
 
 #include <QThread>
 
+#include <functional>
+
 namespace qiro {
 
 namespace {
@@ -34,11 +36,19 @@ bool sameProjectionMoment(const PageKey& a, const PageKey& b) {
     return a.revision == b.revision && a.agents == b.agents && a.pending == b.pending && a.minute == b.minute;
 }
 
-// The day's blocks a page shows: every placeholder and the blocks of tasks in
-// `shown`. Their task ids go into `placed`.
-QList<DayBlock> shownDayBlocks(const Store& store, Instant day, const QSet<QUuid>& shown, QSet<QUuid>& placed) {
+// The day's blocks a page shows: every placeholder and the blocks of tasks
+// `shown` keeps (given the block's tasks, it answers which it shows). Their
+// task ids go into `placed`.
+QList<DayBlock> shownDayBlocks(const Store& store, Instant day,
+                               const std::function<QSet<QUuid>(const QSet<QUuid>&)>& shownAmong, QSet<QUuid>& placed) {
+    const QList<DayBlock> all = store.dayBlocks(day);
+    QSet<QUuid> blockTasks;
+    for (const DayBlock& block : all)
+        if (const std::optional<QUuid> id = block.taskID())
+            blockTasks.insert(*id);
+    const QSet<QUuid> shown = shownAmong(blockTasks);
     QList<DayBlock> blocks;
-    for (const DayBlock& block : store.dayBlocks(day)) {
+    for (const DayBlock& block : all) {
         const std::optional<QUuid> id = block.taskID();
         if (id && !shown.contains(*id))
             continue;
@@ -204,7 +214,11 @@ std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& ke
 
     // Retained tasks stay at the end, where the page's rules let them through.
     if (!key.retained.isEmpty()) {
-        const QSet<QUuid> inSource = projectedTaskIDs(source);
+        // The retained tasks already there: a pass over the source, not a set of it.
+        QSet<QUuid> inSource;
+        for (const TaskItem& task : std::as_const(source))
+            if (key.retained.contains(task.id()))
+                inSource.insert(task.id());
         for (const TaskItem& task : m_store.tasksInPageOrder(key.retained.values())) {
             if (inSource.contains(task.id()))
                 continue;
@@ -265,7 +279,8 @@ TodayPlan PageProjector::todayPlan(Instant day) {
 
     TodayPlan plan;
     QSet<QUuid> placed;
-    plan.blocks = shownDayBlocks(m_store, day, projection->display(), placed);
+    plan.blocks = shownDayBlocks(
+        m_store, day, [&](const QSet<QUuid>& few) { return projection->displayedAmong(few); }, placed);
     const QList<TaskItem> needsYou = m_hooks.needsYouTasks();
     const QSet<QUuid> needsYouIDs = projectedTaskIDs(needsYou);
     const auto elsewhere = [&](const TaskItem& task) {
@@ -293,7 +308,16 @@ TodayPlan PageProjector::dayPlan(Instant day) {
     TodayPlan plan;
     const QSet<QUuid>& matches = projection->matches();
     QSet<QUuid> placed;
-    plan.blocks = shownDayBlocks(m_store, day, matches, placed);
+    plan.blocks = shownDayBlocks(
+        m_store, day,
+        [&](const QSet<QUuid>& few) {
+            QSet<QUuid> shown;
+            for (const QUuid& id : few)
+                if (matches.contains(id))
+                    shown.insert(id);
+            return shown;
+        },
+        placed);
     QSet<QUuid> waitingIDs;
     for (const TaskItem& task : m_hooks.needsYouTasks()) {
         if (matches.contains(task.id()) && !placed.contains(task.id())) {

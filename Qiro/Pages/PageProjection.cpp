@@ -79,6 +79,34 @@ const QSet<QUuid>& PageProjection::display() const {
     return lazily(m_display, [this] { return displaySet(matches()); });
 }
 
+QSet<QUuid> PageProjection::displayedAmong(const QSet<QUuid>& few) const {
+    QSet<QUuid> result;
+    if (few.isEmpty())
+        return result;
+    if (m_display) {
+        for (const QUuid& id : few)
+            if (m_display->contains(id))
+                result.insert(id);
+        return result;
+    }
+    for (const TaskItem& task : m_visible)
+        if (few.contains(task.id()))
+            result.insert(task.id());
+    // The ancestors displaySet adds: the chain above each visible subtask.
+    for (const TaskItem& task : subtasks()) {
+        std::optional<QUuid> parent = task.parentID();
+        while (parent) {
+            if (few.contains(*parent))
+                result.insert(*parent);
+            const std::optional<TaskItem> up = m_build.store ? m_build.store->task(*parent) : std::nullopt;
+            if (!up)
+                break;
+            parent = up->parentID();
+        }
+    }
+    return result;
+}
+
 // MARK: Count line
 
 QString PageProjection::countWords(qsizetype shown, qsizetype total, bool filtered) {

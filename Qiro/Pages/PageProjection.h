@@ -88,6 +88,9 @@ public:
     // `ids` plus the ancestors of the visible subtasks among them; each
     // ancestor chain is walked once, and a missing parent ends its walk.
     QSet<QUuid> displaySet(const QSet<QUuid>& ids) const;
+    // The ids among `few` that `display` holds, without making `display`
+    // when it is not made yet (a day's few blocks on a page of thousands).
+    QSet<QUuid> displayedAmong(const QSet<QUuid>& few) const;
     // Who holds the task on this page.
     Holder holder(const TaskItem& task) const;
     // Tasks of `scope` that the mark (needsYou or waiting) keeps under the page's who.

@@ -12,6 +12,7 @@
 #include "QiroCore/Store/StoreDays.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -295,6 +296,11 @@ bool Store::relocateBlocks(const QUuid& taskID, const std::function<Instant(Inst
 
 Store::TodayPlan Store::todayPlanTasks() const {
     const Clock c = clock();
+    const double todayKey = c.today.secondsSince2001;
+    const double nowKey = c.now.secondsSince2001;
+    if (const auto& kept = m_todayPlanCache;
+        kept && kept->revision == m_revision && kept->today == todayKey && kept->after < nowKey && nowKey <= kept->until)
+        return kept->plan;
     struct Keyed {
         qsizetype pos;
         DueKey due;
@@ -302,7 +308,9 @@ Store::TodayPlan Store::todayPlanTasks() const {
     };
     std::vector<Keyed> overdue;
     std::vector<Keyed> today;
-    const double todayKey = c.today.secondsSince2001;
+    // The stretch of clock times that sorts today's timed dues as now does.
+    double after = -std::numeric_limits<double>::infinity();
+    double until = std::numeric_limits<double>::infinity();
     for (auto it = m_index.byDay.cbegin(); it != m_index.byDay.cend(); ++it) {
         if (it.key() > todayKey)
             continue;
@@ -316,6 +324,13 @@ Store::TodayPlan Store::todayPlanTasks() const {
             }
             // A timed due is overdue from its moment on; an untimed one never on its own day.
             const Instant cutoff = t.due() && t.due()->hasTime ? c.now : c.today;
+            if (t.due() && t.due()->hasTime) {
+                const double at = t.due()->date.secondsSince2001;
+                if (at < nowKey)
+                    after = std::max(after, at);
+                else
+                    until = std::min(until, at);
+            }
             if (t.due() && t.due()->date < cutoff)
                 overdue.push_back(k);
             else
@@ -348,6 +363,7 @@ Store::TodayPlan Store::todayPlanTasks() const {
         plan.overdue.append(m_snapshot.tasks.at(k.pos));
     for (const Keyed& k : today)
         plan.dueToday.append(m_snapshot.tasks.at(k.pos));
+    m_todayPlanCache = TodayPlanCache{m_revision, todayKey, after, until, plan};
     return plan;
 }
 

@@ -908,6 +908,17 @@ private:
     PendingCompletionJournal& completionJournal();
 
     mutable std::optional<QuickAddParser> m_quickAddParser;
+    // The last overdue and due-today lists, kept while the document, the day
+    // and every timed due's side of the clock stay as they were: the day
+    // page, the badge and the sidebar count ask after every change of theirs.
+    struct TodayPlanCache {
+        quint64 revision = 0;
+        double today = 0;
+        double after = 0;   // the latest timed due of today before the clock then (-inf: none)
+        double until = 0;   // the first one at or after it (+inf: none)
+        TodayPlan plan;
+    };
+    mutable std::optional<TodayPlanCache> m_todayPlanCache;
     std::shared_ptr<PendingCompletionJournal> m_completionJournal;
     // What the journal file may hold while its writes are on their way.
     JournalTracker m_journalTracker;

@@ -38,6 +38,40 @@ TEST_F(TodayPlanTest, TheCutIsNowForTimedDuesAndTodayOtherwise) {
     EXPECT_EQ(titles(store->dueTodayTasks()), QStringList{"all day"});
 }
 
+// The lists are kept between readings: a clock on either side of a timed
+// due, a new day and a changed task each give what a first reading gives.
+TEST_F(TodayPlanTest, LaterReadingsFollowTheClockTheDayAndChanges) {
+    addTask(QStringLiteral("09:30"), timed(day(2026, 3, 10, 9, 30)));
+    const TaskItem late = addTask(QStringLiteral("10:30"), timed(day(2026, 3, 10, 10, 30)));
+    addTask(QStringLiteral("all day"), allDay(day(2026, 3, 10)));
+    addTask(QStringLiteral("tomorrow"), allDay(day(2026, 3, 11)));
+    clockNow = day(2026, 3, 10, 10, 0);
+    open();
+    struct Reading {
+        Instant now;
+        QStringList overdue;
+        QStringList due;
+    };
+    const QList<Reading> readings = {
+        {day(2026, 3, 10, 10, 0), {"09:30"}, {"all day", "10:30"}},
+        {day(2026, 3, 10, 10, 31), {"09:30", "10:30"}, {"all day"}},
+        {day(2026, 3, 10, 10, 30), {"09:30"}, {"all day", "10:30"}},
+        {day(2026, 3, 10, 9, 30), {}, {"all day", "09:30", "10:30"}},
+        {day(2026, 3, 10, 9, 31), {"09:30"}, {"all day", "10:30"}},
+        {day(2026, 3, 11, 0, 0), {"all day", "09:30", "10:30"}, {"tomorrow"}},
+        {day(2026, 3, 10, 10, 0), {"09:30"}, {"all day", "10:30"}},
+    };
+    for (const Reading& r : readings) {
+        store->setNow([at = r.now] { return at; });
+        const Store::TodayPlan plan = store->todayPlanTasks();
+        EXPECT_EQ(titles(plan.overdue), r.overdue) << r.now.secondsSince2001;
+        EXPECT_EQ(titles(plan.dueToday), r.due) << r.now.secondsSince2001;
+    }
+    ASSERT_TRUE(store->update(late.id(), [&](TaskItem& t) { t.setDue(allDay(day(2026, 3, 9))); }));
+    EXPECT_EQ(titles(store->overdueTasks()), (QStringList{"10:30", "09:30"}));
+    EXPECT_EQ(titles(store->dueTodayTasks()), QStringList{"all day"});
+}
+
 TEST_F(TodayPlanTest, OrdersByDuePriorityAndChildOrderOrDayOrderFirst) {
     TaskItem p4 = addTask(QStringLiteral("p4 same moment"), timed(day(2026, 3, 9, 12)));
     TaskItem p1 = addTask(QStringLiteral("p1 same moment"), timed(day(2026, 3, 9, 12)));
