@@ -24,6 +24,12 @@ QString lit(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
+// A count and its unit as the reader takes it back: digits never grouped,
+// since "1,439" would read as two numbers.
+QString typedCount(std::int64_t count, QStringView one, QStringView other) {
+    return QString::number(count) + u' ' + plural::form(count, one, other);
+}
+
 // A relative reminder's amount, in a form the reminder reader takes back.
 // The one-word forms stop at 24 hours and 30 days; longer amounts and
 // negative ones (after the due time) are written as a number and a unit.
@@ -35,9 +41,9 @@ QString relativeWords(std::int64_t minutes) {
     else if (minutes > 0 && minutes <= kMinutesPerDay)
         amount = durationWords(minutes);
     else if (minutes % kMinutesPerDay == 0)
-        amount = plural::counted(minutes / kMinutesPerDay, u"day", u"days");
+        amount = typedCount(minutes / kMinutesPerDay, u"day", u"days");
     else if (minutes % 60 == 0)
-        amount = plural::counted(minutes / 60, u"hour", u"hours");
+        amount = typedCount(minutes / 60, u"hour", u"hours");
     else
         amount = QString::number(minutes) + QStringLiteral(" min");
     return QStringLiteral("remind ") + amount + QStringLiteral(" before");
