@@ -5,6 +5,7 @@
 // bar and the sidebar; Shift+Tab from the first comes back out of the pane.
 
 #include "app/support/AppTestSupport.h"
+#include "app/support/Settled.h"
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -68,7 +69,11 @@ TEST_F(BoardKeysShellTest, TabFromACardEntersThePaneAtItsFirstControl) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->openTask() == std::optional<QUuid>(task); }, kPatience));
     ASSERT_TRUE(QTest::qWaitFor([&] { return card() && card()->isAncestorOf(window->activeFocusItem()); }, kPatience))
         << "the card keeps the keyboard";
-    QTest::qWait(400);  // the pane's opening
+    // The pane's opening: its slot comes to rest.
+    ASSERT_TRUE(waitUntilSettled([&] {
+        QQuickItem* slot = findItem(*window, QStringLiteral("paneSlot"));
+        return slot ? slot->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+    }));
 
     QStringList names;
     for (int i = 0; i < 5; ++i) {
@@ -76,8 +81,8 @@ TEST_F(BoardKeysShellTest, TabFromACardEntersThePaneAtItsFirstControl) {
         EXPECT_TRUE(inPane()) << "press " << i + 1 << ": " << focusedName().toStdString();
         names << focusedName();
     }
-    EXPECT_EQ(names.first(), QStringLiteral("Project")) << names.join(QStringLiteral(" > ")).toStdString();
-    EXPECT_THAT(names.mid(0, 3), ::testing::ElementsAre("Project", "More", "Close"))
+    EXPECT_EQ(names.first(), QStringLiteral("Project: Home")) << names.join(QStringLiteral(" > ")).toStdString();
+    EXPECT_THAT(names.mid(0, 3), ::testing::ElementsAre("Project: Home", "More", "Close"))
         << names.join(QStringLiteral(" > ")).toStdString();
     // On to the description without leaving the pane.
     for (int i = 0; i < 6 && !names.contains(QStringLiteral("Description")); ++i) {
@@ -88,9 +93,9 @@ TEST_F(BoardKeysShellTest, TabFromACardEntersThePaneAtItsFirstControl) {
     EXPECT_TRUE(names.contains(QStringLiteral("Description"))) << names.join(QStringLiteral(" > ")).toStdString();
 
     // Back out of the pane from its first control.
-    for (int i = 0; i < 10 && focusedName() != QStringLiteral("Project"); ++i)
+    for (int i = 0; i < 10 && focusedName() != QStringLiteral("Project: Home"); ++i)
         QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(focusedName(), QStringLiteral("Project"));
+    ASSERT_EQ(focusedName(), QStringLiteral("Project: Home"));
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_FALSE(inPane()) << focusedName().toStdString();
 }

@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"OwnIsTheDefault", "Pay the rent tomorrow 3pm remind 30m before", "Pay the rent", "2:30\u202FPM",
                     "tomorrow 3pm remind 30m before", {{1, 14, 30}}},
         DisplayCase{"TwoOwn", "Take the pills tomorrow 8pm remind 1h before remind at time", "Take the pills",
-                    "7:30\u202FPM, 7:00\u202FPM, 8:00\u202FPM", "tomorrow 8pm remind 30m before remind 1h before remind at time",
+                    "7:00\u202FPM, 7:30\u202FPM, 8:00\u202FPM", "tomorrow 8pm remind 30m before remind 1h before remind at time",
                     {{1, 19, 0}, {1, 19, 30}, {1, 20, 0}}},
         DisplayCase{"NoneAtAll", "Walk the dog tomorrow 7am no reminder", "Walk the dog", "", "tomorrow 7am", {}}),
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });

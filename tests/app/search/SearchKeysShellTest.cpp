@@ -5,6 +5,7 @@
 // task's pane at its first control.
 
 #include "app/support/AppTestSupport.h"
+#include "app/support/Settled.h"
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -84,7 +85,11 @@ TEST_F(SearchKeysShellTest, TabGoesFromTheFieldToTheResultsAndOnIntoThePane) {
     model->sidePane()->openTaskInPane(lease);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findVisibleItem(window->contentItem(), QStringLiteral("projectChip")); },
                                 kPatience));
-    QTest::qWait(400);  // the pane's opening
+    // The pane's opening: its slot comes to rest.
+    ASSERT_TRUE(waitUntilSettled([&] {
+        QQuickItem* slot = findItem(*window, QStringLiteral("paneSlot"));
+        return slot ? slot->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+    }));
     QQuickItem* f = field();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, f->mapToScene(QPointF(10, f->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->hasActiveFocus(); }, kPatience));
@@ -92,7 +97,7 @@ TEST_F(SearchKeysShellTest, TabGoesFromTheFieldToTheResultsAndOnIntoThePane) {
     key(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), QStringLiteral("Read the lease")) << "the results, on their first row";
     key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), QStringLiteral("Project")) << "the pane's first control";
+    EXPECT_EQ(focusedName(), QStringLiteral("Project: Inbox")) << "the pane's first control";
     QQuickItem* pane = findItem(*window, QStringLiteral("paneSlot"));
     EXPECT_TRUE(pane && pane->isAncestorOf(window->activeFocusItem()));
     key(Qt::Key_Backtab, Qt::ShiftModifier);
