@@ -23,7 +23,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Selection/RowMark.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Store/InMemoryPersistence.h"

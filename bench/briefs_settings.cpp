@@ -23,7 +23,7 @@
 #include "Qiro/Briefs/BriefFieldController.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"

@@ -21,7 +21,7 @@
 
 #include "Qiro/Bulk/BulkBar.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Selection/Selection.h"

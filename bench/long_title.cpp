@@ -15,7 +15,7 @@
 #include "ShellBenchmark.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/AppShell.h"

@@ -33,7 +33,7 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"

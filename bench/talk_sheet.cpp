@@ -28,8 +28,8 @@
 #include "QiroDesign/Design.h"
 
 #include "GuiBenchmarkMain.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"

@@ -17,7 +17,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"

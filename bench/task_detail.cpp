@@ -14,7 +14,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"

@@ -5,8 +5,8 @@
 
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
-#include "Qiro/Model/RouterConnection.h"
-#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/Store/Store.h"

@@ -4,7 +4,7 @@
 
 #include "Qiro/Boards/BoardCardText.h"
 #include "Qiro/Boards/SectionRules.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -2,10 +2,10 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Store/Store.h"
 

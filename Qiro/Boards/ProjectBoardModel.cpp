@@ -2,7 +2,7 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"

@@ -2,7 +2,7 @@
 
 #include "Qiro/Briefs/BriefHighlighter.h"
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"

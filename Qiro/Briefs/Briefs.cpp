@@ -5,7 +5,7 @@
 
 #include "Qiro/Briefs/BriefEditRequest.h"
 #include "Qiro/Briefs/BriefTexts.h"
-#include "Qiro/Model/Hooks.h"
+#include "Qiro/Base/Hooks.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Handoff/AgentReply.h"

@@ -15,8 +15,8 @@
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; a request still running when it goes changes nothing.
 
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Model/Comment.h"
 #include "QiroCore/Model/LearnedLine.h"

@@ -5,7 +5,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Plural.h"
 

@@ -13,8 +13,8 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Model/Hooks.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/Hooks.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 

@@ -16,10 +16,10 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
 
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
+#include "Qiro/Base/SidePanes.h"
 #include "QiroCore/Model/Due.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Store/Snapshot.h"

@@ -14,8 +14,8 @@
 // changes the value; `parser` and `answer` have no equality and notify on
 // every write. Main thread only.
 
-#include "Qiro/Model/ObservedField.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/ObservedField.h"
+#include "Qiro/Base/SidePanes.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "QiroCore/Model/Due.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"

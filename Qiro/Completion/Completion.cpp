@@ -14,10 +14,10 @@
 
 #include "Qiro/Selection/Selection.h"
 
-#include "Qiro/Model/CompletionHandoffs.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 

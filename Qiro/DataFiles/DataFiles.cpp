@@ -3,7 +3,7 @@
 #include "Qiro/DataFiles/ImportJob.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -5,9 +5,9 @@
 
 #include "Qiro/Deletion/TaskDeletion.h"
 
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ModelLogging.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ModelLogging.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"

@@ -2,8 +2,8 @@
 
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/FieldLine/FieldTexts.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"

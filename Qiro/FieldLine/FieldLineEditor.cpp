@@ -1,6 +1,6 @@
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
-#include "Qiro/Model/NameTable.h"
+#include "Qiro/Base/NameTable.h"
 
 #include "QiroCore/QuickAdd/QuickAddParser.h"
 

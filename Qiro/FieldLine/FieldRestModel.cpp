@@ -1,5 +1,5 @@
 #include "Qiro/FieldLine/FieldRestModel.h"
-#include "Qiro/Model/ProjectColorName.h"
+#include "Qiro/Base/ProjectColorName.h"
 
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"

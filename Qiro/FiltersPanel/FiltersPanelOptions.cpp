@@ -1,6 +1,6 @@
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <QUuid>

@@ -4,7 +4,7 @@
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/Platform/AgentSystemEvents.h"
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Handoff/AgentFolder.h"

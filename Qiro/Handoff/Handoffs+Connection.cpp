@@ -6,7 +6,7 @@
 
 #include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/ObservedField.h"
 
 namespace qiro {
 

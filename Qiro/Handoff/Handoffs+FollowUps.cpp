@@ -9,7 +9,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/DirectRuns/DirectRunTurn.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/Store/Store.h"

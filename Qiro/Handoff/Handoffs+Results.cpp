@@ -4,7 +4,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Handoff/MailLink.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Text/RichText.h"

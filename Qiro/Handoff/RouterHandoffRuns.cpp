@@ -2,7 +2,7 @@
 
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Handoff/AgentError.h"

@@ -2,7 +2,7 @@
 
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/DueFormat.h"

@@ -9,7 +9,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/FieldLine/FieldEdits.h"

@@ -7,7 +7,7 @@
 // day plan the order is the To place list's while the day page shows one.
 // Main thread only; what it reads outlives it.
 
-#include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/PageViews/PageSources.h"
 
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/ListModelEdits.h"
+#include "Qiro/Base/ListModelEdits.h"
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"

@@ -3,7 +3,7 @@
 // groups lives beside it, in the AppModel+ files (+PageRules, ...).
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageViews/PageViews.h"
@@ -53,10 +53,10 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
 
-#include "Qiro/Model/CompletionHandoffs.h"
-#include "Qiro/Model/CurrentPageTasks.h"
-#include "Qiro/Model/HandoffInputs.h"
-#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
+#include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Base/ModelLogging.h"
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Selection/Selection.h"
@@ -67,16 +67,16 @@
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivCalendar.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Platform/Delays.h"
-#include "Qiro/Model/LaunchPreferences.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/SidePanes.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
@@ -364,7 +364,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_preferences->setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
     }
 
-    m_routerConnection = new RouterConnection(*this);
+    m_routerConnection = new RouterConnection(*m_preferences, this);
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
@@ -441,9 +441,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
                                   std::move(start), this);
     m_onboarding->setStartProgress(startProgress);
+    connect(m_routerConnection, &RouterConnection::keySaved, m_onboarding,
+            &Onboarding::refreshStartFlowAfterConnection);
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
-    m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
+    m_routerSettings = new RouterSettings(*m_window, *m_routerConnection, this, std::move(services.router));
     // Sending in the conversation, with the connection, the page and the pane it reaches.
     TalkSession::Hooks talk;
     talk.connectionKey = [this] { return m_routerConnection->routerKey(); };

@@ -91,7 +91,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Deletion/TaskDeletion.h")
     Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
     Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
-    Q_MOC_INCLUDE("Qiro/Model/RouterConnection.h")
+    Q_MOC_INCLUDE("Qiro/RouterConnection/RouterConnection.h")
     Q_MOC_INCLUDE("Qiro/Platform/Delays.h")
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")

@@ -7,7 +7,7 @@
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkOwnerRequest.h"

@@ -2,7 +2,7 @@
 // What the application model uses besides the store, each a seam a test or a
 // launch measurement replaces; each default (none) is the real thing.
 
-#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Store/BriefDocument.h"

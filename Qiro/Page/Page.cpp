@@ -2,9 +2,9 @@
 
 #include "Qiro/Page/Page.h"
 
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ModelLogging.h"
-#include "Qiro/Model/NameTable.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ModelLogging.h"
+#include "Qiro/Base/NameTable.h"
 
 #include <utility>
 

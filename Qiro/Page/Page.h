@@ -19,8 +19,8 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store outlives it.
 
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"

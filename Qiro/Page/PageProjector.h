@@ -17,7 +17,7 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the page and the display settings outlive it.
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Pages/PageProjection.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"

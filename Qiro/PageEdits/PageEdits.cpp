@@ -1,7 +1,7 @@
 #include "Qiro/PageEdits/PageEdits.h"
 
 #include "Qiro/Boards/Boards.h"
-#include "Qiro/Model/Hooks.h"
+#include "Qiro/Base/Hooks.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -20,7 +20,7 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and the objects it is given outlive it.
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/QuickAdd/TextRange.h"
 #include "QiroCore/Store/Store.h"
 

@@ -2,7 +2,7 @@
 
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"

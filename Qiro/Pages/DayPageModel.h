@@ -11,7 +11,7 @@
 #include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/ToPlaceListModel.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/Instant.h"
 
 #include <QDateTime>

@@ -9,7 +9,7 @@
 // from QSettings, "calendar/folder", then) and keeps it for the life of the
 // process. Main thread only.
 
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Pages/TodayPlan.h"
 #include "QiroCore/Rules/DayPlan.h"
 

@@ -4,7 +4,7 @@
 // the key of the current page equals the key it was built for, and rebuilt
 // when any field differs. A plain value.
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 

@@ -7,7 +7,7 @@
 // label's name exactly as stored. Keys are stored in the owner's file: they
 // must not change. Pure; any thread.
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Model/Project.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #include "Qiro/Pages/ToPlaceListModel.h"
 
-#include "Qiro/Model/ListModelEdits.h"
+#include "Qiro/Base/ListModelEdits.h"
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/DueFormat.h"

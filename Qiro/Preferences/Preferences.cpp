@@ -4,8 +4,8 @@
 
 #include "Qiro/Preferences/Preferences.h"
 
-#include "Qiro/Model/LaunchPreferences.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewsLogging.h"

@@ -16,8 +16,8 @@
 // makes one before completion exists, so completion's pending set and holds
 // are reached through hooks.
 
-#include "Qiro/Model/CompletionHandoffs.h"
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Rows/SampleRowState.h"
 #include "Qiro/Rows/RowHandoffRules.h"

@@ -5,9 +5,9 @@
 #include "Qiro/Rows/RowInputs.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/CompletionHandoffs.h"
-#include "Qiro/Model/HandoffInputs.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowHandoffRules.h"

@@ -1,5 +1,5 @@
 #include "Qiro/Rows/TaskRowInput.h"
-#include "Qiro/Model/ProjectColorName.h"
+#include "Qiro/Base/ProjectColorName.h"
 
 #include "QiroCore/Foundation/Text.h"
 

@@ -1,6 +1,6 @@
 #include "Qiro/Saving/RecoveryOffer.h"
 
-#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Base/ModelLogging.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/DateFormat.h"

@@ -1,6 +1,6 @@
 #include "Qiro/Saving/SaveRetry.h"
 
-#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Base/ModelLogging.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the capture palette and the selection outlive it.
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 #include <QObject>
 #include <QString>

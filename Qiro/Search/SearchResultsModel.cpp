@@ -1,6 +1,6 @@
 #include "Qiro/Search/SearchResultsModel.h"
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Text.h"
 

@@ -4,9 +4,9 @@
 
 #include "Qiro/Selection/Selection.h"
 
-#include "Qiro/Model/Hooks.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/Hooks.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Selection/RowMark.h"
 #include "QiroCore/Store/Store.h"
 

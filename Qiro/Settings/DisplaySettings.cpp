@@ -1,7 +1,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 
-#include "Qiro/Model/Hooks.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/Hooks.h"
+#include "Qiro/Base/ObservedField.h"
 
 #include <algorithm>
 

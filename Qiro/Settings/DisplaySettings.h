@@ -16,7 +16,7 @@
 //
 // Main thread only. Made by the application model and kept as long as it.
 
-#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
 
 #include <QObject>
 #include <QString>

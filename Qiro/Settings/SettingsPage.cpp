@@ -4,7 +4,7 @@
 #include "Qiro/Settings/SettingsPage.h"
 
 #include "Qiro/Briefs/BriefTexts.h"
-#include "Qiro/Model/Hooks.h"
+#include "Qiro/Base/Hooks.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Assistant/TalkIntent.h"

@@ -18,8 +18,8 @@
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkTools.h"
-#include "Qiro/Model/LaunchPreferences.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/CacheFolder.h"
 #include "Qiro/Shell/DayChangeObserver.h"
@@ -53,9 +53,9 @@
 #include "QiroDesign/Controls/KivModal.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "Qiro/Shell/UndoKeyRouter.h"
 
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -3,7 +3,7 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Model/Hooks.h"
+#include "Qiro/Base/Hooks.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"

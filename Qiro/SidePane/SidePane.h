@@ -24,10 +24,10 @@
 // of the process; the store, the scheduler and the objects it is given outlive
 // it. Jobs hold it weakly.
 
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
+#include "Qiro/Base/SidePanes.h"
 #include "Qiro/Platform/DelayScheduler.h"
 
 #include <QList>

@@ -4,8 +4,8 @@
 
 #include "Qiro/Sidebar/Sidebar.h"
 
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Quoted.h"

@@ -12,7 +12,7 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and the undo object outlive it.
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Model/Project.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Rules/PageViewOptions.h"

@@ -1,9 +1,9 @@
 #include "Qiro/Sidebar/SidebarModel.h"
-#include "Qiro/Model/ProjectColorName.h"
+#include "Qiro/Base/ProjectColorName.h"
 
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/PageViews/PageChangeWatch.h"

@@ -5,7 +5,7 @@
 
 #include "Qiro/StartFlow/Onboarding.h"
 
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "Qiro/StartFlow/StartWaits.h"
 #include "QiroCore/Foundation/MainThread.h"

@@ -3,8 +3,8 @@
 
 #include "Qiro/StartFlow/Onboarding.h"
 
-#include "Qiro/Model/Hooks.h"
-#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Base/Hooks.h"
+#include "Qiro/Base/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
 #include "QiroCore/Store/Store.h"
 

@@ -4,8 +4,8 @@
 
 #include "Qiro/StartFlow/Onboarding.h"
 
-#include "Qiro/Model/Hooks.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/Hooks.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Store/Store.h"
 

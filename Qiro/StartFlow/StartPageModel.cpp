@@ -4,11 +4,11 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <array>
 

@@ -26,7 +26,7 @@ class StartPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
-    Q_MOC_INCLUDE("Qiro/Model/RouterConnection.h")
+    Q_MOC_INCLUDE("Qiro/RouterConnection/RouterConnection.h")
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     Q_MOC_INCLUDE("Qiro/Preferences/Preferences.h")
     Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY inputsChanged)

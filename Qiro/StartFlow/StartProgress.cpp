@@ -1,6 +1,6 @@
 #include "Qiro/StartFlow/StartProgress.h"
 
-#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Base/ModelLogging.h"
 
 namespace qiro {
 

@@ -2,7 +2,7 @@
 
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"

@@ -6,7 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkState.h"

@@ -19,7 +19,7 @@
 // selection and the view requests outlive it.
 
 #include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkCommand.h"

@@ -3,7 +3,7 @@
 
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 
 #include "Qiro/Talk/TalkSelectionWalk.h"
 #include "Qiro/Talk/TalkShownMessage.h"

@@ -1,6 +1,6 @@
 #include "Qiro/Talk/TalkState.h"
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Foundation/Json.h"
 
 namespace qiro {

@@ -13,7 +13,7 @@
 // The application model makes one and keeps it for the life of the process.
 // Main thread only.
 
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/ObservedField.h"
 #include "QiroCore/Assistant/AppCommandRegistry.h"
 #include "QiroCore/Assistant/TalkAgentUndo.h"
 #include "QiroCore/Assistant/TalkArchive.h"

@@ -7,8 +7,8 @@
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/SidePanes.h"
 
 namespace qiro::TalkSurfaces {
 

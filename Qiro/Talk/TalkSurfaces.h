@@ -5,7 +5,7 @@
 //
 // Main thread only.
 
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/SidePanes.h"
 #include "QiroCore/Model/Due.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"

@@ -3,7 +3,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkDayPlacement.h"

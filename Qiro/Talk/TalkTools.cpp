@@ -3,7 +3,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkSession.h"
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkDayPlacement.h"

@@ -5,7 +5,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <algorithm>

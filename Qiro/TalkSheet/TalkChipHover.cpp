@@ -1,6 +1,6 @@
 #include "Qiro/TalkSheet/TalkChipHover.h"
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/Delays.h"
 #include "Qiro/Talk/TalkState.h"
 

@@ -1,6 +1,6 @@
 #include "Qiro/TalkSheet/TalkCommandsModel.h"
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkSession.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Talk/TalkShownMessage.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"

@@ -18,7 +18,7 @@
 // outlive it.
 
 #include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Model/Priority.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Rules/PageViewOptions.h"

@@ -1,8 +1,8 @@
 #include "Qiro/TaskActions/TaskMenuModel.h"
-#include "Qiro/Model/ProjectColorName.h"
+#include "Qiro/Base/ProjectColorName.h"
 
 #include "Qiro/TaskActions/TaskActions.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
 

@@ -1,6 +1,6 @@
 #include "Qiro/TaskChat/TaskChatActions.h"
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 
 namespace qiro {
 

@@ -27,7 +27,7 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 
 #include <QThread>

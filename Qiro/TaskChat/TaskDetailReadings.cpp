@@ -13,7 +13,7 @@
 #include "Qiro/TaskChat/TaskConversation.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Plural.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
 

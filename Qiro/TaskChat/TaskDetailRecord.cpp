@@ -14,7 +14,7 @@
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 
 #include <QThread>
 

@@ -19,7 +19,7 @@
 #include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Store/Snapshot.h"
 
 #include <QRegularExpression>

@@ -4,11 +4,11 @@
 // for the record (waiting change, Undo entries, reading set).
 
 #include "Qiro/TaskDetail/TaskDetail.h"
-#include "Qiro/Model/ProjectColorName.h"
+#include "Qiro/Base/ProjectColorName.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/BriefDocument.h"

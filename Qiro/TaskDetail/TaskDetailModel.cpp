@@ -2,7 +2,7 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskDetailModel.h"
-#include "Qiro/Model/ProjectColorName.h"
+#include "Qiro/Base/ProjectColorName.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/TaskDetail/RecordEntryList.h"
 

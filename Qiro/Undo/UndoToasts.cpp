@@ -15,10 +15,10 @@
 
 #include "Qiro/Undo/UndoToasts.h"
 
-#include "Qiro/Model/Hooks.h"
-#include "Qiro/Model/ModelLogging.h"
-#include "Qiro/Model/ObservedField.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Base/Hooks.h"
+#include "Qiro/Base/ModelLogging.h"
+#include "Qiro/Base/ObservedField.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Foundation/Text.h"

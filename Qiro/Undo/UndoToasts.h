@@ -16,7 +16,7 @@
 // life of the process; the store, the scheduler and the saving object outlive
 // it. Its jobs and undo steps hold it weakly and do nothing once it is gone.
 
-#include "Qiro/Model/UndoToast.h"
+#include "Qiro/Undo/UndoToast.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/Snapshot.h"
 

@@ -4,8 +4,8 @@
 
 #include "Qiro/ViewRequests/ViewRequests.h"
 
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Base/ObservedField.h"
 
 namespace qiro {
 

@@ -15,7 +15,7 @@
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the scheduler outlives it.
 
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/SidePanes.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/ViewRequests/TaskReveal.h"
 

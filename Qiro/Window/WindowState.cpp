@@ -1,6 +1,6 @@
 #include "Qiro/Window/WindowState.h"
 
-#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Base/ObservedField.h"
 #include "Qiro/Platform/DelayScheduler.h"
 
 namespace qiro {

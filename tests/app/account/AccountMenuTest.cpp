@@ -13,8 +13,8 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/SidePanes.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <QCoreApplication>

@@ -8,13 +8,13 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/SidePanes.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

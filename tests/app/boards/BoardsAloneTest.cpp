@@ -5,8 +5,8 @@
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Boards/Boards.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -9,7 +9,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Store/Store.h"

@@ -15,7 +15,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 #include <QAnimationDriver>
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "Qiro/Briefs/AboutMeEditor.h"
 #include "Qiro/Briefs/BriefTexts.h"
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/LoginItem.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"

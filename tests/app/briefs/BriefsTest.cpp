@@ -6,7 +6,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StorePersistence.h"

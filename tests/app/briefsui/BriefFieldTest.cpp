@@ -7,7 +7,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Briefs/BriefFieldController.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"

@@ -6,7 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"

@@ -6,7 +6,7 @@
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"

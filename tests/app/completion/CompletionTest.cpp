@@ -5,7 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"

@@ -9,9 +9,9 @@
 
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "Qiro/TaskActions/TaskActions.h"

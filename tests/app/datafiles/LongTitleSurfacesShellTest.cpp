@@ -11,8 +11,8 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Talk/TalkState.h"

@@ -14,7 +14,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"

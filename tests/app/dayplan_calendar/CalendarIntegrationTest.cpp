@@ -2,7 +2,7 @@
 // denied), its preference file, the clipping to 08:00-18:00, the order of
 // entries, and the reads that leave the loaded day alone.
 
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "QiroCore/Foundation/Error.h"
 
 #include <condition_variable>

@@ -7,7 +7,7 @@
 #include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Instant.h"

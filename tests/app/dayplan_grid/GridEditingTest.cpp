@@ -6,7 +6,7 @@
 
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPlanner.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"
 

@@ -3,8 +3,8 @@
 
 #include "GridRig.h"
 
-#include "Qiro/Model/UndoManager.h"
-#include "Qiro/Model/UndoToast.h"
+#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/Undo/UndoToast.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QQmlComponent>

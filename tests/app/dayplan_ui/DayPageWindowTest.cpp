@@ -9,14 +9,14 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPageModel.h"
 #include "Qiro/Pages/DayPlanner.h"
-#include "Qiro/Model/UndoManager.h"
-#include "Qiro/Model/UndoToast.h"
+#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/Undo/UndoToast.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>

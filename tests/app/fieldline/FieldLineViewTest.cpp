@@ -8,7 +8,7 @@
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/FieldLine/FieldLineModel.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/QuickAdd/SingleLineTextView.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "Qiro/SidePane/SidePane.h"

@@ -7,7 +7,7 @@
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"

@@ -17,7 +17,7 @@
 #include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/Platform/AgentSystemEvents.h"
 #include "QiroCore/Foundation/ThreadScheduler.h"
 #include "QiroCore/Handoff/AgentEndpoint.h"

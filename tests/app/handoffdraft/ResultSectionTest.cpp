@@ -8,7 +8,7 @@
 #include "app/support/AppTestSupport.h"
 
 #include "Qiro/Handoff/MailLink.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"

@@ -6,7 +6,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "app/handoffmodel/HandoffRig.h"
 #include "app/support/RowFakes.h"
 

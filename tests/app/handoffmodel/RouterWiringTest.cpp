@@ -7,10 +7,10 @@
 #include "app/support/ModelRig.h"
 #include "Qiro/Handoff/Handoffs.h"
 
-#include "Qiro/Model/HandoffInputs.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/RouterConnection.h"
-#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/ModelClients/OpenRouterKeyFile.h"
 

@@ -18,7 +18,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Foundation/Json.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Store/Store.h"
 #include "support/FakeHttpServer.h"

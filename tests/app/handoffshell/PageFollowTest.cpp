@@ -8,7 +8,7 @@
 #include "app/support/FakePlatform.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 

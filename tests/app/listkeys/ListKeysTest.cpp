@@ -10,14 +10,14 @@
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Lists/ListKeys.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 #include <QClipboard>
 #include <QQmlEngine>

@@ -12,7 +12,7 @@
 #include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"

@@ -10,7 +10,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/ShellState.h"
@@ -18,8 +18,8 @@
 #include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <QQmlEngine>

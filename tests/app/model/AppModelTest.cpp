@@ -3,7 +3,7 @@
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -11,8 +11,8 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "Qiro/Window/WindowState.h"
 

@@ -6,7 +6,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/SidePanes.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <QSignalSpy>

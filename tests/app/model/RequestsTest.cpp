@@ -7,7 +7,7 @@
 #include "Qiro/Search/Search.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/SidePanes.h"
 
 #include <QSignalSpy>
 

@@ -6,7 +6,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"

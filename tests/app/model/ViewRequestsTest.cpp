@@ -4,7 +4,7 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QSignalSpy>

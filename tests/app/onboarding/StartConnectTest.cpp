@@ -6,7 +6,7 @@
 #include "QiroCore/Secrets/FakeSecretService.h"
 #include "support/FakeHttpServer.h"
 #include "support/ManualTimers.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <QTcpSocket>
 #include <QUrlQuery>

@@ -8,8 +8,8 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <QKeyEvent>

@@ -10,7 +10,7 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PageOpener.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 #include <QDir>
 #include <QFile>

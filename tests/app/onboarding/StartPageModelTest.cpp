@@ -5,7 +5,7 @@
 #include "StartRig.h"
 
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/StartFlow/StartPageModel.h"
 #include "Qiro/PageViews/PageViews.h"
 

@@ -7,7 +7,7 @@
 #include "Qiro/Page/Page.h"
 #include "support/LogCapture.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
 

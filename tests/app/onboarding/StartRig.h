@@ -12,7 +12,7 @@
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Foundation/Awaiting.h"
 #include "QiroCore/Store/Snapshot.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,7 +3,7 @@
 // Inbox; Ollama and OpenRouter are local fakes. With QIRO_SHOTS_DIR set every
 // step, the cairn and a demo frame are saved in light and dark.
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "app/onboarding/StartRig.h"
 #include "app/support/PageWindow.h"
@@ -14,7 +14,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <QUrl>

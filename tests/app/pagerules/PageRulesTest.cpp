@@ -5,7 +5,7 @@
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 

@@ -1,7 +1,7 @@
 // The page settings: layouts, saving a page as a filter, retained rows, the
 // plan, display preferences, recent tasks and the shared page functions.
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Settings/DisplayTokens.h"

@@ -6,8 +6,8 @@
 #include "app/pagesshell/PagesShell.h"
 
 #include "Qiro/Boards/Boards.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Undo/UndoToasts.h"
 

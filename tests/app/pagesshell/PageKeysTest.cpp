@@ -3,7 +3,7 @@
 // in reading order (sidebar, page header, the list as one stop, the pane,
 // the command bar) and back, never through the list's rows one by one.
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"

@@ -6,12 +6,12 @@
 // Which files the engine loaded is read from what the shell notes its engine
 // loading.
 
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Sidebar/Sidebar.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 namespace qiro {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Window/WindowState.h"
 

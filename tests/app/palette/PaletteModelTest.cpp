@@ -13,8 +13,8 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/Text.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/SidePanes.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/QuickAdd/TextRange.h"
 

@@ -9,7 +9,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 
 #include <gmock/gmock.h>

@@ -7,7 +7,7 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the projection tests share: the Inbox page and the ids of a task list.
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Model/TaskItem.h"
 
 #include <QList>

@@ -11,7 +11,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/FieldLine/FieldChoicesModel.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Rules/ReminderSchedule.h"

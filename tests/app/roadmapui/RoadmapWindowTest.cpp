@@ -7,7 +7,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Selection/Selection.h"
@@ -17,7 +17,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"

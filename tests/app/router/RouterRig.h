@@ -3,8 +3,8 @@
 // its key in a scratch folder (or a fake keyring), with a scripted browser
 // sign-in, a scripted key check and a network monitor the test switches.
 
-#include "Qiro/Model/RouterConnection.h"
-#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Platform/NetworkReachability.h"
 #include "QiroCore/Foundation/Awaiting.h"
 #include "QiroCore/Secrets/FakeSecretService.h"

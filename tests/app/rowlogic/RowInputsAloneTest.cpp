@@ -16,7 +16,7 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Rows/TaskRowInput.h"
 

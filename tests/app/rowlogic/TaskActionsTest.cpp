@@ -11,7 +11,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 

@@ -2,7 +2,7 @@
 // `changed` only when what the row draws differs.
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Rows/TaskRowFields.h"
 #include "Qiro/Selection/Selection.h"
 #include "app/support/ModelRig.h"

@@ -14,7 +14,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Window/WindowState.h"
 
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Platform/LoginItem.h"

@@ -5,7 +5,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"

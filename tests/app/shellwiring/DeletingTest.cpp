@@ -6,7 +6,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -7,7 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

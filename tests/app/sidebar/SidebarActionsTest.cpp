@@ -5,7 +5,7 @@
 
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/DataFiles/DataFiles.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Sidebar/Sidebar.h"
@@ -14,7 +14,7 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 

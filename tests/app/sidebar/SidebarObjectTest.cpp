@@ -4,8 +4,8 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"

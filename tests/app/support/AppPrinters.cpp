@@ -1,6 +1,6 @@
 #include "support/Printers.h"
 
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 #include <gtest/gtest.h>
 

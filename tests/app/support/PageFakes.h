@@ -3,7 +3,7 @@
 // that writes for real (inside the test's folder) while counting the writes of
 // each file, and fails on demand.
 
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "QiroCore/Store/StoreFileSystem.h"
 
 #include <QHash>

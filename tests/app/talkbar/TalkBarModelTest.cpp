@@ -9,8 +9,8 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Model/IdText.h"
-#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/Base/IdText.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkSelectionWalk.h"
 #include "Qiro/Talk/TalkSheetActions.h"
@@ -26,7 +26,7 @@
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "app/support/ModelRig.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "app/support/ViewModelFeatures.h"
 
 #include <gtest/gtest.h>

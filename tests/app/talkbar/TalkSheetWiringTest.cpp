@@ -4,7 +4,7 @@
 // away again empties it.
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 #include "Qiro/TalkSheet/FloatingCommandBarModel.h"

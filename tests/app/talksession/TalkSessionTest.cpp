@@ -10,7 +10,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -20,7 +20,7 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Rules/SavedFilter.h"
 

@@ -5,7 +5,7 @@
 #include "TalkToolsRig.h"
 
 #include "Qiro/Model/TalkWiring.h"
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "QiroCore/Store/Store.h"
 

@@ -17,14 +17,14 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -14,7 +14,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroDesign/Tokens.h"

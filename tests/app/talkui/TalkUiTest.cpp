@@ -12,7 +12,7 @@
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/SidePane/SidePane.h"

@@ -22,7 +22,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
-#include "Qiro/Model/Destination.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
 

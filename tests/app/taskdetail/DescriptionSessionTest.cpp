@@ -4,7 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TextMerge.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -14,7 +14,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Store/Store.h"
 

@@ -7,8 +7,8 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageFakes.h"
 
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"

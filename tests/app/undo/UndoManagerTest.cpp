@@ -1,7 +1,7 @@
 // The undo manager on its own: groups, names, the two stacks, registrations
 // made while undoing and redoing, the limit, and its notices.
 
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 
 #include <QSignalSpy>
 

@@ -5,7 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"

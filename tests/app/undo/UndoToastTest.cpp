@@ -4,7 +4,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 

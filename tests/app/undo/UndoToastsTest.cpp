@@ -4,7 +4,7 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/InMemoryPersistence.h"

@@ -1,7 +1,7 @@
 #include "QiroCore/ModelClients/OpenRouterKeyFile.h"
 #include "QiroCore/Secrets/FakeSecretService.h"
 #include "support/PlainFileAccess.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,8 +12,8 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/SidePanes.h"
 #include "Qiro/Talk/TalkState.h"
 
 namespace qiro {

@@ -1,8 +1,8 @@
 // The undo and redo stacks and the groups that feed them.
 
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoManager.h"
 
-#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Base/ModelLogging.h"
 
 namespace qiro {
 

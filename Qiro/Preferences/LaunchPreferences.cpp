@@ -1,6 +1,6 @@
 // The launch read of the view preferences, key by key.
 
-#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
 
 #include "Qiro/Pages/ViewPreferences.h"
 

@@ -1,4 +1,4 @@
-#include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 
 namespace qiro {
 

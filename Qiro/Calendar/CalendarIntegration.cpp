@@ -1,4 +1,4 @@
-#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Calendar/CalendarIntegration.h"
 
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "QiroCore/Foundation/Quoted.h"

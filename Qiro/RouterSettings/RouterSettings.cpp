@@ -1,7 +1,6 @@
-#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/Platform/NetworkReachability.h"
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Platform/WindowPresenter.h"
@@ -21,7 +20,7 @@ namespace {
 // The browser sign-in's limit, counted while the computer sleeps too.
 constexpr double kSignInSeconds = 600;
 
-RouterSettings::Services withDefaults(RouterSettings::Services services, AppModel& model) {
+RouterSettings::Services withDefaults(RouterSettings::Services services, WindowState& window) {
     if (!services.signIn)
         services.signIn = [](RouterSettings::PageOpener open, CancelToken cancel) {
             return OpenRouterClient().signIn(kSignInSeconds, std::move(open), std::move(cancel));
@@ -36,9 +35,9 @@ RouterSettings::Services withDefaults(RouterSettings::Services services, AppMode
     }
     if (!services.bringForward) {
         std::shared_ptr<WindowPresenter> presenter = WindowPresenter::createDefault();
-        QPointer<AppModel> owner(&model);
+        QPointer<WindowState> owner(&window);
         services.bringForward = [presenter, owner] {
-            if (owner && owner->windowState()->mainWindow()) presenter->present(*owner->windowState()->mainWindow(), true);
+            if (owner && owner->mainWindow()) presenter->present(*owner->mainWindow(), true);
         };
     }
     if (!services.network) services.network = NetworkReachability::createDefault();
@@ -54,8 +53,8 @@ std::optional<RouterSettings::Watcher> watcherNamed(const QString& name) {
 
 }  // namespace
 
-RouterSettings::RouterSettings(AppModel& model, RouterConnection& connection, Services services)
-    : QObject(&model), m_model(model), m_connection(connection), m_services(withDefaults(std::move(services), model)) {
+RouterSettings::RouterSettings(WindowState& window, RouterConnection& connection, QObject* parent, Services services)
+    : QObject(parent), m_connection(connection), m_services(withDefaults(std::move(services), window)) {
     connect(&m_connection, &RouterConnection::hasRouterKeyChanged, this, &RouterSettings::refreshCard);
     connect(&m_connection, &RouterConnection::connectionSavingChanged, this, &RouterSettings::refreshCard);
     // A new key or none: a check of the old one no longer counts, and no

@@ -1,5 +1,5 @@
-#include "Qiro/Model/Destination.h"
-#include "Qiro/Model/NameTable.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/NameTable.h"
 
 #include "QiroCore/Foundation/Json.h"
 

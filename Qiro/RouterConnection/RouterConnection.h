@@ -24,7 +24,7 @@
 
 namespace qiro {
 
-class AppModel;
+class Preferences;
 
 class RouterConnection final : public QObject {
     Q_OBJECT
@@ -56,7 +56,8 @@ public:
         std::function<void()> continuePending;
     };
 
-    explicit RouterConnection(AppModel& model);
+    // `preferences` holds the chosen local model; both outlive the connection.
+    RouterConnection(Preferences& preferences, QObject* parent);
     ~RouterConnection() override;
 
     void setHandoffs(Handoffs handoffs) { m_handoffs = std::move(handoffs); }
@@ -117,6 +118,8 @@ Q_SIGNALS:
     void connectionKeyDraftChanged();
     // A connect or forget began: earlier key checks no longer count.
     void keyReplaced();
+    // A key was saved and is in use (the start flow moves on).
+    void keySaved();
 
 private:
     void setRouterKey(const std::optional<QString>& key);
@@ -133,7 +136,7 @@ private:
                      std::function<void(RouterConnection&, Result)> apply);
     void keyJobApplied();
 
-    AppModel& m_model;
+    Preferences& m_preferences;
     Handoffs m_handoffs;
     std::optional<OpenRouterKeyFile> m_credentialFile;
     QString m_agentDirectory;

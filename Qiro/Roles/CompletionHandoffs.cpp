@@ -1,4 +1,4 @@
-#include "Qiro/Model/CompletionHandoffs.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
 
 namespace qiro {
 

@@ -1,8 +1,6 @@
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Foundation/MainThread.h"
 
 #include <QCoreApplication>
@@ -59,7 +57,8 @@ const QString& RouterConnection::removeFailedSentence() {
     return s;
 }
 
-RouterConnection::RouterConnection(AppModel& model) : QObject(&model), m_model(model) {}
+RouterConnection::RouterConnection(Preferences& preferences, QObject* parent)
+    : QObject(parent), m_preferences(preferences) {}
 
 RouterConnection::~RouterConnection() = default;
 
@@ -100,9 +99,9 @@ void RouterConnection::raiseGeneration() {
 }
 
 void RouterConnection::dropLocalModel() {
-    if (!m_model.preferences()->localModelName()) return;
-    m_model.preferences()->setLocalModelName(std::nullopt);
-    m_model.preferences()->scheduleSave();
+    if (!m_preferences.localModelName()) return;
+    m_preferences.setLocalModelName(std::nullopt);
+    m_preferences.scheduleSave();
 }
 
 void RouterConnection::whenKeyJobsDone(std::function<void()> then) {
@@ -149,7 +148,7 @@ struct Loaded {
 }  // namespace
 
 void RouterConnection::loadRouterKey() {
-    if (m_model.preferences()->localModelName()) {
+    if (m_preferences.localModelName()) {
         setCloudHandoffs(false);
         setOpenRouterConnected(true);
         return;
@@ -222,7 +221,7 @@ void RouterConnection::applySaved(bool saved, const QString& key) {
     if (m_handoffs.standDownServerRoute) m_handoffs.standDownServerRoute();
     dropLocalModel();
     if (m_handoffs.continuePending) m_handoffs.continuePending();
-    m_model.onboarding()->refreshStartFlowAfterConnection();
+    Q_EMIT keySaved();
 }
 
 void RouterConnection::useLocalModel() {

@@ -1,3 +1,3 @@
-#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Base/ModelLogging.h"
 
 Q_LOGGING_CATEGORY(lcModel, "com.fernwick.qiro.model")

@@ -22,9 +22,9 @@
 
 namespace qiro {
 
-class AppModel;
 class NetworkReachability;
 class RouterConnection;
+class WindowState;
 
 class RouterSettings final : public QObject {
     Q_OBJECT
@@ -69,7 +69,8 @@ public:
         std::function<int()> runningDirectHandoffs;
     };
 
-    RouterSettings(AppModel& model, RouterConnection& connection, Services services = {});
+    // `window` holds the main window the sign-in brings forward.
+    RouterSettings(WindowState& window, RouterConnection& connection, QObject* parent, Services services = {});
     ~RouterSettings() override;
 
     SignInState signInState() const { return m_signInState; }
@@ -127,7 +128,6 @@ private:
     static QCoro::Task<> runSignIn(QPointer<RouterSettings> self, CancelToken cancel);
     static QCoro::Task<> runCheck(QPointer<RouterSettings> self, std::uint64_t check, QString key, CancelToken cancel);
 
-    AppModel& m_model;
     RouterConnection& m_connection;
     Services m_services;
     SignInState m_signInState = SignInState::idle;

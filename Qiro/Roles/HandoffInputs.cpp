@@ -1,4 +1,4 @@
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Roles/HandoffInputs.h"
 
 namespace qiro {
 

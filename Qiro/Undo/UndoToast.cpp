@@ -1,4 +1,4 @@
-#include "Qiro/Model/UndoToast.h"
+#include "Qiro/Undo/UndoToast.h"
 
 #include "QiroCore/Foundation/Json.h"
 

@@ -1,4 +1,4 @@
-#include "Qiro/Model/IdText.h"
+#include "Qiro/Base/IdText.h"
 
 #include "QiroCore/Foundation/Json.h"
 
