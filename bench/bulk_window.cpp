@@ -52,21 +52,10 @@ using namespace qiro;
 constexpr double kTargetMs = 100;
 constexpr int kOtherTasks = 10'000;
 
-void settle(qint64 ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using bench::settle;
 
-bool waitFor(const std::function<bool()>& done, qint64 limitMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+bool waitFor(const std::function<bool()>& done) {
+    return bench::waitFor(done, 30000);
 }
 
 // The realistic store with a project "Work" of `work` open tasks.
