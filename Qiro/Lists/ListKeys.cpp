@@ -7,7 +7,6 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/PageEdits/PageEdits.h"
@@ -162,13 +161,41 @@ ListKeys::~ListKeys() {
     install(nullptr);
 }
 
-AppModel* ListKeys::model() const { return m_model; }
+Page* ListKeys::page() const { return m_page; }
+void ListKeys::setPage(Page* page) { setInput(m_page, page); }
+CapturePalette* ListKeys::capture() const { return m_capture; }
+void ListKeys::setCapture(CapturePalette* capture) { setInput(m_capture, capture); }
+Handoffs* ListKeys::handoffs() const { return m_handoffs; }
+void ListKeys::setHandoffs(Handoffs* handoffs) { setInput(m_handoffs, handoffs); }
+Completion* ListKeys::completion() const { return m_completion; }
+void ListKeys::setCompletion(Completion* completion) { setInput(m_completion, completion); }
+ActivityLog* ListKeys::activity() const { return m_activity; }
+void ListKeys::setActivity(ActivityLog* activity) { setInput(m_activity, activity); }
+AccountMenu* ListKeys::accountMenu() const { return m_accountMenu; }
+void ListKeys::setAccountMenu(AccountMenu* menu) { setInput(m_accountMenu, menu); }
+TaskDeletion* ListKeys::deletion() const { return m_deletion; }
+void ListKeys::setDeletion(TaskDeletion* deletion) { setInput(m_deletion, deletion); }
+SidePane* ListKeys::sidePane() const { return m_sidePane; }
+void ListKeys::setSidePane(SidePane* pane) { setInput(m_sidePane, pane); }
+Selection* ListKeys::selection() const { return m_selection; }
+void ListKeys::setSelection(Selection* selection) { setInput(m_selection, selection); }
+Store* ListKeys::store() const { return m_store; }
+void ListKeys::setStore(Store* store) { setInput(m_store, store); }
+PageEdits* ListKeys::pageEdits() const { return m_pageEdits; }
+void ListKeys::setPageEdits(PageEdits* edits) { setInput(m_pageEdits, edits); }
+FieldEdits* ListKeys::fieldEdits() const { return m_fieldEdits; }
+void ListKeys::setFieldEdits(FieldEdits* edits) { setInput(m_fieldEdits, edits); }
+ViewRequests* ListKeys::requests() const { return m_requests; }
+void ListKeys::setRequests(ViewRequests* requests) { setInput(m_requests, requests); }
+TaskActions* ListKeys::taskActions() const { return m_taskActions; }
+void ListKeys::setTaskActions(TaskActions* actions) { setInput(m_taskActions, actions); }
+UndoToasts* ListKeys::undoToasts() const { return m_undoToasts; }
+void ListKeys::setUndoToasts(UndoToasts* toasts) { setInput(m_undoToasts, toasts); }
 
-void ListKeys::setModel(AppModel* model) {
-    if (m_model == model)
-        return;
-    m_model = model;
-    Q_EMIT modelChanged();
+bool ListKeys::hasInputs() const {
+    return m_page && m_capture && m_handoffs && m_completion && m_activity && m_accountMenu && m_deletion &&
+           m_sidePane && m_selection && m_store && m_pageEdits && m_fieldEdits && m_requests && m_taskActions &&
+           m_undoToasts;
 }
 
 void ListKeys::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -223,16 +250,15 @@ ListKeys::Focus ListKeys::focusedRow(QUuid* rowTaskID) const {
 }
 
 bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
-    AppModel* model = m_model;
     const Qt::KeyboardModifiers flags = event->modifiers() & kMask;
     const int key = event->key();
-    const bool window = model && m_window && !QGuiApplication::modalWindow();
+    const bool window = hasInputs() && m_window && !QGuiApplication::modalWindow();
 
     // 1. An open filters panel takes Escape; every other key passes.
-    if (window && model->page()->filtersPresented()) {
+    if (window && m_page->filtersPresented()) {
         if (key == Qt::Key_Escape && flags == Qt::NoModifier) {
             if (perform)
-                model->page()->setFiltersPresented(false);
+                m_page->setFiltersPresented(false);
             return true;
         }
         return false;
@@ -240,14 +266,14 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // 2. The gates: whatever covers the list or holds the keyboard beside it
     // (a sheet, the account menu, the capture panel, a pending connection,
     // the activity or shortcut sheet, a held box) keeps its keys off the list.
-    if (!window || coveredBySheet(*m_window) || model->capture()->capturePanelPresented() || model->handoffs()->pendingConnectionTask() ||
-        model->completion()->pressedTask() || !model->activity()->activityScope().isEmpty() ||
-        model->accountMenu()->accountMenuPresented() || model->accountMenu()->shortcutsPresented() ||
-        model->deletion()->bulkDeletePending())
+    if (!window || coveredBySheet(*m_window) || m_capture->capturePanelPresented() || m_handoffs->pendingConnectionTask() ||
+        m_completion->pressedTask() || !m_activity->activityScope().isEmpty() ||
+        m_accountMenu->accountMenuPresented() || m_accountMenu->shortcutsPresented() ||
+        m_deletion->bulkDeletePending())
         return false;
     // 3. Tab in the task chat's composer, the pane shown: on to the next
     // control, past the rows (Qt's chain would step through every row).
-    if (key == Qt::Key_Tab && flags == Qt::NoModifier && model->sidePane()->paneShown()) {
+    if (key == Qt::Key_Tab && flags == Qt::NoModifier && m_sidePane->paneShown()) {
         QQuickItem* focused = m_window->activeFocusItem();
         if (focused && focused->property("listKeysComposer").toBool()) {
             QQuickItem* next = nextOutsideRows(focused);
@@ -264,7 +290,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // (Tab from a list with the pane shown is the pane's, below).
     const bool tab = key == Qt::Key_Tab && flags == Qt::NoModifier;
     const bool backtab = key == Qt::Key_Backtab && (flags & ~Qt::ShiftModifier) == Qt::NoModifier;
-    if ((tab && !(focus != Focus::other && model->sidePane()->paneShown())) || backtab) {
+    if ((tab && !(focus != Focus::other && m_sidePane->paneShown())) || backtab) {
         if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), tab)) {
             if (perform)
                 enterStop(to, tab);
@@ -276,37 +302,37 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         return false;
 
     // 5. Targets: only tasks of this page, so a key never acts on rows it hides.
-    const QList<QUuid> order = model->pageTaskOrder();
+    const QList<QUuid> order = m_selection->pageTaskOrder();
     const QSet<QUuid> onPage(order.cbegin(), order.cend());
-    std::optional<QUuid> focusedID = model->selection()->selectedTask();
+    std::optional<QUuid> focusedID = m_selection->selectedTask();
     if (!focusedID && focus == Focus::row && !rowID.isNull())
         focusedID = rowID;
     if (focusedID && !onPage.contains(*focusedID))
         focusedID.reset();
     QList<QUuid> targets;
-    if (!model->selection()->selectedTasks().isEmpty()) {
+    if (!m_selection->selectedTasks().isEmpty()) {
         for (const QUuid& id : order) {
-            if (model->selection()->selectedTasks().contains(id))
+            if (m_selection->selectedTasks().contains(id))
                 targets.append(id);
         }
     } else if (focusedID) {
         targets.append(*focusedID);
     }
-    Store& store = model->store();
+    Store& store = *m_store;
 
     // 6. The tables.
     if (flags == Qt::NoModifier) {
         if (!targets.isEmpty()) {
             if (key >= Qt::Key_1 && key <= Qt::Key_4) {
                 if (perform)
-                    model->pageEdits()->applyBulkChange(targets, Store::BulkEdit{Store::BulkEdit::SetPriority{
+                    m_pageEdits->applyBulkChange(targets, Store::BulkEdit{Store::BulkEdit::SetPriority{
                                                         static_cast<Priority>(key - Qt::Key_0)}},
                                            QStringLiteral("Set priority"));
                 return true;
             }
             if (key == Qt::Key_E) {
                 if (perform)
-                    model->completion()->completeTasks(QSet<QUuid>(targets.cbegin(), targets.cend()));
+                    m_completion->completeTasks(QSet<QUuid>(targets.cbegin(), targets.cend()));
                 return true;
             }
             if (key == Qt::Key_T || key == Qt::Key_V || key == Qt::Key_L) {
@@ -314,8 +340,8 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                     return false;
                 // Opens the task and its field line at the key's field.
                 if (perform) {
-                    model->sidePane()->openTaskInPane(*focusedID);
-                    model->fieldEdits()->editFieldsCommand(key == Qt::Key_T   ? QStringLiteral("date")
+                    m_sidePane->openTaskInPane(*focusedID);
+                    m_fieldEdits->editFieldsCommand(key == Qt::Key_T   ? QStringLiteral("date")
                                              : key == Qt::Key_V ? QStringLiteral("project")
                                                                 : QStringLiteral("label"));
                 }
@@ -323,7 +349,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             }
             if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
                 if (perform)
-                    model->deletion()->setBulkDeleteRequest(QSet<QUuid>(targets.cbegin(), targets.cend()));
+                    m_deletion->setBulkDeleteRequest(QSet<QUuid>(targets.cbegin(), targets.cend()));
                 return true;
             }
         }
@@ -333,22 +359,22 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             if (order.isEmpty())
                 return false;
             if (perform) {
-                if (const std::optional<QUuid> id = model->sidePane()->moveSelection(key == Qt::Key_Down ? 1 : -1))
+                if (const std::optional<QUuid> id = m_sidePane->moveSelection(key == Qt::Key_Down ? 1 : -1))
                     revealRow(*id);
             }
             return true;
         }
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            const std::optional<QUuid> selected = model->selection()->selectedTask();
+            const std::optional<QUuid> selected = m_selection->selectedTask();
             if (focus != Focus::row || !selected || *selected == rowID || !store.task(*selected))
                 return false;
             if (perform)
-                model->sidePane()->openTaskInPane(*selected);
+                m_sidePane->openTaskInPane(*selected);
             return true;
         }
         case Qt::Key_Tab:
-            if (!model->sidePane()->paneShown())
+            if (!m_sidePane->paneShown())
                 return false;
             // Into the pane at its first control (the header's project chip
             // for a task), the way Shift+Tab comes back out of it, from a
@@ -360,18 +386,18 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                 else if (QQuickItem* first = paneFirstStop(*m_window))
                     first->forceActiveFocus(Qt::TabFocusReason);
                 else
-                    model->requests()->setPaneFocus();
+                    m_requests->setPaneFocus();
             }
             return true;
         case Qt::Key_Escape:
-            if (!model->selection()->selectedTasks().isEmpty()) {
+            if (!m_selection->selectedTasks().isEmpty()) {
                 if (perform)
-                    model->selection()->setSelectedTasks({});
+                    m_selection->setSelectedTasks({});
                 return true;
             }
-            if (model->sidePane()->paneShown()) {
+            if (m_sidePane->paneShown()) {
                 if (perform)
-                    model->sidePane()->closePane();
+                    m_sidePane->closePane();
                 return true;
             }
             return false;
@@ -385,7 +411,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         if (order.isEmpty())
             return false;
         if (perform) {
-            if (const std::optional<QUuid> id = model->taskActions()->extendSelection(key == Qt::Key_Down ? 1 : -1))
+            if (const std::optional<QUuid> id = m_taskActions->extendSelection(key == Qt::Key_Down ? 1 : -1))
                 revealRow(*id);
         }
         return true;
@@ -394,23 +420,23 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         switch (key) {
         case Qt::Key_A:
             if (perform)
-                model->selection()->setSelectedTasks(onPage);
+                m_selection->setSelectedTasks(onPage);
             return true;
         case Qt::Key_BracketRight:
         case Qt::Key_BracketLeft:
             if (perform && focusedID) {
                 const QUuid id = *focusedID;
                 if (key == Qt::Key_BracketRight)
-                    model->undoToasts()->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return store.indent(id); });
+                    m_undoToasts->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return store.indent(id); });
                 else
-                    model->undoToasts()->undoableEdit(QStringLiteral("Outdent task"), std::nullopt,
+                    m_undoToasts->undoableEdit(QStringLiteral("Outdent task"), std::nullopt,
                                                       [&] { return store.outdent(id); });
             }
             return true;
         case Qt::Key_D:
             if (perform && focusedID) {
                 const QUuid id = *focusedID;
-                model->undoToasts()->undoableEdit(QStringLiteral("Duplicate task"), std::nullopt,
+                m_undoToasts->undoableEdit(QStringLiteral("Duplicate task"), std::nullopt,
                                                   [&] { return store.duplicateTask(id); });
             }
             return true;
@@ -420,7 +446,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                 return false;
             if (perform) {
                 const QUuid id = *focusedID;
-                model->taskActions()->reorderTask(id, key == Qt::Key_Down ? 1 : -1);
+                m_taskActions->reorderTask(id, key == Qt::Key_Down ? 1 : -1);
                 revealRow(id);
             }
             return true;
@@ -432,7 +458,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         if (key != Qt::Key_C || !focusedID)
             return false;
         if (perform)
-            model->taskActions()->copyTaskLinks(*focusedID);
+            m_taskActions->copyTaskLinks(*focusedID);
         return true;
     }
     return false;
@@ -442,9 +468,9 @@ void ListKeys::enterStop(QQuickItem* to, bool forward) {
     const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     // A list is entered on a row, so the keyboard shows where it is: the
     // selected task's, else the first one's (which a row's focus selects).
-    if (ListTabStops::isList(to) && m_model) {
-        const QList<QUuid> order = m_model->pageTaskOrder();
-        std::optional<QUuid> target = m_model->selection()->selectedTask();
+    if (ListTabStops::isList(to) && hasInputs()) {
+        const QList<QUuid> order = m_selection->pageTaskOrder();
+        std::optional<QUuid> target = m_selection->selectedTask();
         if (target && !order.contains(*target))
             target.reset();
         if (!target && !order.isEmpty())
@@ -480,8 +506,8 @@ void ListKeys::revealRow(const QUuid& taskID) {
         return;
     if (focusRow(taskID))
         return;
-    if (m_model)
-        m_model->requests()->revealTask(taskID);
+    if (m_requests)
+        m_requests->revealTask(taskID);
     QTimer::singleShot(0, this, [self = QPointer<ListKeys>(this), taskID] {
         if (self)
             self->focusRow(taskID);

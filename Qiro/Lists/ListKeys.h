@@ -14,7 +14,10 @@
 // the keyboard after what it held went counts as nobody having it.
 //
 // Modifiers: Ctrl stands for the command key; Meta and Alt combinations pass;
-// the keypad flag and Caps Lock are ignored. Main thread only.
+// the keypad flag and Caps Lock are ignored.
+//
+// QML sets each feature it uses from `AppModel`; until every one is set every
+// key passes. The page's task order comes from the selection. Main thread only.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -27,22 +30,93 @@ class QKeyEvent;
 
 namespace qiro {
 
-class AppModel;
-
+class AccountMenu;
+class ActivityLog;
+class CapturePalette;
+class Completion;
+class FieldEdits;
+class Handoffs;
+class Page;
+class PageEdits;
 class RowSurface;
+class Selection;
+class SidePane;
+class Store;
+class TaskActions;
+class TaskDeletion;
+class UndoToasts;
+class ViewRequests;
 
 class ListKeys : public QQuickItem {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/Account/AccountMenu.h")
+    Q_MOC_INCLUDE("Qiro/Account/ActivityLog.h")
+    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CapturePalette.h")
+    Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
+    Q_MOC_INCLUDE("Qiro/Deletion/TaskDeletion.h")
+    Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
+    Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
+    Q_MOC_INCLUDE("Qiro/Page/Page.h")
+    Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
+    Q_MOC_INCLUDE("Qiro/Selection/Selection.h")
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
+    Q_MOC_INCLUDE("Qiro/TaskActions/TaskActions.h")
+    Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
+    Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::Page* page READ page WRITE setPage NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::CapturePalette* capture READ capture WRITE setCapture NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::Handoffs* handoffs READ handoffs WRITE setHandoffs NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::Completion* completion READ completion WRITE setCompletion NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::ActivityLog* activity READ activity WRITE setActivity NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::AccountMenu* accountMenu READ accountMenu WRITE setAccountMenu NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::TaskDeletion* deletion READ deletion WRITE setDeletion NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane WRITE setSidePane NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::Selection* selection READ selection WRITE setSelection NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::PageEdits* pageEdits READ pageEdits WRITE setPageEdits NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::FieldEdits* fieldEdits READ fieldEdits WRITE setFieldEdits NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::ViewRequests* requests READ requests WRITE setRequests NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::TaskActions* taskActions READ taskActions WRITE setTaskActions NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::UndoToasts* undoToasts READ undoToasts WRITE setUndoToasts NOTIFY inputsChanged)
 
 public:
     explicit ListKeys(QQuickItem* parent = nullptr);
     ~ListKeys() override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    Page* page() const;
+    void setPage(Page* page);
+    CapturePalette* capture() const;
+    void setCapture(CapturePalette* capture);
+    Handoffs* handoffs() const;
+    void setHandoffs(Handoffs* handoffs);
+    Completion* completion() const;
+    void setCompletion(Completion* completion);
+    ActivityLog* activity() const;
+    void setActivity(ActivityLog* activity);
+    AccountMenu* accountMenu() const;
+    void setAccountMenu(AccountMenu* menu);
+    TaskDeletion* deletion() const;
+    void setDeletion(TaskDeletion* deletion);
+    SidePane* sidePane() const;
+    void setSidePane(SidePane* pane);
+    Selection* selection() const;
+    void setSelection(Selection* selection);
+    Store* store() const;
+    void setStore(Store* store);
+    PageEdits* pageEdits() const;
+    void setPageEdits(PageEdits* edits);
+    FieldEdits* fieldEdits() const;
+    void setFieldEdits(FieldEdits* edits);
+    ViewRequests* requests() const;
+    void setRequests(ViewRequests* requests);
+    TaskActions* taskActions() const;
+    void setTaskActions(TaskActions* actions);
+    UndoToasts* undoToasts() const;
+    void setUndoToasts(UndoToasts* toasts);
+    // Every feature the map uses is set.
+    bool hasInputs() const;
 
     // What the map does with the key now: true when it is a list command
     // (performed when `perform`), false when it passes.
@@ -59,19 +133,40 @@ public:
     RowSurface* findRow(const QUuid& taskID) const;
 
 Q_SIGNALS:
-    void modelChanged();
+    void inputsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    template <typename T>
+    void setInput(QPointer<T>& field, T* value) {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT inputsChanged();
+    }
     bool focusRow(const QUuid& taskID);
     // Gives a Tab stop the keyboard; a list takes it on a row.
     void enterStop(QQuickItem* to, bool forward);
     void install(QQuickWindow* window);
 
-    QPointer<AppModel> m_model;
+    QPointer<Page> m_page;
+    QPointer<CapturePalette> m_capture;
+    QPointer<Handoffs> m_handoffs;
+    QPointer<Completion> m_completion;
+    QPointer<ActivityLog> m_activity;
+    QPointer<AccountMenu> m_accountMenu;
+    QPointer<TaskDeletion> m_deletion;
+    QPointer<SidePane> m_sidePane;
+    QPointer<Selection> m_selection;
+    QPointer<Store> m_store;
+    QPointer<PageEdits> m_pageEdits;
+    QPointer<FieldEdits> m_fieldEdits;
+    QPointer<ViewRequests> m_requests;
+    QPointer<TaskActions> m_taskActions;
+    QPointer<UndoToasts> m_undoToasts;
     QPointer<QQuickWindow> m_window;
 };
 

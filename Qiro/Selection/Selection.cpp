@@ -59,8 +59,12 @@ void Selection::setSubtaskEditRequest(const std::optional<QUuid>& taskID) {
     assignObserved(*this, m_subtaskEditRequest, taskID, &Selection::subtaskEditRequestChanged);
 }
 
+QList<QUuid> Selection::pageTaskOrder() const {
+    return m_hooks.pageTaskOrder ? m_hooks.pageTaskOrder() : QList<QUuid>();
+}
+
 void Selection::selectRange(const QUuid& taskID, bool extend) {
-    const QList<QUuid> order = m_hooks.pageTaskOrder ? m_hooks.pageTaskOrder() : QList<QUuid>();
+    const QList<QUuid> order = pageTaskOrder();
     const qsizetype position = order.indexOf(taskID);
     if (position < 0)
         return;  // a stale id: the task is not on this page

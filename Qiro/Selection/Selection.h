@@ -7,11 +7,11 @@
 // Used by the rows, pages, boards, the day plan, the bulk bar and the main
 // menu (qml/rows, qml/pages, qml/boards, qml/bulk, ...) as `AppModel.selection`,
 // and by the task pane's detail view for the subtask request; in C++ by the
-// list keys, the row fields, the roadmap's grid, the task pane's model, data
-// files and the model's features that select or act on the selection (panes,
-// search, hand-offs, completion, the bulk bar, task chat, the conversation's
-// reveal). What it needs of the rest (the page's order, the open task) comes
-// through `Hooks`, set by the application model.
+// list keys (with the page's order), the row fields, the roadmap's grid, the
+// task pane's model, data files and the model's features that select or act
+// on the selection (panes, search, hand-offs, completion, the bulk bar, task
+// chat, the conversation's reveal). What it needs of the rest (the page's
+// order, the open task) comes through `Hooks`, set by the application model.
 //
 // Ids read as upper-case UUID text in QML, "" for none. Main thread only. The
 // application model makes one and keeps it for the life of the process; the
@@ -66,6 +66,9 @@ public:
     void setEditingTask(const std::optional<QUuid>& taskID);
     const std::optional<QUuid>& subtaskEditRequest() const { return m_subtaskEditRequest; }
     void setSubtaskEditRequest(const std::optional<QUuid>& taskID);
+
+    // The current page's tasks in display order (empty without the hook).
+    QList<QUuid> pageTaskOrder() const;
 
     // MARK: The multi-selection
 

@@ -19,7 +19,21 @@ FocusScope {
     }
 
     ListKeys {
-        model: AppModel
+        page: AppModel.page
+        capture: AppModel.capture
+        handoffs: AppModel.handoffs
+        completion: AppModel.completion
+        activity: AppModel.activity
+        accountMenu: AppModel.accountMenu
+        deletion: AppModel.deletion
+        sidePane: AppModel.sidePane
+        selection: AppModel.selection
+        store: AppModel.store
+        pageEdits: AppModel.pageEdits
+        fieldEdits: AppModel.fieldEdits
+        requests: AppModel.requests
+        taskActions: AppModel.taskActions
+        undoToasts: AppModel.undoToasts
     }
 
     Rectangle {

@@ -1,7 +1,8 @@
 // The list keyboard map in a real window over the Inbox: one table of state
 // (multi-selection, selected task, focused row, open pane, filters panel,
 // focused text field, open pop-up) by key, giving the effect or letting the
-// key pass; the Escape sequence; the reveal of a row the list has not built.
+// key pass; the Escape sequence; the reveal of a row the list has not built;
+// every key passing while any feature the map uses is unset.
 
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
@@ -296,6 +297,33 @@ TEST_F(ListKeysTest, EscapeClearsTheSelectionThenClosesThePaneThenPasses) {
     page.key(Qt::Key_Escape);
     EXPECT_FALSE(model.sidePane()->paneShown());
     EXPECT_FALSE(map->handleKey(&escape, false));
+}
+
+TEST_F(ListKeysTest, EveryKeyPassesWhileAFeatureIsUnset) {
+    apply(State{{}, 0});
+    ListKeys* map = keys();
+    ASSERT_NE(map, nullptr);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    ASSERT_TRUE(map->handleKey(&down, false));
+    for (const char* input : {"page", "capture", "handoffs", "completion", "activity", "accountMenu", "deletion",
+                              "sidePane", "selection", "store", "pageEdits", "fieldEdits", "requests", "taskActions",
+                              "undoToasts"}) {
+        SCOPED_TRACE(input);
+        const QVariant feature = map->property(input);
+        // The page hands each one over.
+        ASSERT_NE(feature.value<QObject*>(), nullptr);
+        QSignalSpy changed(map, &ListKeys::inputsChanged);
+        // A null pointer of the property's own type.
+        ASSERT_TRUE(map->setProperty(input, QVariant(feature.metaType())));
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_FALSE(map->handleKey(&down, false));
+        page.key(Qt::Key_Down);
+        EXPECT_EQ(model.selection()->selectedTask(), ids.at(0));
+        ASSERT_TRUE(map->setProperty(input, feature));
+        EXPECT_TRUE(map->handleKey(&down, false));
+    }
+    page.key(Qt::Key_Down);
+    EXPECT_EQ(model.selection()->selectedTask(), ids.at(1));
 }
 
 TEST_F(ListKeysTest, KeysActOnlyOnTasksOfThisPage) {
