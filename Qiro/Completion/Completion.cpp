@@ -19,9 +19,9 @@
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
-#include <QLocale>
 #include <QPointer>
 
 #include <algorithm>
@@ -327,7 +327,7 @@ int Completion::completeTasks(const QSet<QUuid>& ids) {
     if (chosen.size() == 1) {
         toast = tr("Completed \u201C%1\u201D").arg(m_store.task(chosen.first())->content());
     } else {
-        toast = tr("Completed %1 tasks").arg(QLocale(QLocale::English).toString(chosen.size()));
+        toast = QStringLiteral("Completed ") + plural::counted(chosen.size(), u"task", u"tasks");
     }
     m_undo.undoManager()->beginUndoGrouping();
     const int held = completeOpen(chosen);

@@ -23,7 +23,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <QQmlEngine>
 #include <QScopeGuard>
@@ -318,9 +317,7 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
     const QPointer<Store> store = m_store;
     wait(title, [&] {
         // A store gone (the program is quitting) ends the wait: its callback never comes.
-        return KivModal::Progress{QStringLiteral("Adding %1 %2\u2026")
-                                      .arg(QLocale(QLocale::English).toString(count),
-                                           plural::form(count, u"copy", u"copies")),
+        return KivModal::Progress{QStringLiteral("Adding ") + plural::counted(count, u"copy", u"copies") + u'\u2026',
                                   -1, false, done || !store};
     });
     if (done && outcome) {

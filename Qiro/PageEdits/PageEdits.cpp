@@ -8,7 +8,6 @@
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/CompletionRecord.h"
 
-#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -26,9 +25,7 @@ PageEdits::PageEdits(Store& store, UndoToasts& undo, Selection& selection, Board
       m_hooks(std::move(hooks)) {}
 
 QString PageEdits::taskCountText(qsizetype count) {
-    // Digits grouped as the program's English words are ("1,443 tasks").
-    return QLocale(QLocale::English).toString(qint64(count)) + QLatin1Char(' ') +
-           plural::form(count, u"task", u"tasks");
+    return plural::counted(count, u"task", u"tasks");
 }
 
 QString PageEdits::bulkChangeToast(const Store::BulkEdit& edit, qsizetype count) {
