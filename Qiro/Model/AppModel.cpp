@@ -3,6 +3,7 @@
 // groups lives beside it, in the AppModel+ files (+PageRules, ...).
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/Navigation.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -127,6 +128,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                                                    m_completion->holdCompletion(taskID, forever));
                               },
                               [this](const QUuid& taskID) { m_completion->releaseHolds(taskID); }})) {
+    // Read only when asked, so features made before the page and the pane may hold it.
+    m_navigator = std::make_unique<Navigation>(*this);
     // Saving what is remembered; a no-op until the preferences are made below.
     const auto savePreferences = [this] {
         if (m_preferences)

@@ -53,6 +53,7 @@ class LinkOpener;
 class Onboarding;
 class Page;
 class PageEdits;
+class PageNavigator;
 class PageProjector;
 class PageViews;
 class Preferences;
@@ -230,6 +231,8 @@ public:
     // The current page's tasks in display order, from the page's list the list pages register.
     QList<QUuid> pageTaskOrder() const;
     CurrentPageTasks* currentPageTasks() const { return m_pageTasks.get(); }
+    // The page on screen and the task in the pane, for features that move between them.
+    PageNavigator& navigator() const { return *m_navigator; }
     // After the bulk bar moved tasks: those that left the page (with their
     // subtasks) leave the selection and the current row, and the pane closes
     // on one of them.
@@ -256,6 +259,7 @@ private:
     std::shared_ptr<DelayScheduler> m_scheduler;
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_pageTasks;
+    std::unique_ptr<PageNavigator> m_navigator;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
     std::shared_ptr<HandoffRuns> m_runs;
     std::shared_ptr<TaskClipboard> m_clipboard;
