@@ -1,4 +1,5 @@
 #include "Qiro/Account/ActivityListModel.h"
+#include "Qiro/Base/InputField.h"
 
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Text.h"
@@ -9,19 +10,17 @@ namespace qiro {
 ActivityListModel::ActivityListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ActivityListModel::setLog(ActivityLog* log) {
-    if (m_log == log)
-        return;
-    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_log = log;
-    if (m_log) {
-        m_connections.append(connect(m_log, &ActivityLog::activityScopeChanged, this, &ActivityListModel::refresh));
-        m_connections.append(
-            connect(&m_log->store(), &Store::snapshotChanged, this, &ActivityListModel::scheduleRefresh));
-    }
-    refresh();
-    Q_EMIT logChanged();
+    assignInput(*this, m_log, log, &ActivityListModel::logChanged, [this] {
+        for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+            disconnect(connection);
+        m_connections.clear();
+        if (m_log) {
+            m_connections.append(connect(m_log, &ActivityLog::activityScopeChanged, this, &ActivityListModel::refresh));
+            m_connections.append(
+                connect(&m_log->store(), &Store::snapshotChanged, this, &ActivityListModel::scheduleRefresh));
+        }
+        refresh();
+    });
 }
 
 void ActivityListModel::scheduleRefresh() {

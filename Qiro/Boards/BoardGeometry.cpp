@@ -1,5 +1,6 @@
 #include "Qiro/Boards/BoardGeometry.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Boards/BoardSizes.h"
 #include "QiroCore/Rules/BoardRules.h"
 
@@ -28,12 +29,10 @@ void BoardGeometry::forget(const QUuid& taskID) {
 }
 
 void BoardGeometry::setFlickable(QQuickItem* flickable) {
-    if (m_flickable == flickable)
-        return;
-    m_flickable = flickable;
-    if (!flickable)
-        stopAutoscroll();
-    Q_EMIT flickableChanged();
+    assignInput(*this, m_flickable, flickable, &BoardGeometry::flickableChanged, [&] {
+        if (!flickable)
+            stopAutoscroll();
+    });
 }
 
 double BoardGeometry::step(double y) const {

@@ -1,5 +1,6 @@
 #include "Qiro/Boards/CollectionBoardModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Base/IdText.h"
@@ -40,11 +41,11 @@ double CollectionBoardModel::columnWidth(double width, int groups) {
 PageViews* CollectionBoardModel::views() const { return m_views; }
 
 void CollectionBoardModel::setViews(PageViews* views) {
-    if (m_views == views)
+    const bool changed = assignInput(*this, m_views, views, &CollectionBoardModel::viewsChanged, [&] {
+        m_watch.follow(views, this, [this] { rebuild(); });
+    });
+    if (!changed)
         return;
-    m_views = views;
-    m_watch.follow(views, this, [this] { rebuild(); });
-    Q_EMIT viewsChanged();
     refresh();
 }
 

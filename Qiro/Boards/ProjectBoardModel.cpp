@@ -1,5 +1,6 @@
 #include "Qiro/Boards/ProjectBoardModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Base/IdText.h"
@@ -32,11 +33,11 @@ double ProjectBoardModel::columnWidth(double width, int columns) {
 PageViews* ProjectBoardModel::views() const { return m_views; }
 
 void ProjectBoardModel::setViews(PageViews* views) {
-    if (m_views == views)
+    const bool changed = assignInput(*this, m_views, views, &ProjectBoardModel::viewsChanged, [&] {
+        m_watch.follow(views, this, [this] { rebuild(); });
+    });
+    if (!changed)
         return;
-    m_views = views;
-    m_watch.follow(views, this, [this] { rebuild(); });
-    Q_EMIT viewsChanged();
     refresh();
 }
 

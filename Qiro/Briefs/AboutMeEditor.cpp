@@ -1,4 +1,5 @@
 #include "Qiro/Briefs/AboutMeEditor.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/Briefs/BriefTexts.h"
 #include "Qiro/Briefs/Briefs.h"
@@ -19,17 +20,15 @@ Briefs* AboutMeEditor::briefs() const {
 }
 
 void AboutMeEditor::setBriefs(Briefs* briefs) {
-    if (m_briefs == briefs)
-        return;
-    disconnect(m_storeConnection);
-    m_briefs = briefs;
-    if (m_briefs)
-        m_storeConnection = connect(&m_briefs->store(), &Store::snapshotChanged, this, [this] {
-            if (!m_dirty && !m_saving)
-                reload();
-        });
-    reload();
-    Q_EMIT briefsChanged();
+    assignInput(*this, m_briefs, briefs, &AboutMeEditor::briefsChanged, [this] {
+        disconnect(m_storeConnection);
+        if (m_briefs)
+            m_storeConnection = connect(&m_briefs->store(), &Store::snapshotChanged, this, [this] {
+                if (!m_dirty && !m_saving)
+                    reload();
+            });
+        reload();
+    });
 }
 
 void AboutMeEditor::setText(const QString& text) {

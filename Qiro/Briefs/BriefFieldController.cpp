@@ -1,4 +1,5 @@
 #include "Qiro/Briefs/BriefFieldController.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/Briefs/BriefHighlighter.h"
 #include "Qiro/Briefs/Briefs.h"
@@ -37,19 +38,15 @@ Briefs* BriefFieldController::briefs() const {
 }
 
 void BriefFieldController::setBriefs(Briefs* briefs) {
-    if (m_briefs == briefs)
+    if (!assignInput(*this, m_briefs, briefs, &BriefFieldController::briefsChanged))
         return;
-    m_briefs = briefs;
-    Q_EMIT briefsChanged();
     Q_EMIT readOnlyChanged();
     attach();
 }
 
 void BriefFieldController::setDocument(QQuickTextDocument* document) {
-    if (m_document == document)
+    if (!assignInput(*this, m_document, document, &BriefFieldController::documentChanged))
         return;
-    m_document = document;
-    Q_EMIT documentChanged();
     attach();
 }
 

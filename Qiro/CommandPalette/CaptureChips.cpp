@@ -1,4 +1,5 @@
 #include "Qiro/CommandPalette/CaptureChips.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/Page/Page.h"
 
@@ -23,27 +24,21 @@ Page* CaptureChips::page() const {
 }
 
 void CaptureChips::setStore(Store* store) {
-    if (m_store == store)
-        return;
-    m_store = store;
-    rewire();
-    Q_EMIT storeChanged();
+    assignInput(*this, m_store, store, &CaptureChips::storeChanged, [this] {
+        rewire();
+    });
 }
 
 void CaptureChips::setCapture(CapturePalette* capture) {
-    if (m_capture == capture)
-        return;
-    m_capture = capture;
-    rewire();
-    Q_EMIT captureChanged();
+    assignInput(*this, m_capture, capture, &CaptureChips::captureChanged, [this] {
+        rewire();
+    });
 }
 
 void CaptureChips::setPage(Page* page) {
-    if (m_page == page)
-        return;
-    m_page = page;
-    rewire();
-    Q_EMIT pageChanged();
+    assignInput(*this, m_page, page, &CaptureChips::pageChanged, [this] {
+        rewire();
+    });
 }
 
 void CaptureChips::rewire() {

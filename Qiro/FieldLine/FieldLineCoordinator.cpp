@@ -1,4 +1,5 @@
 #include "Qiro/FieldLine/FieldLineCoordinator.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/QuickAdd/LiteralRanges.h"
 
@@ -11,11 +12,11 @@ namespace qiro {
 FieldLineCoordinator::FieldLineCoordinator(QObject* parent) : QObject(parent) {}
 
 void FieldLineCoordinator::setEditor(FieldLineEditor* editor) {
-    if (editor == m_editor)
+    const bool changed = assignInput(*this, m_editor, editor, &FieldLineCoordinator::editorChanged, [this] {
+        m_selectNonce = 0;
+    });
+    if (!changed)
         return;
-    m_editor = editor;
-    m_selectNonce = 0;
-    Q_EMIT editorChanged();
     attach();
 }
 

@@ -1,4 +1,5 @@
 #include "Qiro/FieldLine/FieldLineModel.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "QiroCore/QuickAdd/FieldWords.h"
@@ -22,17 +23,17 @@ FieldLineModel::~FieldLineModel() {
 FieldEdits* FieldLineModel::edits() const { return m_edits; }
 
 void FieldLineModel::setEdits(FieldEdits* edits) {
-    if (edits == m_edits)
+    const bool changed = assignInput(*this, m_edits, edits, &FieldLineModel::editsChanged, [&] {
+        for (const auto& c : m_modelWatch)
+            disconnect(c);
+        m_modelWatch.clear();
+        if (edits) {
+            m_modelWatch << connect(edits, &FieldEdits::fieldEditRequestChanged, this, &FieldLineModel::answerRequest)
+                         << connect(edits, &FieldEdits::fieldNotesChanged, this, &FieldLineModel::restNoteChanged);
+        }
+    });
+    if (!changed)
         return;
-    for (const auto& c : m_modelWatch)
-        disconnect(c);
-    m_modelWatch.clear();
-    m_edits = edits;
-    if (edits) {
-        m_modelWatch << connect(edits, &FieldEdits::fieldEditRequestChanged, this, &FieldLineModel::answerRequest)
-                     << connect(edits, &FieldEdits::fieldNotesChanged, this, &FieldLineModel::restNoteChanged);
-    }
-    Q_EMIT editsChanged();
     Q_EMIT restNoteChanged();
     answerRequest();
 }

@@ -1,4 +1,5 @@
 #include "Qiro/FieldLine/FieldRestModel.h"
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Base/ProjectColorName.h"
 
 #include "Qiro/FieldLine/FieldTexts.h"
@@ -13,13 +14,13 @@ FieldRestModel::FieldRestModel(QObject* parent) : QObject(parent) {}
 Store* FieldRestModel::store() const { return m_store; }
 
 void FieldRestModel::setStore(Store* store) {
-    if (store == m_store)
+    const bool changed = assignInput(*this, m_store, store, &FieldRestModel::inputsChanged, [&] {
+        disconnect(m_storeWatch);
+        if (store)
+            m_storeWatch = connect(store, &Store::snapshotChanged, this, &FieldRestModel::recompute);
+    });
+    if (!changed)
         return;
-    disconnect(m_storeWatch);
-    m_store = store;
-    if (store)
-        m_storeWatch = connect(store, &Store::snapshotChanged, this, &FieldRestModel::recompute);
-    Q_EMIT inputsChanged();
     recompute();
 }
 

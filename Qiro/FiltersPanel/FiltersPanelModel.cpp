@@ -1,4 +1,5 @@
 #include "Qiro/FiltersPanel/FiltersPanelModel.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
 #include "Qiro/PageViews/PageViews.h"
@@ -50,12 +51,10 @@ FiltersPanelSources sourcesOf(const PageViews& views) {
 FiltersPanelModel::FiltersPanelModel(QObject* parent) : QObject(parent) {}
 
 void FiltersPanelModel::setViews(PageViews* views) {
-    if (m_views == views)
-        return;
-    m_views = views;
-    m_watch.follow(views, this, [this] { refresh(); });
-    refresh();
-    Q_EMIT viewsChanged();
+    assignInput(*this, m_views, views, &FiltersPanelModel::viewsChanged, [&] {
+        m_watch.follow(views, this, [this] { refresh(); });
+        refresh();
+    });
 }
 
 void FiltersPanelModel::refresh() {

@@ -1,5 +1,6 @@
 #include "Qiro/Lists/CompletedListModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Base/IdText.h"
@@ -50,13 +51,13 @@ QHash<int, QByteArray> CompletedListModel::roleNames() const {
 PageViews* CompletedListModel::views() const { return m_views; }
 
 void CompletedListModel::setViews(PageViews* views) {
-    if (m_views == views)
+    const bool changed = assignInput(*this, m_views, views, &CompletedListModel::viewsChanged, [&] {
+        disconnect(m_watch);
+        if (views)
+            m_watch = connect(&views->store(), &Store::snapshotChanged, this, &CompletedListModel::refresh);
+    });
+    if (!changed)
         return;
-    disconnect(m_watch);
-    m_views = views;
-    if (views)
-        m_watch = connect(&views->store(), &Store::snapshotChanged, this, &CompletedListModel::refresh);
-    Q_EMIT viewsChanged();
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "Qiro/Lists/FilterAnchor.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Page/Page.h"
 
 #include <QQuickWindow>
@@ -15,10 +16,8 @@ FilterAnchor::FilterAnchor(QQuickItem* parent) : QQuickItem(parent) {
 Page* FilterAnchor::page() const { return m_page; }
 
 void FilterAnchor::setPage(Page* page) {
-    if (m_page == page)
+    if (!assignInput(*this, m_page, page, &FilterAnchor::pageChanged))
         return;
-    m_page = page;
-    Q_EMIT pageChanged();
     scheduleReport();
 }
 

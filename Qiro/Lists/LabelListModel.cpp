@@ -1,5 +1,6 @@
 #include "Qiro/Lists/LabelListModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "QiroCore/Store/Store.h"
 
@@ -32,13 +33,13 @@ QHash<int, QByteArray> LabelListModel::roleNames() const {
 PageViews* LabelListModel::views() const { return m_views; }
 
 void LabelListModel::setViews(PageViews* views) {
-    if (m_views == views)
+    const bool changed = assignInput(*this, m_views, views, &LabelListModel::viewsChanged, [&] {
+        disconnect(m_watch);
+        if (views)
+            m_watch = connect(&views->store(), &Store::snapshotChanged, this, &LabelListModel::refresh);
+    });
+    if (!changed)
         return;
-    disconnect(m_watch);
-    m_views = views;
-    if (views)
-        m_watch = connect(&views->store(), &Store::snapshotChanged, this, &LabelListModel::refresh);
-    Q_EMIT viewsChanged();
     refresh();
 }
 

@@ -1,4 +1,5 @@
 #include "Qiro/Lists/PageHeaderState.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/PageRows.h"
@@ -32,26 +33,26 @@ PageHeaderState::PageHeaderState(QObject* parent) : QObject(parent) {}
 PageViews* PageHeaderState::views() const { return m_views; }
 
 void PageHeaderState::setViews(PageViews* views) {
-    if (m_views == views)
+    const bool changed = assignInput(*this, m_views, views, &PageHeaderState::viewsChanged, [&] {
+        for (const QMetaObject::Connection& c : std::as_const(m_connections))
+            disconnect(c);
+        m_connections.clear();
+        if (views) {
+            for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
+                                &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged,
+                                &Page::planHiddenChanged})
+                m_connections.append(connect(&views->page(), signal, this, &PageHeaderState::schedule));
+            m_connections.append(
+                connect(&views->rows(), &RowInputs::agentRevisionChanged, this, &PageHeaderState::schedule));
+            m_connections.append(
+                connect(&views->projector(), &PageProjector::clockMinuteChanged, this, &PageHeaderState::schedule));
+            m_connections.append(connect(&views->completion(), &Completion::pendingCompletionsChanged, this,
+                                         &PageHeaderState::schedule));
+            m_connections.append(connect(&views->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
+        }
+    });
+    if (!changed)
         return;
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_views = views;
-    if (views) {
-        for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
-                            &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged,
-                            &Page::planHiddenChanged})
-            m_connections.append(connect(&views->page(), signal, this, &PageHeaderState::schedule));
-        m_connections.append(
-            connect(&views->rows(), &RowInputs::agentRevisionChanged, this, &PageHeaderState::schedule));
-        m_connections.append(
-            connect(&views->projector(), &PageProjector::clockMinuteChanged, this, &PageHeaderState::schedule));
-        m_connections.append(connect(&views->completion(), &Completion::pendingCompletionsChanged, this,
-                                     &PageHeaderState::schedule));
-        m_connections.append(connect(&views->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
-    }
-    Q_EMIT viewsChanged();
     refresh();
 }
 

@@ -1,4 +1,5 @@
 #include "Qiro/Sidebar/SidebarModel.h"
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Base/ProjectColorName.h"
 
 #include "Qiro/PageViews/PageViews.h"
@@ -51,12 +52,10 @@ SidebarModel::SidebarModel(QObject* parent)
       m_filters(this) {}
 
 void SidebarModel::setViews(PageViews* views) {
-    if (m_views == views)
-        return;
-    m_views = views;
-    m_watch.follow(views, this, [this] { refresh(); });
-    refresh();
-    Q_EMIT viewsChanged();
+    assignInput(*this, m_views, views, &SidebarModel::viewsChanged, [&] {
+        m_watch.follow(views, this, [this] { refresh(); });
+        refresh();
+    });
 }
 
 void SidebarModel::refresh() {

@@ -1,5 +1,6 @@
 #include "Qiro/StartFlow/StartPageModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/PageViews/PageViews.h"
@@ -16,19 +17,22 @@ namespace qiro {
 
 StartPageModel::StartPageModel(QObject* parent) : QObject(parent) {}
 
-void StartPageModel::setViews(PageViews* views) { setInput(m_views, views); }
-void StartPageModel::setHandoffs(Handoffs* handoffs) { setInput(m_handoffs, handoffs); }
-void StartPageModel::setPreferences(Preferences* preferences) { setInput(m_preferences, preferences); }
-void StartPageModel::setConnection(RouterConnection* connection) { setInput(m_connection, connection); }
+void StartPageModel::setViews(PageViews* views) {
+    assignInput(*this, m_views, views, &StartPageModel::inputsChanged, [this] { follow(); });
+}
+void StartPageModel::setHandoffs(Handoffs* handoffs) {
+    assignInput(*this, m_handoffs, handoffs, &StartPageModel::inputsChanged, [this] { follow(); });
+}
+void StartPageModel::setPreferences(Preferences* preferences) {
+    assignInput(*this, m_preferences, preferences, &StartPageModel::inputsChanged, [this] { follow(); });
+}
+void StartPageModel::setConnection(RouterConnection* connection) {
+    assignInput(*this, m_connection, connection, &StartPageModel::inputsChanged, [this] { follow(); });
+}
 
-template <typename T>
-void StartPageModel::setInput(QPointer<T>& input, T* value) {
-    if (input == value)
-        return;
-    input = value;
+void StartPageModel::follow() {
     rewire();
     refresh();
-    Q_EMIT inputsChanged();
 }
 
 void StartPageModel::rewire() {

@@ -64,8 +64,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    template <typename T>
-    void setInput(QPointer<T>& input, T* value);
+    // Rewires to the inputs and recomputes.
+    void follow();
     void rewire();
 
     QPointer<PageViews> m_views;

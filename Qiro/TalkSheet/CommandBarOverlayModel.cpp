@@ -1,4 +1,5 @@
 #include "Qiro/SidePane/SidePane.h"
+#include "Qiro/Base/InputField.h"
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -60,51 +61,39 @@ bool CommandBarOverlayModel::ready() const {
 }
 
 void CommandBarOverlayModel::setWindowState(WindowState* windowState) {
-    if (m_window == windowState)
-        return;
-    m_window = windowState;
-    rewire();
-    Q_EMIT windowStateChanged();
+    assignInput(*this, m_window, windowState, &CommandBarOverlayModel::windowStateChanged, [this] {
+        rewire();
+    });
 }
 
 void CommandBarOverlayModel::setPage(Page* page) {
-    if (m_page == page)
-        return;
-    m_page = page;
-    rewire();
-    Q_EMIT pageChanged();
+    assignInput(*this, m_page, page, &CommandBarOverlayModel::pageChanged, [this] {
+        rewire();
+    });
 }
 
 void CommandBarOverlayModel::setSidePane(SidePane* sidePane) {
-    if (m_sidePane == sidePane)
-        return;
-    m_sidePane = sidePane;
-    rewire();
-    Q_EMIT sidePaneChanged();
+    assignInput(*this, m_sidePane, sidePane, &CommandBarOverlayModel::sidePaneChanged, [this] {
+        rewire();
+    });
 }
 
 void CommandBarOverlayModel::setCapture(CapturePalette* capture) {
-    if (m_capture == capture)
-        return;
-    m_capture = capture;
-    rewire();
-    Q_EMIT captureChanged();
+    assignInput(*this, m_capture, capture, &CommandBarOverlayModel::captureChanged, [this] {
+        rewire();
+    });
 }
 
 void CommandBarOverlayModel::setOnboarding(Onboarding* onboarding) {
-    if (m_onboarding == onboarding)
-        return;
-    m_onboarding = onboarding;
-    rewire();
-    Q_EMIT onboardingChanged();
+    assignInput(*this, m_onboarding, onboarding, &CommandBarOverlayModel::onboardingChanged, [this] {
+        rewire();
+    });
 }
 
 void CommandBarOverlayModel::setStore(Store* store) {
-    if (m_store == store)
-        return;
-    m_store = store;
-    rewire();
-    Q_EMIT storeChanged();
+    assignInput(*this, m_store, store, &CommandBarOverlayModel::storeChanged, [this] {
+        rewire();
+    });
 }
 
 void CommandBarOverlayModel::rewire() {

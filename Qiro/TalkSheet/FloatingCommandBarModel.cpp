@@ -1,4 +1,5 @@
 #include "Qiro/SidePane/SidePane.h"
+#include "Qiro/Base/InputField.h"
 #include "Qiro/TalkSheet/FloatingCommandBarModel.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -65,43 +66,33 @@ bool FloatingCommandBarModel::ready() const {
 }
 
 void FloatingCommandBarModel::setCapture(CapturePalette* capture) {
-    if (m_capture == capture)
-        return;
-    m_capture = capture;
-    rewire();
-    Q_EMIT captureChanged();
+    assignInput(*this, m_capture, capture, &FloatingCommandBarModel::captureChanged, [this] {
+        rewire();
+    });
 }
 
 void FloatingCommandBarModel::setTalk(TalkState* talk) {
-    if (m_talk == talk)
-        return;
-    m_talk = talk;
-    rewire();
-    Q_EMIT talkChanged();
+    assignInput(*this, m_talk, talk, &FloatingCommandBarModel::talkChanged, [this] {
+        rewire();
+    });
 }
 
 void FloatingCommandBarModel::setTalkSession(TalkSession* session) {
-    if (m_session == session)
-        return;
-    m_session = session;
-    rewire();
-    Q_EMIT talkSessionChanged();
+    assignInput(*this, m_session, session, &FloatingCommandBarModel::talkSessionChanged, [this] {
+        rewire();
+    });
 }
 
 void FloatingCommandBarModel::setSidePane(SidePane* sidePane) {
-    if (m_sidePane == sidePane)
-        return;
-    m_sidePane = sidePane;
-    rewire();
-    Q_EMIT sidePaneChanged();
+    assignInput(*this, m_sidePane, sidePane, &FloatingCommandBarModel::sidePaneChanged, [this] {
+        rewire();
+    });
 }
 
 void FloatingCommandBarModel::setStore(Store* store) {
-    if (m_store == store)
-        return;
-    m_store = store;
-    rewire();
-    Q_EMIT storeChanged();
+    assignInput(*this, m_store, store, &FloatingCommandBarModel::storeChanged, [this] {
+        rewire();
+    });
 }
 
 void FloatingCommandBarModel::rewire() {

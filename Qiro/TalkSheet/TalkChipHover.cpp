@@ -1,4 +1,5 @@
 #include "Qiro/TalkSheet/TalkChipHover.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/Delays.h"
@@ -22,17 +23,11 @@ Delays* TalkChipHover::delays() const {
 }
 
 void TalkChipHover::setTalk(TalkState* talk) {
-    if (m_talk == talk)
-        return;
-    m_talk = talk;
-    Q_EMIT talkChanged();
+    assignInput(*this, m_talk, talk, &TalkChipHover::talkChanged);
 }
 
 void TalkChipHover::setDelays(Delays* delays) {
-    if (m_delays == delays)
-        return;
-    m_delays = delays;
-    Q_EMIT delaysChanged();
+    assignInput(*this, m_delays, delays, &TalkChipHover::delaysChanged);
 }
 
 void TalkChipHover::startWait() {

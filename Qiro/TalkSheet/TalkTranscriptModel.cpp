@@ -1,4 +1,5 @@
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
+#include "Qiro/Base/InputField.h"
 
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -60,35 +61,27 @@ bool TalkTranscriptModel::ready() const {
 }
 
 void TalkTranscriptModel::setTalk(TalkState* talk) {
-    if (m_talk == talk)
-        return;
-    m_talk = talk;
-    rewire();
-    Q_EMIT talkChanged();
+    assignInput(*this, m_talk, talk, &TalkTranscriptModel::talkChanged, [this] {
+        rewire();
+    });
 }
 
 void TalkTranscriptModel::setTalkSession(TalkSession* session) {
-    if (m_session == session)
-        return;
-    m_session = session;
-    rewire();
-    Q_EMIT talkSessionChanged();
+    assignInput(*this, m_session, session, &TalkTranscriptModel::talkSessionChanged, [this] {
+        rewire();
+    });
 }
 
 void TalkTranscriptModel::setRows(RowInputs* rows) {
-    if (m_rows == rows)
-        return;
-    m_rows = rows;
-    rewire();
-    Q_EMIT rowsChanged();
+    assignInput(*this, m_rows, rows, &TalkTranscriptModel::rowsChanged, [this] {
+        rewire();
+    });
 }
 
 void TalkTranscriptModel::setStore(Store* store) {
-    if (m_store == store)
-        return;
-    m_store = store;
-    rewire();
-    Q_EMIT storeChanged();
+    assignInput(*this, m_store, store, &TalkTranscriptModel::storeChanged, [this] {
+        rewire();
+    });
 }
 
 void TalkTranscriptModel::rewire() {

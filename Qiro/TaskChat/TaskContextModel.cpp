@@ -1,5 +1,6 @@
 #include "Qiro/TaskChat/TaskContextModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskContext.h"
@@ -18,10 +19,8 @@ SidePane* TaskContextModel::sidePane() const {
 }
 
 void TaskContextModel::setSidePane(SidePane* sidePane) {
-    if (sidePane == m_sidePane)
+    if (!assignInput(*this, m_sidePane, sidePane, &TaskContextModel::sidePaneChanged))
         return;
-    m_sidePane = sidePane;
-    Q_EMIT sidePaneChanged();
     refresh();
 }
 

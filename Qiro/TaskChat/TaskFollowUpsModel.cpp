@@ -1,5 +1,6 @@
 #include "Qiro/TaskChat/TaskFollowUpsModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -33,10 +34,8 @@ Completion* TaskFollowUpsModel::completion() const {
 }
 
 void TaskFollowUpsModel::setCompletion(Completion* completion) {
-    if (completion == m_completion)
+    if (!assignInput(*this, m_completion, completion, &TaskFollowUpsModel::completionChanged))
         return;
-    m_completion = completion;
-    Q_EMIT completionChanged();
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "Qiro/TaskChat/TaskReadingModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
@@ -26,28 +27,26 @@ bool TaskReadingModel::hasInputs() const {
 }
 
 void TaskReadingModel::setStore(Store* store) {
-    if (store == m_store)
+    const bool changed = assignInput(*this, m_store, store, &TaskReadingModel::storeChanged, [this] {
+        watch();
+    });
+    if (!changed)
         return;
-    m_store = store;
-    watch();
-    Q_EMIT storeChanged();
     refresh();
 }
 
 void TaskReadingModel::setRows(RowInputs* rows) {
-    if (rows == m_rows)
+    const bool changed = assignInput(*this, m_rows, rows, &TaskReadingModel::rowsChanged, [this] {
+        watch();
+    });
+    if (!changed)
         return;
-    m_rows = rows;
-    watch();
-    Q_EMIT rowsChanged();
     refresh();
 }
 
 void TaskReadingModel::setHandoffs(Handoffs* handoffs) {
-    if (handoffs == m_handoffs)
+    if (!assignInput(*this, m_handoffs, handoffs, &TaskReadingModel::handoffsChanged))
         return;
-    m_handoffs = handoffs;
-    Q_EMIT handoffsChanged();
     refresh();
 }
 

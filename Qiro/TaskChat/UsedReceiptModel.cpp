@@ -1,5 +1,6 @@
 #include "Qiro/TaskChat/UsedReceiptModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -43,10 +44,8 @@ SidePane* UsedReceiptModel::sidePane() const {
 }
 
 void UsedReceiptModel::setSidePane(SidePane* sidePane) {
-    if (sidePane == m_sidePane)
+    if (!assignInput(*this, m_sidePane, sidePane, &UsedReceiptModel::sidePaneChanged))
         return;
-    m_sidePane = sidePane;
-    Q_EMIT sidePaneChanged();
     refresh();
 }
 

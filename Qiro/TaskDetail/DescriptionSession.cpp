@@ -1,5 +1,6 @@
 #include "Qiro/TaskDetail/DescriptionSession.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Platform/Delays.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/TaskDetail/TextMerge.h"
@@ -49,15 +50,16 @@ bool DescriptionSession::ready() const {
 
 template <typename T>
 void DescriptionSession::setFeature(QPointer<T>& slot, T* value, void (DescriptionSession::*changed)()) {
-    if (slot == value)
-        return;
-    flush();
-    disconnect(m_storeWatch);
-    slot = value;
-    if (ready())
-        m_storeWatch = connect(m_store, &Store::snapshotChanged, this, &DescriptionSession::followStore);
-    Q_EMIT(this->*changed)();
-    loadFromStore();
+    // What was typed is written with the inputs it was typed under.
+    if (slot != value)
+        flush();
+    const bool swapped = assignInput(*this, slot, value, changed, [this] {
+        disconnect(m_storeWatch);
+        if (ready())
+            m_storeWatch = connect(m_store, &Store::snapshotChanged, this, &DescriptionSession::followStore);
+    });
+    if (swapped)
+        loadFromStore();
 }
 
 void DescriptionSession::setStore(Store* store) {

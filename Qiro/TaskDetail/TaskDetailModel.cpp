@@ -1,3 +1,4 @@
+#include "Qiro/Base/InputField.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -84,12 +85,14 @@ SidePane* TaskDetailModel::sidePane() const {
 
 template <typename T>
 void TaskDetailModel::setFeature(QPointer<T>& slot, T* value, void (TaskDetailModel::*changed)()) {
-    if (slot == value)
-        return;
+    if (assignInput(*this, slot, value, changed, [this] { rewatch(); }))
+        refresh();
+}
+
+void TaskDetailModel::rewatch() {
     for (const auto& c : m_watch)
         disconnect(c);
     m_watch.clear();
-    slot = value;
     if (ready()) {
         m_watch << connect(m_store, &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
                 << connect(m_completion, &Completion::pendingCompletionsChanged, this,
@@ -99,8 +102,6 @@ void TaskDetailModel::setFeature(QPointer<T>& slot, T* value, void (TaskDetailMo
                 // A waiting change names the comment that asks for it.
                 << connect(m_talk, &TalkState::archiveChanged, this, &TaskDetailModel::scheduleRefresh);
     }
-    Q_EMIT(this->*changed)();
-    refresh();
 }
 
 void TaskDetailModel::setStore(Store* store) {

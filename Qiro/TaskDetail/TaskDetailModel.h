@@ -181,6 +181,8 @@ private:
     // Follows the features once all are set, and reads the task again.
     template <typename T>
     void setFeature(QPointer<T>& slot, T* value, void (TaskDetailModel::*changed)());
+    // Follows the inputs' changes once every one is set.
+    void rewatch();
     void refresh();
     // Store changes arrive in bursts and before every index is final:
     // one refresh on the next turn of the event loop.

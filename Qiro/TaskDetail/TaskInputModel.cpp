@@ -1,5 +1,6 @@
 #include "Qiro/TaskDetail/TaskInputModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/QuickAdd/FieldWords.h"
 #include "QiroCore/Store/Store.h"
@@ -38,12 +39,12 @@ Store* TaskInputModel::store() const {
 }
 
 void TaskInputModel::setStore(Store* store) {
-    if (store == m_store)
+    const bool changed = assignInput(*this, m_store, store, &TaskInputModel::storeChanged, [&] {
+        if (store)
+            m_calendarDate = store->now();
+    });
+    if (!changed)
         return;
-    m_store = store;
-    if (store)
-        m_calendarDate = store->now();
-    Q_EMIT storeChanged();
     makeEditor();
 }
 

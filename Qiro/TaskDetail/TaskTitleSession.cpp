@@ -1,3 +1,4 @@
+#include "Qiro/Base/InputField.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 
@@ -50,15 +51,16 @@ bool TaskTitleSession::ready() const {
 
 template <typename T>
 void TaskTitleSession::setFeature(QPointer<T>& slot, T* value, void (TaskTitleSession::*changed)()) {
-    if (slot == value)
-        return;
-    commit();
-    disconnect(m_storeWatch);
-    slot = value;
-    if (ready())
-        m_storeWatch = connect(m_store, &Store::snapshotChanged, this, &TaskTitleSession::followStore);
-    Q_EMIT(this->*changed)();
-    followStore();
+    // What was typed is written with the inputs it was typed under.
+    if (slot != value)
+        commit();
+    const bool swapped = assignInput(*this, slot, value, changed, [this] {
+        disconnect(m_storeWatch);
+        if (ready())
+            m_storeWatch = connect(m_store, &Store::snapshotChanged, this, &TaskTitleSession::followStore);
+    });
+    if (swapped)
+        followStore();
 }
 
 void TaskTitleSession::setStore(Store* store) {
