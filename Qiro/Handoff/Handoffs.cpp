@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/HoldCompletionRules.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Handoff/StoppedRun.h"
@@ -269,6 +270,26 @@ void Handoffs::takeBackHandoff(const QUuid& taskID, bool quiet) {
 void Handoffs::takeBackHandoff(const QString& taskID, bool quiet) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         takeBackHandoff(*id, quiet);
+}
+
+void Handoffs::runOwnershipAction(const QString& taskID, const QString& action, bool reduceMotion, bool playsWake,
+                                  HoldWakeClip* clip) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    if (action == QLatin1String("complete"))
+        m_completion.completeTask(*id);
+    else if (action == QLatin1String("handOff"))
+        handOffTask(*id, reduceMotion, playsWake, clip);
+    else if (action == QLatin1String("takeBack"))
+        takeBackHandoff(*id, false);
+}
+
+QString Handoffs::runOwnership(const QString& taskID, bool done, bool withKiv, bool reduceMotion, bool playsWake,
+                               HoldWakeClip* clip) {
+    const QString action = HoldCompletionRules::ownershipAction(done, withKiv);
+    runOwnershipAction(taskID, action, reduceMotion, playsWake, clip);
+    return action;
 }
 
 void Handoffs::finishHandoff(const QUuid& taskID) {

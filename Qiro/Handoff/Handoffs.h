@@ -119,6 +119,14 @@ public:
     // "Took it back" comment.
     void takeBackHandoff(const QUuid& taskID, bool quiet);
     Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quiet = false);
+    // A completion box's ownership action for the task (as
+    // HoldCompletionRules::ownershipAction names it): "complete",
+    // "handOff" or "takeBack"; another name does nothing.
+    Q_INVOKABLE void runOwnershipAction(const QString& taskID, const QString& action, bool reduceMotion = false,
+                                        bool playsWake = false, qiro::HoldWakeClip* clip = nullptr);
+    // Decides the ownership action from the box's state and runs it; the action.
+    Q_INVOKABLE QString runOwnership(const QString& taskID, bool done, bool withKiv, bool reduceMotion = false,
+                                     bool playsWake = false, qiro::HoldWakeClip* clip = nullptr);
     // Ends what is left of the task's hand-off, keeping its result (marked stopped).
     void finishHandoff(const QUuid& taskID);
     // Posts an assistant comment unless (without `always`) it repeats the last one.

@@ -44,12 +44,22 @@ QString HoldCompletionRules::accessibleValue(bool done, const QString& appearanc
     return QStringLiteral("Task");
 }
 
-QString HoldCompletionRules::namedAction(bool done, const QString& face) {
+QString HoldCompletionRules::ownershipAction(bool done, bool withKiv) {
     if (done)
+        return QStringLiteral("complete");
+    return withKiv ? QStringLiteral("takeBack") : QStringLiteral("handOff");
+}
+
+QString HoldCompletionRules::ownershipActionName(const QString& action) {
+    if (action == QLatin1String("complete"))
         return QStringLiteral("Undo completion");
-    if (face.isEmpty())
-        return QStringLiteral("Give to Kiv");
-    return QStringLiteral("Take back from Kiv");
+    if (action == QLatin1String("takeBack"))
+        return QStringLiteral("Take back from Kiv");
+    return QStringLiteral("Give to Kiv");
+}
+
+QString HoldCompletionRules::namedAction(bool done, const QString& face) {
+    return ownershipActionName(ownershipAction(done, !face.isEmpty()));
 }
 
 QString HoldCompletionRules::toolTip(const QString& face) {

@@ -35,7 +35,13 @@ public:
     Q_INVOKABLE static QString accessibleName(bool done, const QString& title);
     Q_INVOKABLE static QString accessibleValue(bool done, const QString& appearance, const QString& face,
                                                bool attention);
-    // "Undo completion", "Give to Kiv" or "Take back from Kiv".
+    // What the box's ownership action does to a task: "complete" for a done
+    // one (completing it again undoes the completion), "takeBack" for an open
+    // one Kiv has, else "handOff". Every box, row and named action asks this.
+    Q_INVOKABLE static QString ownershipAction(bool done, bool withKiv);
+    // The action's name: "Undo completion", "Take back from Kiv" or "Give to Kiv".
+    Q_INVOKABLE static QString ownershipActionName(const QString& action);
+    // The name of the ownership action of a box showing `face` ("" for none).
     Q_INVOKABLE static QString namedAction(bool done, const QString& face);
     Q_INVOKABLE static QString toolTip(const QString& face);
 };

@@ -1,5 +1,7 @@
 #include "Qiro/Rows/RowBoxAccessibility.h"
 
+#include "Qiro/Handoff/HoldCompletionRules.h"
+
 namespace qiro {
 
 RowBoxAccessibility rowBoxAccessibility(const QString& title, bool done, bool waiting, bool hasFace, bool takesBack) {
@@ -9,16 +11,8 @@ RowBoxAccessibility rowBoxAccessibility(const QString& title, bool done, bool wa
               : waiting ? QStringLiteral("Kiv is waiting")
               : hasFace ? QStringLiteral("Given to Kiv")
                         : QStringLiteral("Task");
-    if (done) {
-        a.actionName = QStringLiteral("Undo completion");
-        a.action = QStringLiteral("undo");
-    } else if (takesBack) {
-        a.actionName = QStringLiteral("Take back from Kiv");
-        a.action = QStringLiteral("takeBack");
-    } else {
-        a.actionName = QStringLiteral("Give to Kiv");
-        a.action = QStringLiteral("handOff");
-    }
+    a.action = HoldCompletionRules::ownershipAction(done, takesBack);
+    a.actionName = HoldCompletionRules::ownershipActionName(a.action);
     return a;
 }
 

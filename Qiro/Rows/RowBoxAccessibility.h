@@ -13,7 +13,7 @@ struct RowBoxAccessibility {
     QString label;       // "Complete <title>" or "Undo completion of <title>"
     QString value;       // "Completed", "Kiv is waiting", "Task" or "Given to Kiv"
     QString actionName;  // "Undo completion", "Give to Kiv" or "Take back from Kiv"
-    QString action;      // "undo", "handOff" or "takeBack"
+    QString action;      // HoldCompletionRules::ownershipAction: "complete", "handOff" or "takeBack"
 };
 
 RowBoxAccessibility rowBoxAccessibility(const QString& title, bool done, bool waiting, bool hasFace, bool takesBack);

@@ -36,12 +36,7 @@ FocusScope {
 
     // The host's meaning of a finished press: "complete", "handOff" or "takeBack".
     property var dispatch: function (effect) {
-        if (effect === "complete")
-            AppModel.completion.completeTask(control.taskId)
-        else if (effect === "handOff")
-            AppModel.handoffs.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
-        else if (effect === "takeBack")
-            AppModel.handoffs.takeBackHandoff(control.taskId, false)
+        AppModel.handoffs.runOwnershipAction(control.taskId, effect, control.reduceMotion, !control.snapshot, null)
     }
     // The host's selection of this task.
     property var select: function () {}
@@ -132,12 +127,8 @@ FocusScope {
     }
 
     function doNamedAction() {
-        if (control.done)
-            AppModel.completion.completeTask(control.taskId)
-        else if (!control.withKiv)
-            AppModel.handoffs.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
-        else
-            AppModel.handoffs.takeBackHandoff(control.taskId, false)
+        AppModel.handoffs.runOwnership(control.taskId, control.done, control.withKiv, control.reduceMotion,
+                                       !control.snapshot, null)
     }
 
     function beginPress() {
@@ -146,7 +137,7 @@ FocusScope {
     }
 
     function startDriver() {
-        control.driver.begin(control.withKiv && !control.done)
+        control.driver.begin(HoldCompletionRules.ownershipAction(control.done, control.withKiv) === "takeBack")
     }
 
     // Ends the press in the driver (released, or abandoned) and in the model.

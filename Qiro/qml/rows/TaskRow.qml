@@ -75,8 +75,8 @@ Item {
 
     // The row is one element named with its summary; its named actions
     // (only while accessibility is in use) follow the row's state.
-    readonly property string ownershipAction: input.done ? "Undo completion"
-                                              : input.withOrlo ? "Take back from Kiv" : "Give to Kiv"
+    readonly property string ownershipAction: HoldCompletionRules.ownershipActionName(
+                                                  HoldCompletionRules.ownershipAction(input.done, input.withOrlo))
 
     // Leaves the title editing ("Edit title"); after Return or Escape the
     // keyboard goes back to the row, after a click elsewhere it stays there.
@@ -88,12 +88,8 @@ Item {
     }
 
     function runOwnership() {
-        if (row.input.done)
-            AppModel.completion.completeTask(row.taskID)
-        else if (row.takesBack)
-            AppModel.handoffs.takeBackHandoff(row.taskID)
-        else
-            AppModel.handoffs.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot)
+        AppModel.handoffs.runOwnership(row.taskID, row.input.done, row.input.withOrlo, Tokens.reduceMotion,
+                                       !row.isSnapshot)
     }
 
     // The box's hand-off: the robot wakes in the box as the task goes to Kiv.
@@ -255,12 +251,13 @@ Item {
         takesBack: row.boxTakesBack
         onActivate: AppModel.completion.completeTask(row.taskID)
         onAccessibleAction: (action) => {
-            if (action === "undo")
-                AppModel.completion.completeTask(row.taskID)
-            else if (action === "takeBack")
+            // The row's own take-back and hand-off play the robot's clip.
+            if (action === "takeBack")
                 row.takeBack()
-            else
+            else if (action === "handOff")
                 row.handOff()
+            else
+                AppModel.handoffs.runOwnershipAction(row.taskID, action)
         }
     }
 

@@ -14,7 +14,7 @@ TEST(RowBoxAccessibility, ValuesAndTheOneNamedAction) {
         const char* actionName;
         const char* action;
     } cases[] = {
-        {true, false, true, false, "Completed", "Undo completion", "undo"},
+        {true, false, true, false, "Completed", "Undo completion", "complete"},
         {false, true, false, false, "Kiv is waiting", "Give to Kiv", "handOff"},
         {false, true, true, true, "Kiv is waiting", "Take back from Kiv", "takeBack"},
         {false, false, false, false, "Task", "Give to Kiv", "handOff"},
