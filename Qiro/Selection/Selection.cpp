@@ -64,7 +64,10 @@ QList<QUuid> Selection::pageTaskOrder() const {
 }
 
 void Selection::selectRange(const QUuid& taskID, bool extend) {
-    const QList<QUuid> order = pageTaskOrder();
+    selectRange(pageTaskOrder(), taskID, extend);
+}
+
+void Selection::selectRange(const QList<QUuid>& order, const QUuid& taskID, bool extend) {
     const qsizetype position = order.indexOf(taskID);
     if (position < 0)
         return;  // a stale id: the task is not on this page
@@ -94,6 +97,62 @@ void Selection::toggleSelection(const QUuid& taskID) {
 void Selection::toggleSelection(const QString& taskID) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         toggleSelection(*id);
+}
+
+bool Selection::click(const QList<QUuid>& order, const QUuid& taskID, Qt::KeyboardModifiers modifiers,
+                      bool makeCurrent) {
+    if (modifiers & Qt::ShiftModifier) {
+        selectRange(order, taskID, bool(modifiers & Qt::ControlModifier));
+        return false;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        toggleSelection(taskID);
+        return false;
+    }
+    // A plain click acts on its row, as in every desktop list: a
+    // multi-selection goes rather than growing by one.
+    setSelectedTasks({});
+    setSelectionAnchor(taskID);
+    if (makeCurrent)
+        setSelectedTask(taskID);
+    return true;
+}
+
+std::optional<QUuid> Selection::extendSelection(const QList<QUuid>& order, int offset) {
+    const std::optional<QUuid> target = stepAlong(order, m_selectedTask, offset, false);
+    if (target)
+        selectRange(order, *target, false);
+    return target;
+}
+
+std::optional<QUuid> Selection::moveCurrent(const QList<QUuid>& order, int step, const std::optional<QUuid>& openTask) {
+    const std::optional<QUuid> target = stepAlong(order, m_selectedTask ? m_selectedTask : openTask, step, false);
+    if (!target)
+        return std::nullopt;
+    if (!m_selectedTasks.isEmpty())
+        setSelectedTasks({});
+    if (m_selectedTask != target || (openTask && *openTask != *target)) {
+        setSelectionAnchor(target);
+        setSelectedTask(target);
+    }
+    return target;
+}
+
+std::optional<QUuid> Selection::stepAlong(const QList<QUuid>& order, const std::optional<QUuid>& from, int step,
+                                          bool wrap) {
+    const qsizetype count = order.size();
+    if (count == 0)
+        return std::nullopt;
+    const qsizetype at = from ? order.indexOf(*from) : -1;
+    if (!wrap) {
+        if (at < 0)
+            return order.at(step < 0 ? count - 1 : 0);
+        return order.at(std::clamp<qsizetype>(at + step, 0, count - 1));
+    }
+    const qsizetype current = at >= 0 ? at : step < 0 ? count : -1;
+    // Steps wider than the order are reduced first, so the sum stays non-negative.
+    const qsizetype by = ((step % count) + count) % count;
+    return order.at((current + by + count) % count);
 }
 
 void Selection::clearSelection() {

@@ -81,6 +81,7 @@ public:
     // Selects from the anchor to `taskID` in page order; `extend` keeps the
     // selection made before. A task not on the page changes nothing.
     void selectRange(const QUuid& taskID, bool extend);
+    void selectRange(const QList<QUuid>& order, const QUuid& taskID, bool extend);
     // Adds the task to the multiple selection or takes it out; it becomes the anchor.
     void toggleSelection(const QUuid& taskID);
     Q_INVOKABLE void toggleSelection(const QString& taskID);
@@ -89,6 +90,29 @@ public:
     QList<QUuid> existingSelection() const;
     // Drops ids the store no longer holds from the open task and the selection.
     void dropMissingSelection();
+
+    // MARK: Clicks and keys, over the page's order
+
+    // A click on a task's row with the event's modifiers: Shift selects the
+    // range from the anchor (keeping the earlier selection with Ctrl too),
+    // Ctrl adds or takes out the task; a plain click drops the
+    // multi-selection and anchors at the task, making it current when
+    // `makeCurrent`. True for a plain click, which its caller follows by
+    // opening the task.
+    bool click(const QList<QUuid>& order, const QUuid& taskID, Qt::KeyboardModifiers modifiers, bool makeCurrent);
+    // Shift+Up/Down: the range from the anchor to the current task `offset`
+    // places on (the last going up, the first going down when none is
+    // current); the new current task, none for an empty order.
+    std::optional<QUuid> extendSelection(const QList<QUuid>& order, int offset);
+    // Up/Down: the current task (else `openTask`) moves `step` places, the
+    // same ends as extending; the multi-selection goes and the task landed on
+    // becomes current and anchor. That task, none for an empty order.
+    std::optional<QUuid> moveCurrent(const QList<QUuid>& order, int step, const std::optional<QUuid>& openTask);
+    // The task `step` places from `from` in `order`, stopping at the ends or
+    // wrapping round; from a task not in it, the last going up and the first
+    // going down. None for an empty order.
+    static std::optional<QUuid> stepAlong(const QList<QUuid>& order, const std::optional<QUuid>& from, int step,
+                                          bool wrap);
 
     // MARK: Row marks
 

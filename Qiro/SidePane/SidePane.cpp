@@ -100,23 +100,14 @@ void SidePane::closePane() {
 
 std::optional<QUuid> SidePane::moveSelection(int step) {
     const QList<QUuid> order = m_hooks.pageTaskOrder ? m_hooks.pageTaskOrder() : QList<QUuid>();
-    if (order.isEmpty())
+    const std::optional<QUuid> before = m_selection.selectedTask();
+    const std::optional<QUuid> target = m_selection.moveCurrent(order, step, m_openTask);
+    if (!target)
         return std::nullopt;
-    const std::optional<QUuid> current = m_selection.selectedTask() ? m_selection.selectedTask() : m_openTask;
-    const qsizetype from = current ? order.indexOf(*current) : -1;
-    const qsizetype to = from < 0 ? (step < 0 ? order.size() - 1 : 0)
-                                  : std::clamp<qsizetype>(from + qsizetype(step), 0, order.size() - 1);
-    const QUuid target = order.at(to);
-    if (!m_selection.selectedTasks().isEmpty())
-        m_selection.setSelectedTasks({});
-    if (m_selection.selectedTask() != target || (m_openTask && *m_openTask != target)) {
-        m_selection.setSelectionAnchor(target);
-        m_selection.setSelectedTask(target);
-        // The open pane follows the selection; a closed pane stays closed.
-        if (m_openTask && m_store.task(target)) {
-            m_taskChat.setConversationTask(target);
-            setOpenTask(target);
-        }
+    // The open pane follows the selection; a closed pane stays closed.
+    if ((before != target || (m_openTask && *m_openTask != *target)) && m_openTask && m_store.task(*target)) {
+        m_taskChat.setConversationTask(*target);
+        setOpenTask(*target);
     }
     return target;
 }

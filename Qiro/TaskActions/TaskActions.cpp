@@ -96,16 +96,7 @@ void TaskActions::moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectio
 }
 
 std::optional<QUuid> TaskActions::extendSelection(int offset) {
-    const QList<QUuid> order = m_hooks.pageTaskOrder();
-    if (order.isEmpty()) return std::nullopt;
-    const qsizetype last = order.size() - 1;
-    qsizetype target = offset < 0 ? last : 0;
-    if (m_features.selection.selectedTask()) {
-        const qsizetype at = order.indexOf(*m_features.selection.selectedTask());
-        if (at >= 0) target = std::clamp<qsizetype>(at + offset, 0, last);
-    }
-    m_features.selection.selectRange(order.at(target), false);
-    return order.at(target);
+    return m_features.selection.extendSelection(m_hooks.pageTaskOrder(), offset);
 }
 
 bool TaskActions::isReorderSibling(const TaskItem& a, const TaskItem& b) {
@@ -151,19 +142,11 @@ bool TaskActions::reorderTask(const QUuid& taskID, int offset) {
 void TaskActions::rowClicked(const QString& taskID, int modifiers, bool calendarRail) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id || !m_store.task(*id)) return;
-    const auto flags = Qt::KeyboardModifiers(modifiers);
-    if (flags & Qt::ShiftModifier) {
-        m_features.selection.selectRange(*id, bool(flags & Qt::ControlModifier));
-    } else if (flags & Qt::ControlModifier) {
-        m_features.selection.toggleSelection(*id);
-    } else {
-        // A plain click acts on its row, as in every desktop list: a
-        // multi-selection goes rather than growing by one.
-        m_features.selection.setSelectedTasks({});
-        m_features.selection.setSelectionAnchor(*id);
-        if (!calendarRail || !m_hooks.openTask()) m_features.selection.setSelectedTask(*id);
+    Selection& selection = m_features.selection;
+    // In the calendar rail a plain click makes the task current only while none is open.
+    if (selection.click(selection.pageTaskOrder(), *id, Qt::KeyboardModifiers(modifiers),
+                        !calendarRail || !m_hooks.openTask()))
         m_hooks.openInPane(*id);
-    }
 }
 
 void TaskActions::startSubtaskEntry(const QUuid& taskID) {

@@ -125,6 +125,108 @@ TEST_F(SelectionAlone, TogglingTwiceRestoresTheSelectionAndMovesTheAnchor) {
     EXPECT_EQ(selection->selectedTasks(), tasksAt({0}));
 }
 
+// MARK: The gestures of clicks and keys
+
+enum class Gesture { click, ctrlClick, shiftClick, ctrlShiftClick, shiftDown, shiftUp, down, up };
+
+// Every gesture the rows and the list keys make, through the selection's own
+// rules over the page order; rows 0 to 4 are the page, 5 is off it.
+TEST_F(SelectionAlone, EachGestureFollowsOneRule) {
+    struct Case {
+        const char* name;
+        Gesture gesture;
+        std::optional<int> anchor, selected;
+        std::vector<int> before;
+        int target;                    // the row clicked
+        std::optional<int> open;       // the task in the pane
+        std::vector<int> after;
+        std::optional<int> anchorAfter, selectedAfter;
+        std::optional<int> landed;     // what a key returns
+    };
+    const Case cases[] = {
+        {"a plain click drops the multi-selection and anchors", Gesture::click, 0, 0, {0, 1}, 3, {}, {}, 3, 3, {}},
+        {"ctrl-click adds and anchors, the current row stays", Gesture::ctrlClick, 0, 0, {0}, 2, {}, {0, 2}, 2, 0, {}},
+        {"ctrl-click takes out", Gesture::ctrlClick, 0, 0, {0, 2}, 2, {}, {0}, 2, 0, {}},
+        {"shift-click selects from the anchor", Gesture::shiftClick, 1, 1, {4}, 3, {}, {1, 2, 3}, 1, 3, {}},
+        {"ctrl+shift-click keeps the earlier selection", Gesture::ctrlShiftClick, 1, 1, {4}, 2, {}, {1, 2, 4}, 1, 2, {}},
+        {"shift-click off the page changes nothing", Gesture::shiftClick, 1, 1, {1}, 5, {}, {1}, 1, 1, {}},
+        {"shift+down from the current row", Gesture::shiftDown, 1, 1, {}, 0, {}, {1, 2}, 1, 2, 2},
+        {"shift+up past the top stops there", Gesture::shiftUp, 0, 0, {}, 0, {}, {0}, 0, 0, 0},
+        {"shift+down with nothing current starts at the top", Gesture::shiftDown, {}, {}, {}, 0, {}, {0}, 0, 0, 0},
+        {"shift+up with nothing current starts at the bottom", Gesture::shiftUp, {}, {}, {}, 0, {}, {4}, 4, 4, 4},
+        {"down moves the current row and drops the range", Gesture::down, 1, 1, {1, 2}, 0, {}, {}, 2, 2, 2},
+        {"up past the top stays", Gesture::up, 0, 0, {}, 0, {}, {}, 0, 0, 0},
+        {"down past the bottom stays", Gesture::down, 4, 4, {}, 0, {}, {}, 4, 4, 4},
+        {"up with nothing current takes the last", Gesture::up, {}, {}, {}, 0, {}, {}, 4, 4, 4},
+        {"down with nothing current goes on from the open task", Gesture::down, {}, {}, {}, 0, 2, {}, 3, 3, 3},
+        {"down from a task off the page takes the first", Gesture::down, 5, 5, {}, 0, {}, {}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection->setSelectionAnchor(taskAt(c.anchor));
+        selection->setSelectedTask(taskAt(c.selected));
+        selection->setSelectedTasks(tasksAt(c.before));
+        const QUuid target = tasks.at(c.target);
+        std::optional<QUuid> landed;
+        switch (c.gesture) {
+        case Gesture::click:
+            EXPECT_TRUE(selection->click(page, target, Qt::NoModifier, true));
+            break;
+        case Gesture::ctrlClick:
+            EXPECT_FALSE(selection->click(page, target, Qt::ControlModifier, true));
+            break;
+        case Gesture::shiftClick:
+            EXPECT_FALSE(selection->click(page, target, Qt::ShiftModifier, true));
+            break;
+        case Gesture::ctrlShiftClick:
+            EXPECT_FALSE(selection->click(page, target, Qt::ShiftModifier | Qt::ControlModifier, true));
+            break;
+        case Gesture::shiftDown:
+        case Gesture::shiftUp:
+            landed = selection->extendSelection(page, c.gesture == Gesture::shiftDown ? 1 : -1);
+            break;
+        case Gesture::down:
+        case Gesture::up:
+            landed = selection->moveCurrent(page, c.gesture == Gesture::down ? 1 : -1, taskAt(c.open));
+            break;
+        }
+        EXPECT_EQ(selection->selectedTasks(), tasksAt(c.after));
+        EXPECT_EQ(selection->selectionAnchor(), taskAt(c.anchorAfter));
+        EXPECT_EQ(selection->selectedTask(), taskAt(c.selectedAfter));
+        EXPECT_EQ(landed, taskAt(c.landed));
+    }
+    // A plain click that is not to make the row current leaves the current row.
+    selection->setSelectedTask(tasks.at(1));
+    EXPECT_TRUE(selection->click(page, tasks.at(3), Qt::NoModifier, false));
+    EXPECT_EQ(selection->selectedTask(), tasks.at(1));
+    EXPECT_EQ(selection->selectionAnchor(), tasks.at(3));
+    // An empty page: the keys land nowhere and change nothing.
+    EXPECT_EQ(selection->moveCurrent({}, 1, std::nullopt), std::nullopt);
+    EXPECT_EQ(selection->extendSelection({}, 1), std::nullopt);
+    EXPECT_EQ(selection->selectedTask(), tasks.at(1));
+}
+
+TEST(SelectionSteps, StopAtTheEndsOrWrapRound) {
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid();
+    const QList<QUuid> abc{a, b, c};
+    const struct {
+        std::optional<QUuid> from;
+        int step;
+        bool wrap;
+        std::optional<QUuid> to;
+    } cases[] = {
+        {a, 1, false, b}, {c, 1, false, c}, {a, -1, false, a}, {b, 5, false, c}, {b, -5, false, a},
+        {std::nullopt, 1, false, a}, {std::nullopt, -1, false, c}, {QUuid::createUuid(), 2, false, a},
+        {c, 1, true, a}, {a, -1, true, c}, {a, 4, true, b}, {std::nullopt, 1, true, a}, {std::nullopt, -1, true, c},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << t.step << (t.wrap ? " wrapping" : ""));
+        EXPECT_EQ(Selection::stepAlong(abc, t.from, t.step, t.wrap), t.to);
+    }
+    EXPECT_EQ(Selection::stepAlong({}, a, 1, true), std::nullopt);
+    EXPECT_EQ(Selection::stepAlong({}, a, 1, false), std::nullopt);
+}
+
 // MARK: Row marks
 
 TEST_F(SelectionAlone, MovingTheSelectionNotifiesExactlyTwoMarks) {
