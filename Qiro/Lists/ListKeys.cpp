@@ -2,6 +2,7 @@
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
+#include "Qiro/Base/InputField.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
@@ -15,7 +16,6 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
-#include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
@@ -162,40 +162,37 @@ ListKeys::~ListKeys() {
 }
 
 Page* ListKeys::page() const { return m_page; }
-void ListKeys::setPage(Page* page) { setInput(m_page, page); }
+void ListKeys::setPage(Page* page) { assignInput(*this, m_page, page, &ListKeys::inputsChanged); }
 CapturePalette* ListKeys::capture() const { return m_capture; }
-void ListKeys::setCapture(CapturePalette* capture) { setInput(m_capture, capture); }
+void ListKeys::setCapture(CapturePalette* capture) { assignInput(*this, m_capture, capture, &ListKeys::inputsChanged); }
 Handoffs* ListKeys::handoffs() const { return m_handoffs; }
-void ListKeys::setHandoffs(Handoffs* handoffs) { setInput(m_handoffs, handoffs); }
+void ListKeys::setHandoffs(Handoffs* handoffs) { assignInput(*this, m_handoffs, handoffs, &ListKeys::inputsChanged); }
 Completion* ListKeys::completion() const { return m_completion; }
-void ListKeys::setCompletion(Completion* completion) { setInput(m_completion, completion); }
+void ListKeys::setCompletion(Completion* completion) { assignInput(*this, m_completion, completion, &ListKeys::inputsChanged); }
 ActivityLog* ListKeys::activity() const { return m_activity; }
-void ListKeys::setActivity(ActivityLog* activity) { setInput(m_activity, activity); }
+void ListKeys::setActivity(ActivityLog* activity) { assignInput(*this, m_activity, activity, &ListKeys::inputsChanged); }
 AccountMenu* ListKeys::accountMenu() const { return m_accountMenu; }
-void ListKeys::setAccountMenu(AccountMenu* menu) { setInput(m_accountMenu, menu); }
+void ListKeys::setAccountMenu(AccountMenu* menu) { assignInput(*this, m_accountMenu, menu, &ListKeys::inputsChanged); }
 TaskDeletion* ListKeys::deletion() const { return m_deletion; }
-void ListKeys::setDeletion(TaskDeletion* deletion) { setInput(m_deletion, deletion); }
+void ListKeys::setDeletion(TaskDeletion* deletion) { assignInput(*this, m_deletion, deletion, &ListKeys::inputsChanged); }
 SidePane* ListKeys::sidePane() const { return m_sidePane; }
-void ListKeys::setSidePane(SidePane* pane) { setInput(m_sidePane, pane); }
+void ListKeys::setSidePane(SidePane* pane) { assignInput(*this, m_sidePane, pane, &ListKeys::inputsChanged); }
 Selection* ListKeys::selection() const { return m_selection; }
-void ListKeys::setSelection(Selection* selection) { setInput(m_selection, selection); }
+void ListKeys::setSelection(Selection* selection) { assignInput(*this, m_selection, selection, &ListKeys::inputsChanged); }
 Store* ListKeys::store() const { return m_store; }
-void ListKeys::setStore(Store* store) { setInput(m_store, store); }
+void ListKeys::setStore(Store* store) { assignInput(*this, m_store, store, &ListKeys::inputsChanged); }
 PageEdits* ListKeys::pageEdits() const { return m_pageEdits; }
-void ListKeys::setPageEdits(PageEdits* edits) { setInput(m_pageEdits, edits); }
+void ListKeys::setPageEdits(PageEdits* edits) { assignInput(*this, m_pageEdits, edits, &ListKeys::inputsChanged); }
 FieldEdits* ListKeys::fieldEdits() const { return m_fieldEdits; }
-void ListKeys::setFieldEdits(FieldEdits* edits) { setInput(m_fieldEdits, edits); }
+void ListKeys::setFieldEdits(FieldEdits* edits) { assignInput(*this, m_fieldEdits, edits, &ListKeys::inputsChanged); }
 ViewRequests* ListKeys::requests() const { return m_requests; }
-void ListKeys::setRequests(ViewRequests* requests) { setInput(m_requests, requests); }
+void ListKeys::setRequests(ViewRequests* requests) { assignInput(*this, m_requests, requests, &ListKeys::inputsChanged); }
 TaskActions* ListKeys::taskActions() const { return m_taskActions; }
-void ListKeys::setTaskActions(TaskActions* actions) { setInput(m_taskActions, actions); }
-UndoToasts* ListKeys::undoToasts() const { return m_undoToasts; }
-void ListKeys::setUndoToasts(UndoToasts* toasts) { setInput(m_undoToasts, toasts); }
+void ListKeys::setTaskActions(TaskActions* actions) { assignInput(*this, m_taskActions, actions, &ListKeys::inputsChanged); }
 
 bool ListKeys::hasInputs() const {
     return m_page && m_capture && m_handoffs && m_completion && m_activity && m_accountMenu && m_deletion &&
-           m_sidePane && m_selection && m_store && m_pageEdits && m_fieldEdits && m_requests && m_taskActions &&
-           m_undoToasts;
+           m_sidePane && m_selection && m_store && m_pageEdits && m_fieldEdits && m_requests && m_taskActions;
 }
 
 void ListKeys::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -411,7 +408,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         if (order.isEmpty())
             return false;
         if (perform) {
-            if (const std::optional<QUuid> id = m_taskActions->extendSelection(key == Qt::Key_Down ? 1 : -1))
+            if (const std::optional<QUuid> id = m_selection->extendSelection(order, key == Qt::Key_Down ? 1 : -1))
                 revealRow(*id);
         }
         return true;
@@ -424,21 +421,17 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             return true;
         case Qt::Key_BracketRight:
         case Qt::Key_BracketLeft:
+            // The same steps as the task menu's entries.
             if (perform && focusedID) {
-                const QUuid id = *focusedID;
                 if (key == Qt::Key_BracketRight)
-                    m_undoToasts->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return store.indent(id); });
+                    m_taskActions->indentTask(*focusedID);
                 else
-                    m_undoToasts->undoableEdit(QStringLiteral("Outdent task"), std::nullopt,
-                                                      [&] { return store.outdent(id); });
+                    m_taskActions->outdentTask(*focusedID);
             }
             return true;
         case Qt::Key_D:
-            if (perform && focusedID) {
-                const QUuid id = *focusedID;
-                m_undoToasts->undoableEdit(QStringLiteral("Duplicate task"), std::nullopt,
-                                                  [&] { return store.duplicateTask(id); });
-            }
+            if (perform && focusedID)
+                m_taskActions->duplicateTask(*focusedID);
             return true;
         case Qt::Key_Down:
         case Qt::Key_Up:

@@ -44,7 +44,6 @@ class SidePane;
 class Store;
 class TaskActions;
 class TaskDeletion;
-class UndoToasts;
 class ViewRequests;
 
 class ListKeys : public QQuickItem {
@@ -61,7 +60,6 @@ class ListKeys : public QQuickItem {
     Q_MOC_INCLUDE("Qiro/Selection/Selection.h")
     Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
     Q_MOC_INCLUDE("Qiro/TaskActions/TaskActions.h")
-    Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
     Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
     Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
@@ -79,7 +77,6 @@ class ListKeys : public QQuickItem {
     Q_PROPERTY(qiro::FieldEdits* fieldEdits READ fieldEdits WRITE setFieldEdits NOTIFY inputsChanged)
     Q_PROPERTY(qiro::ViewRequests* requests READ requests WRITE setRequests NOTIFY inputsChanged)
     Q_PROPERTY(qiro::TaskActions* taskActions READ taskActions WRITE setTaskActions NOTIFY inputsChanged)
-    Q_PROPERTY(qiro::UndoToasts* undoToasts READ undoToasts WRITE setUndoToasts NOTIFY inputsChanged)
 
 public:
     explicit ListKeys(QQuickItem* parent = nullptr);
@@ -113,8 +110,6 @@ public:
     void setRequests(ViewRequests* requests);
     TaskActions* taskActions() const;
     void setTaskActions(TaskActions* actions);
-    UndoToasts* undoToasts() const;
-    void setUndoToasts(UndoToasts* toasts);
     // Every feature the map uses is set.
     bool hasInputs() const;
 
@@ -140,13 +135,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
-    template <typename T>
-    void setInput(QPointer<T>& field, T* value) {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT inputsChanged();
-    }
     bool focusRow(const QUuid& taskID);
     // Gives a Tab stop the keyboard; a list takes it on a row.
     void enterStop(QQuickItem* to, bool forward);
@@ -166,7 +154,6 @@ private:
     QPointer<FieldEdits> m_fieldEdits;
     QPointer<ViewRequests> m_requests;
     QPointer<TaskActions> m_taskActions;
-    QPointer<UndoToasts> m_undoToasts;
     QPointer<QQuickWindow> m_window;
 };
 

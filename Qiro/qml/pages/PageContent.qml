@@ -33,7 +33,6 @@ FocusScope {
         fieldEdits: AppModel.fieldEdits
         requests: AppModel.requests
         taskActions: AppModel.taskActions
-        undoToasts: AppModel.undoToasts
     }
 
     Rectangle {

@@ -14,6 +14,9 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
+#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
@@ -306,8 +309,7 @@ TEST_F(ListKeysTest, EveryKeyPassesWhileAFeatureIsUnset) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     ASSERT_TRUE(map->handleKey(&down, false));
     for (const char* input : {"page", "capture", "handoffs", "completion", "activity", "accountMenu", "deletion",
-                              "sidePane", "selection", "store", "pageEdits", "fieldEdits", "requests", "taskActions",
-                              "undoToasts"}) {
+                              "sidePane", "selection", "store", "pageEdits", "fieldEdits", "requests", "taskActions"}) {
         SCOPED_TRACE(input);
         const QVariant feature = map->property(input);
         // The page hands each one over.
@@ -354,6 +356,55 @@ TEST_F(ListKeysTest, ARowTheListHasNotBuiltIsRevealedAndFocused) {
         auto* focus = qobject_cast<RowSurface*>(page.window->activeFocusItem());
         return focus && focus->responses() && focus->responses()->taskID == idText(last);
     }));
+}
+
+// Ctrl+], Ctrl+[ and Ctrl+D take the very steps of the task menu's Indent,
+// Outdent and Duplicate: the same tasks afterwards under the same Undo name,
+// and Undo brings back the same tasks.
+TEST_F(ListKeysTest, StructureKeysTakeTheMenusSteps) {
+    struct Gesture {
+        const char* action;
+        int key;
+        bool fromSubtask;  // the second task starts under the first
+    };
+    const auto tasks = [](const Store& store) {
+        QStringList lines;
+        for (const TaskItem& task : store.snapshot().tasks) {
+            const std::optional<TaskItem> parent = task.parentID() ? store.task(*task.parentID()) : std::nullopt;
+            lines << task.content() + QStringLiteral(" < ") + (parent ? parent->content() : QString());
+        }
+        lines.sort();
+        return lines;
+    };
+    for (const Gesture& g : {Gesture{"indent", Qt::Key_BracketRight, false}, Gesture{"outdent", Qt::Key_BracketLeft, true},
+                             Gesture{"duplicate", Qt::Key_D, true}}) {
+        SCOPED_TRACE(g.action);
+        QStringList after[2], undone[2];
+        QString name[2];
+        for (const bool byKey : {false, true}) {
+            Scene fresh;
+            if (g.fromSubtask) {
+                ASSERT_TRUE(fresh.store.indent(fresh.ids.at(1)));
+            }
+            fresh.page.settle();
+            const QStringList before = tasks(fresh.store);
+            if (byKey) {
+                fresh.apply(State{{}, 1});
+                fresh.page.key(g.key, Qt::ControlModifier);
+            } else {
+                fresh.model.taskActions()->runTaskMenuAction(idText(fresh.ids.at(1)), QString::fromLatin1(g.action));
+            }
+            after[byKey] = tasks(fresh.store);
+            name[byKey] = fresh.rig.undoName();
+            EXPECT_NE(after[byKey], before) << "byKey " << byKey;
+            fresh.model.undoToasts()->undoManager()->undo();
+            undone[byKey] = tasks(fresh.store);
+            EXPECT_EQ(undone[byKey], before) << "byKey " << byKey;
+        }
+        EXPECT_EQ(after[1], after[0]);
+        EXPECT_EQ(name[1], name[0]);
+        EXPECT_FALSE(name[0].isEmpty());
+    }
 }
 
 }  // namespace
