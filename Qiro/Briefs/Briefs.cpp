@@ -46,7 +46,7 @@ void Briefs::setBriefOpen(const std::optional<QUuid>& projectID) {
     clearBriefMessage();
     if (!m_briefOpen)
         setBriefTemplate(std::nullopt);
-    callHook(m_hooks.openChanged);
+    Q_EMIT briefOpenSettled();
 }
 
 QString Briefs::briefOpenText() const {

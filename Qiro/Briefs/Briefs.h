@@ -71,8 +71,6 @@ public:
         std::function<bool()> hasLocalModel;
         // Kiv has a route to answer on (a key, a local model or the hand-off server).
         std::function<bool()> hasConnection;
-        // The open brief changed (its session already ended): the side pane follows.
-        std::function<void()> openChanged;
         // The task's asked learned line, when it is the owner's follow-up now.
         std::function<std::optional<Comment>(const QUuid& taskID)> followUpLine;
         // Keeps the comment's line in `home`; a full home gets Kiv's note.
@@ -129,6 +127,8 @@ public:
 
 Q_SIGNALS:
     void briefOpenChanged();
+    // The open brief changed and its last session ended: the side pane follows.
+    void briefOpenSettled();
     void briefTemplateChanged();
     void briefReplyChanged();
     void briefReadingChanged();

@@ -15,6 +15,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 
@@ -45,8 +46,14 @@ QStringList activeProjectNames(const Store& store) {
 
 }  // namespace
 
-CapturePalette::CapturePalette(Store& store, TalkState& talk, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_talk(talk), m_hooks(std::move(hooks)), m_captureProject(captureProjectID()) {}
+CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, Hooks hooks,
+                               QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_talk(talk),
+      m_navigator(navigator),
+      m_hooks(std::move(hooks)),
+      m_captureProject(captureProjectID()) {}
 
 // MARK: Fields
 
@@ -92,14 +99,14 @@ void CapturePalette::refreshCaptureContext() {
 // MARK: Page defaults
 
 std::optional<QUuid> CapturePalette::captureProjectID() const {
-    const Destination page = m_hooks.page ? m_hooks.page() : Destination();
+    const Destination page = m_navigator.page();
     if (page.kind() == Destination::Kind::project)
         return page.id();
     return std::nullopt;
 }
 
 std::optional<Due> CapturePalette::captureDue() const {
-    const Destination page = m_hooks.page ? m_hooks.page() : Destination();
+    const Destination page = m_navigator.page();
     if (page.kind() != Destination::Kind::today)
         return std::nullopt;
     return Due(m_store.calendar().startOfDay(m_store.now()), false, QStringLiteral("today"), false);

@@ -35,6 +35,7 @@
 namespace qiro {
 
 class CommandPaletteModel;
+class PageNavigator;
 class Store;
 class TalkState;
 
@@ -54,8 +55,6 @@ class CapturePalette final : public QObject {
 public:
     // What the palette asks of the rest; each unset one answers none or does nothing.
     struct Hooks {
-        // The page shown, whose defaults a capture takes.
-        std::function<Destination()> page;
         // Holds the window still for a presentation (seconds).
         std::function<void(double seconds)> holdWindowStill;
         // A presentation closes what covers the page (the check, the filters panel).
@@ -84,7 +83,8 @@ public:
         std::function<void(const TaskItem& task)> onTaskAdded;
     };
 
-    CapturePalette(Store& store, TalkState& talk, Hooks hooks, QObject* parent);
+    // `navigator`: the page shown, whose defaults a capture takes.
+    CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, Hooks hooks, QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
@@ -128,6 +128,7 @@ private:
 
     Store& m_store;
     TalkState& m_talk;
+    const PageNavigator& m_navigator;
     Hooks m_hooks;
     CommandPaletteModel* m_palette = nullptr;  // a child
     bool m_palettePresented = false;

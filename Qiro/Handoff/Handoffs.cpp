@@ -14,7 +14,9 @@
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Assistant/HandoffText.h"
 #include "QiroCore/Assistant/SystemWords.h"
@@ -35,7 +37,8 @@ void dropHandoffResult(TaskItem& task) {
 }  // namespace
 
 Handoffs::Handoffs(Store& store, std::shared_ptr<DelayScheduler> scheduler, std::shared_ptr<HandoffState> state,
-                   std::shared_ptr<HandoffRuns> runs, Completion& completion, std::shared_ptr<TaskClipboard> clipboard,
+                   std::shared_ptr<HandoffRuns> runs, Completion& completion, Selection& selection,
+                   const PageNavigator& navigator, std::shared_ptr<TaskClipboard> clipboard,
                    std::shared_ptr<LinkOpener> linkOpener, Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
@@ -43,6 +46,8 @@ Handoffs::Handoffs(Store& store, std::shared_ptr<DelayScheduler> scheduler, std:
       m_state(std::move(state)),
       m_runs(std::move(runs)),
       m_completion(completion),
+      m_selection(selection),
+      m_navigator(navigator),
       m_clipboard(std::move(clipboard)),
       m_linkOpener(std::move(linkOpener)),
       m_hooks(std::move(hooks)) {}
@@ -113,7 +118,7 @@ void Handoffs::setChatGPTComingSoon(bool comingSoon) {
 }
 
 bool Handoffs::showsConnectionPrompt() const {
-    return m_pendingConnectionTask.has_value() && !m_hooks.onStartPage();
+    return m_pendingConnectionTask.has_value() && m_navigator.page().kind() != Destination::Kind::start;
 }
 
 void Handoffs::cancelPendingConnection() {
@@ -192,7 +197,7 @@ void Handoffs::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         setPendingConnectionTask(taskID);
         setConnectionError(std::nullopt);
         setChatGPTComingSoon(false);
-        m_hooks.startFlowNeedsConnection();
+        Q_EMIT handoffWaitsForConnection();
         return;
     }
 
@@ -209,7 +214,8 @@ void Handoffs::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         modifyHandoffDraft(taskID, [revealAfter](HandoffDraft& d) { d.revealAfter = revealAfter; });
         setPendingWakeReduced(std::nullopt);
     }
-    m_hooks.selectIfOpen(taskID);
+    if (m_navigator.openTask() == taskID)
+        m_selection.setSelectedTask(taskID);
     m_store.update(taskID, [](TaskItem& t) {
         t.setUnread(std::nullopt);
         if (t.result()) {
@@ -220,7 +226,7 @@ void Handoffs::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         dropHandoffResult(t);
     });
     m_runs->startDirectRun(taskID, std::nullopt);
-    m_hooks.startFlowHandedOff(taskID, reduceMotion);
+    Q_EMIT taskHandedOff(taskID, reduceMotion);
 }
 
 void Handoffs::handOffTask(const QString& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {

@@ -45,6 +45,8 @@ class HandoffRuns;
 class HandoffState;
 class HoldPressDriver;
 class LinkOpener;
+class PageNavigator;
+class Selection;
 class Store;
 class TaskClipboard;
 
@@ -67,25 +69,21 @@ class Handoffs final : public QObject {
 public:
     // What hand-offs ask of the rest; each must be set.
     struct Hooks {
-        // The current page is the Start page (the connection panel stays off it).
-        std::function<bool()> onStartPage;
         // The chosen local model's name; none when none is chosen.
         std::function<std::optional<QString>()> localModelName;
         // A task was handed off: remember that the owner has handed one over.
         std::function<void()> noteHandedOff;
-        // The task is the open one: it becomes the selected task too.
-        std::function<void(const QUuid& taskID)> selectIfOpen;
-        // The start flow's steps: a hand-off waits for a connection, a task was handed off.
-        std::function<void()> startFlowNeedsConnection;
-        std::function<void(const QUuid& taskID, bool reduceMotion)> startFlowHandedOff;
         // Continues the task's paused direct run.
         std::function<void(const QUuid& taskID)> resumeDirectRun;
         // Passes the owner's words to the task's running hand-off.
         std::function<void(const QString& words, const QUuid& taskID)> passWordsToRun;
     };
 
+    // `navigator`: the page on screen (the connection panel stays off the
+    // Start page) and the open task, which a task handed off selects.
     Handoffs(Store& store, std::shared_ptr<DelayScheduler> scheduler, std::shared_ptr<HandoffState> state,
-             std::shared_ptr<HandoffRuns> runs, Completion& completion, std::shared_ptr<TaskClipboard> clipboard,
+             std::shared_ptr<HandoffRuns> runs, Completion& completion, Selection& selection,
+             const PageNavigator& navigator, std::shared_ptr<TaskClipboard> clipboard,
              std::shared_ptr<LinkOpener> linkOpener, Hooks hooks, QObject* parent = nullptr);
     ~Handoffs() override;
 
@@ -238,6 +236,9 @@ Q_SIGNALS:
     void connectionRouteChanged();
     void connectionServerDraftChanged();
     void connectionSavingChanged();
+    // The start flow's steps: a hand-off waits for a connection, a task was handed off.
+    void handoffWaitsForConnection();
+    void taskHandedOff(const QUuid& taskID, bool reduceMotion);
 
 private:
     // Seconds on the continuous clock: the time base of drafts and presses.
@@ -253,6 +254,8 @@ private:
     std::shared_ptr<HandoffState> m_state;
     std::shared_ptr<HandoffRuns> m_runs;
     Completion& m_completion;
+    Selection& m_selection;
+    const PageNavigator& m_navigator;
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     Hooks m_hooks;

@@ -277,7 +277,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     briefHooks.hasLocalModel = [this] { return m_preferences->localModelName().has_value(); };
     briefHooks.hasConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
-    briefHooks.openChanged = [this] { m_sidePane->followBriefOpen(); };
     briefHooks.followUpLine = [this](const QUuid& taskID) { return m_handoffsFeature->learnedLineComment(taskID); };
     briefHooks.keepLearnedLine = [this](const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
         m_handoffsFeature->keepLearnedLine(comment, taskID, home);
@@ -286,9 +285,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                           std::move(briefHooks), this);
     // The side pane, with the page, the capture palette and the model connection it reaches.
     SidePane::Hooks pane;
-    pane.pageTaskOrder = [this] { return pageTaskOrder(); };
-    pane.page = [this] { return m_pageFeature->destination(); };
-    pane.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     pane.updatePageMark = [this](const QUuid& taskID) { m_pageTasks->updatePageMark(taskID); };
     pane.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
     pane.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
@@ -297,9 +293,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     pane.clearSignedOut = [this] { m_routerSettings->clearSignedOut(); };
     pane.endSignOutConfirmation = [this] { m_routerSettings->setRouterSignOutConfirmation(false); };
     pane.performRouterAction = [this](int index) { m_routerSettings->performRouterAction(index); };
+    m_taskChatSession = new TaskChatSession(this);
     m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
-                              taskChatSession(*this), std::move(pane), this);
+                              *m_taskChatSession, *m_navigator, std::move(pane), this);
     connect(m_sidePane, &SidePane::openTaskChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(m_briefs, &Briefs::briefOpenSettled, m_sidePane, &SidePane::followBriefOpen);
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
     pageEdits.page = [this] { return m_pageFeature->destination(); };
@@ -310,7 +308,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_sidePane, std::move(pageEdits),
                                 this);
     CapturePalette::Hooks capture;
-    capture.page = [this] { return m_pageFeature->destination(); };
     capture.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
         m_sidePane->setCheckTask(std::nullopt);
@@ -335,7 +332,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
     capture.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
-    m_capture = new CapturePalette(m_store, *m_talk, std::move(capture), this);
+    m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
@@ -373,7 +370,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
     // Handing off, with the page, the open task, the start flow and direct runs it reaches.
     Handoffs::Hooks handoffHooks;
-    handoffHooks.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
     handoffHooks.localModelName = [this] { return m_preferences->localModelName(); };
     handoffHooks.noteHandedOff = [this] {
         if (m_preferences->hasHandedTaskToKiv())
@@ -381,20 +377,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_preferences->setHasHandedTaskToKiv(true);
         m_preferences->scheduleSave();
     };
-    handoffHooks.selectIfOpen = [this](const QUuid& taskID) {
-        if (m_sidePane->openTask() == taskID)
-            m_selection->setSelectedTask(taskID);
-    };
-    handoffHooks.startFlowNeedsConnection = [this] { m_onboarding->startFlowNeedsConnection(); };
-    handoffHooks.startFlowHandedOff = [this](const QUuid& taskID, bool reduceMotion) {
-        m_onboarding->startFlowHandedOff(taskID, reduceMotion);
-    };
     handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(directRunInputs(*this), taskID); };
     handoffHooks.passWordsToRun = [this](const QString& words, const QUuid& taskID) {
         passWordsToHandoff(taskChatInputs(*this), words, taskID);
     };
-    m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, m_clipboard,
-                                     m_linkOpener, std::move(handoffHooks), this);
+    m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, *m_selection,
+                                     *m_navigator, m_clipboard, m_linkOpener, std::move(handoffHooks), this);
     // A row input reads the task waiting for a connection.
     connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.
@@ -446,6 +434,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_onboarding->setStartProgress(startProgress);
     connect(m_routerConnection, &RouterConnection::keySaved, m_onboarding,
             &Onboarding::refreshStartFlowAfterConnection);
+    connect(m_handoffsFeature, &Handoffs::handoffWaitsForConnection, m_onboarding,
+            &Onboarding::startFlowNeedsConnection);
+    connect(m_handoffsFeature, &Handoffs::taskHandedOff, m_onboarding, &Onboarding::startFlowHandedOff);
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
     m_routerSettings = new RouterSettings(*m_window, *m_routerConnection, this, std::move(services.router));
@@ -459,21 +450,17 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
-    talk.openTask = [this] { return m_sidePane->openTask(); };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(m_store, *m_talk, taskID); };
     talk.savePreferences = savePreferences;
     talk.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
     talk.openTaskInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
-        inputs.reach = std::make_shared<const TalkReach>(talkReach(*this));
+        inputs.reach = m_talkReach;
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
     };
     talk.runActionIntent = [this](const TalkIntent& intent, const OwnerRequest& owner) {
-        talkTools().runActionIntent(talkReach(*this), intent, owner);
+        talkTools().runActionIntent(*m_talkReach, intent, owner);
     };
-    talk.page = [this] { return m_pageFeature->destination(); };
-    talk.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
-    talk.pageTaskOrder = [this] { return pageTaskOrder(); };
     talk.pageLayout = [this] { return m_pageFeature->pageLayout(); };
     talk.setPageLayout = [this](ProjectLayout layout) { m_pageFeature->setPageLayout(layout); };
     talk.showEverythingOnPage = [this] {
@@ -488,7 +475,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.retainOnPage = [retainOnPage](const QUuid& taskID) { retainOnPage(taskID, true); };
     talk.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
-                                    *m_completion, *m_selection, *m_requests, std::move(talk), this);
+                                    *m_completion, *m_selection, *m_requests, *m_navigator, std::move(talk), this);
     // The task detail, with the roads of its task chat that run over the whole model.
     TaskDetail::Hooks detail;
     detail.runTools = [this](TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
@@ -498,7 +485,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         startTaskChatExchange(taskChatInputs(*this), owner, taskID, steering);
     };
     detail.readOwnerWords = [this](const QString& words, const QUuid& taskID) {
-        return readOwnerRequest(talkReach(*this), words, taskID, m_talkSession->talkToolContext());
+        return readOwnerRequest(*m_talkReach, words, taskID, m_talkSession->talkToolContext());
     };
     detail.passToHandoff = [this](const QString& words, const QUuid& taskID) {
         passWordsToHandoff(taskChatInputs(*this), words, taskID);
@@ -517,7 +504,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     detail.performFollowUp = [this](const QUuid& taskID) { m_handoffsFeature->performHandoffFollowUp(taskID); };
     detail.lookedLine = [this](const QUuid& taskID) { return m_handoffsFeature->lookedLine(taskID); };
-    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, taskChatSession(*this),
+    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, *m_taskChatSession,
                                              *m_handoffState},
                                   std::move(detail), this);
     SettingsPage::Route route;
@@ -615,9 +602,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_handoffsFeature, &Handoffs::connectionRouteChanged, this, &AppModel::connectionNameChanged);
     connect(m_preferences, &Preferences::localModelNameChanged, this, &AppModel::connectionNameChanged);
 
-    // The tools reach the features above, so they come last unless a test gave its own.
+    // The assistant's reach and its tools name the features above, so they come
+    // last (the tools unless a test gave its own).
+    m_talkReach = std::make_shared<const TalkReach>(makeTalkReach(*this));
     if (!m_talkServices.tools)
-        m_talkServices.tools = std::make_shared<TalkTools>(talkReach(*this));
+        m_talkServices.tools = std::make_shared<TalkTools>(*m_talkReach);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     m_preferences->decideHandedTask();

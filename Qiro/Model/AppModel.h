@@ -71,7 +71,9 @@ class TalkState;
 class TalkToolCalls;
 class TaskActions;
 class TaskClipboard;
+struct TalkReach;
 class TaskDeletion;
+class TaskChatSession;
 class TaskDetail;
 class UndoToasts;
 class ViewRequests;
@@ -222,10 +224,14 @@ public:
     ActivityLog* activity() const { return m_activity; }
     TalkState* talk() const { return m_talk; }
     TalkSession* talkSession() const { return m_talkSession; }
+    // What a task's conversation keeps while the model lives.
+    TaskChatSession& taskChatSession() const { return *m_taskChatSession; }
     const TalkArchive& talkArchive() const;
     void setTalkArchive(TalkArchive archive);
     TalkToolCalls& talkTools() const { return *m_talkServices.tools; }
     const TalkServices& talkServices() const { return m_talkServices; }
+    // What the assistant's tools, turns and agent loop reach: made once, after the features it names.
+    const std::shared_ptr<const TalkReach>& talkReach() const { return m_talkReach; }
 
     // MARK: What the root keeps itself
     // The current page's tasks in display order, from the page's list the list pages register.
@@ -265,6 +271,7 @@ private:
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
+    std::shared_ptr<const TalkReach> m_talkReach;
 
     // The features: children of the model.
     WindowState* m_window = nullptr;
@@ -289,6 +296,7 @@ private:
     TaskActions* m_taskActions = nullptr;
     Boards* m_boards = nullptr;
     PageEdits* m_pageEdits = nullptr;
+    TaskChatSession* m_taskChatSession = nullptr;
     SidePane* m_sidePane = nullptr;
     TaskDetail* m_taskDetail = nullptr;
     Sidebar* m_sidebar = nullptr;

@@ -66,7 +66,7 @@ DirectRunInputs directRunInputs(AppModel& model) {
             model.rows()->handoffState(),
             model.handoffRuns(),
             *model.talk(),
-            taskChatSession(model),
+            model.taskChatSession(),
             model.schedulerShared(),
             talk.routerClient,
             talk.localClient,

@@ -6,7 +6,7 @@
 
 namespace qiro {
 
-TalkReach talkReach(AppModel& model) {
+TalkReach makeTalkReach(AppModel& model) {
     return {&model,
             model.store(),
             *model.page(),
@@ -29,6 +29,10 @@ TalkReach talkReach(AppModel& model) {
             *model.talkSession(),
             model.talkServices(),
             [&model]() -> DayPlanner& { return *model.dayPlanner(); }};
+}
+
+const TalkReach& talkReach(const AppModel& model) {
+    return *model.talkReach();
 }
 
 TalkTools* talkDispatcher(const AppModel& model) {

@@ -10,7 +10,10 @@ namespace qiro {
 class AppModel;
 class TalkTools;
 
-TalkReach talkReach(AppModel& model);
+// The model's constructor makes it once, after the features it names.
+TalkReach makeTalkReach(AppModel& model);
+// The one the model made.
+const TalkReach& talkReach(const AppModel& model);
 // The model's dispatcher; none when the model was given other tools (tests
 // that record the calls).
 TalkTools* talkDispatcher(const AppModel& model);

@@ -16,13 +16,6 @@
 
 namespace qiro {
 
-TaskChatSession& taskChatSession(const AppModel& model) {
-    auto& owner = const_cast<AppModel&>(model);
-    if (auto* session = owner.findChild<TaskChatSession*>(QString(), Qt::FindDirectChildrenOnly))
-        return *session;
-    return *new TaskChatSession(&owner);
-}
-
 TaskChatInputs taskChatInputs(AppModel& model) {
     TaskChatInputs::Hooks hooks;
     hooks.applyToolCalls = [&model](const TalkIntent& intent, const OwnerRequest& owner,
@@ -37,7 +30,7 @@ TaskChatInputs taskChatInputs(AppModel& model) {
     };
     hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };
     return {model.store(),        *model.talk(),       *model.talkSession(),   *model.taskDetail(),  *model.handoffs(),
-            *model.preferences(), *model.undoToasts(), taskChatSession(model), model.talkServices(), std::move(hooks)};
+            *model.preferences(), *model.undoToasts(), model.taskChatSession(), model.talkServices(), std::move(hooks)};
 }
 
 // The singleton answers proposals on the engine's model.

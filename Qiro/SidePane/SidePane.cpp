@@ -4,6 +4,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/Hooks.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -27,7 +28,8 @@ const QString kPaneSettingsWord = QStringLiteral("/settings");
 }  // namespace
 
 SidePane::SidePane(Store& store, DelayScheduler& scheduler, Selection& selection, Briefs& briefs,
-                   ViewRequests& requests, TalkState& talk, TaskChatSession& taskChat, Hooks hooks, QObject* parent)
+                   ViewRequests& requests, TalkState& talk, TaskChatSession& taskChat, PageNavigator& navigator,
+                   Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_scheduler(scheduler),
@@ -36,6 +38,7 @@ SidePane::SidePane(Store& store, DelayScheduler& scheduler, Selection& selection
       m_requests(requests),
       m_talk(talk),
       m_taskChat(taskChat),
+      m_navigator(navigator),
       m_hooks(std::move(hooks)) {
     for (auto signal : {&SidePane::slashPaneChanged, &SidePane::openTaskChanged})
         connect(this, signal, this, &SidePane::paneContentChanged);
@@ -99,7 +102,7 @@ void SidePane::closePane() {
 }
 
 std::optional<QUuid> SidePane::moveSelection(int step) {
-    const QList<QUuid> order = m_hooks.pageTaskOrder ? m_hooks.pageTaskOrder() : QList<QUuid>();
+    const QList<QUuid> order = m_navigator.pageTaskOrder();
     const std::optional<QUuid> before = m_selection.selectedTask();
     const std::optional<QUuid> target = m_selection.moveCurrent(order, step, m_openTask);
     if (!target)
@@ -120,19 +123,19 @@ void SidePane::openBrief(const QString& projectID, const QString& templateName) 
         return;
     // The project's page with its brief in the pane, landing on the template.
     setOpenTask(std::nullopt);
-    callHook(m_hooks.showPage, Destination::project(*id));
+    m_navigator.showPage(Destination::project(*id));
     m_briefs.setBriefOpen(id);
     m_briefs.setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
 }
 
 void SidePane::openBriefs() {
-    const Destination page = m_hooks.page ? m_hooks.page() : Destination();
+    const Destination page = m_navigator.page();
     if (page.kind() == Destination::Kind::project && m_store.project(page.id())) {
         openBrief(idText(page.id()));
         return;
     }
     setOpenTask(std::nullopt);
-    callHook(m_hooks.showPage, Destination::fixed(Destination::Kind::inbox));
+    m_navigator.showPage(Destination::fixed(Destination::Kind::inbox));
     m_briefs.setBriefOpen(Project::inboxID());
     m_briefs.setBriefTemplate(std::nullopt);
 }

@@ -16,9 +16,9 @@
 // `AppModel.sidePane`); in C++ by the list keys, the day grid and timeline,
 // the command bar, the assistant's tools and surfaces, the task detail's brief
 // link and the shell's task links. The brief comes from `Briefs`, the selection
-// from `Selection`; what it reads of the page, the capture palette, the
-// conversation and the model connection comes through `Hooks`, set by the
-// application model.
+// from `Selection`, the page and its order from the navigator; what it reads
+// of the capture palette, the conversation and the model connection comes
+// through `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the scheduler and the objects it is given outlive
@@ -43,6 +43,7 @@ namespace qiro {
 
 class Briefs;
 class CapturePalette;
+class PageNavigator;
 class Selection;
 class Store;
 class TalkState;
@@ -68,11 +69,6 @@ public:
     // What the pane reads and does elsewhere; an unset hook answers none or
     // does nothing, but `capture` must be set.
     struct Hooks {
-        // The current page's tasks in display order.
-        std::function<QList<QUuid>()> pageTaskOrder;
-        // The page shown, and showing another.
-        std::function<Destination()> page;
-        std::function<void(const Destination&)> showPage;
         // The page's list drops the task's unread mark.
         std::function<void(const QUuid& taskID)> updatePageMark;
         // Moves the task to the front of the recent tasks.
@@ -91,7 +87,7 @@ public:
     };
 
     SidePane(Store& store, DelayScheduler& scheduler, Selection& selection, Briefs& briefs, ViewRequests& requests,
-             TalkState& talk, TaskChatSession& taskChat, Hooks hooks, QObject* parent);
+             TalkState& talk, TaskChatSession& taskChat, PageNavigator& navigator, Hooks hooks, QObject* parent);
     ~SidePane() override;
 
     // MARK: Pane content
@@ -195,6 +191,7 @@ private:
     ViewRequests& m_requests;
     TalkState& m_talk;
     TaskChatSession& m_taskChat;
+    PageNavigator& m_navigator;
     Hooks m_hooks;
 
     std::optional<QUuid> m_checkTask;

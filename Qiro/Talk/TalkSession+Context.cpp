@@ -4,6 +4,7 @@
 
 #include "Qiro/Talk/TalkSession.h"
 
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Roles/HandoffInputs.h"
@@ -68,7 +69,7 @@ TalkHandoffs TalkSession::talkHandoffDrafts() const {
 TalkToolContext TalkSession::talkToolContext() const {
     TalkToolContext context(m_store);
     context.lastResultIDs = m_talk.lastResultTaskIDs();
-    context.openTask = m_hooks.openTask();
+    context.openTask = m_navigator.openTask();
     context.pendingCompletions = m_completion.pendingCompletions();
     context.resolvedToolIDs = m_talk.resolvedToolIDs;
     context.handoffDrafts = talkHandoffDrafts();

@@ -5,6 +5,7 @@
 
 #include "Qiro/Talk/TalkSession.h"
 
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 
@@ -30,13 +31,13 @@ void TalkSession::revealTalkTask(const TaskItem& task) {
     }
 
     const auto placeable = [&] { return RoadmapSpan::forTask(task, m_hooks.calendar()).has_value(); };
-    const bool shownHere = m_hooks.pageTaskOrder().contains(task.id()) &&
+    const bool shownHere = m_navigator.pageTaskOrder().contains(task.id()) &&
                            (m_hooks.pageLayout() != ProjectLayout::roadmap || placeable());
     if (!shownHere) {
         const Destination home = task.projectID() == m_store.inbox().id ? Destination::fixed(Destination::Kind::inbox)
                                                                        : Destination::project(task.projectID());
-        if (!(home == m_hooks.page()))
-            m_hooks.showPage(home);
+        if (!(home == m_navigator.page()))
+            m_navigator.showPage(home);
         if (m_hooks.pageLayout() == ProjectLayout::roadmap && !placeable())
             m_hooks.setPageLayout(ProjectLayout::list);
         if (task.sectionID()) {

@@ -52,7 +52,8 @@ QStringList shownProjectNames(const Store& store) {
 
 TalkSession::TalkSession(Store& store, TalkState& talk, CapturePalette& capture, const TalkServices& services,
                          const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
-                         Selection& selection, ViewRequests& requests, Hooks hooks, QObject* parent)
+                         Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks,
+                         QObject* parent)
     : QObject(parent),
       m_store(store),
       m_talk(talk),
@@ -63,6 +64,7 @@ TalkSession::TalkSession(Store& store, TalkState& talk, CapturePalette& capture,
       m_completion(completion),
       m_selection(selection),
       m_requests(requests),
+      m_navigator(navigator),
       m_hooks(std::move(hooks)) {}
 
 TalkSession::~TalkSession() = default;

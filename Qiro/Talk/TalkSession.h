@@ -48,6 +48,7 @@ class CivilCalendar;
 class Completion;
 class HandoffInputs;
 class HandoffRuns;
+class PageNavigator;
 class Selection;
 class Store;
 class TalkCommandBar;
@@ -78,8 +79,7 @@ public:
         // The owner's saved filters, and all of them with the built-in one first.
         std::function<QList<SavedFilter>()> savedFilters;
         std::function<QList<SavedFilter>()> allSavedFilters;
-        // The task open in the pane; what a task chat's latest reply listed.
-        std::function<std::optional<QUuid>()> openTask;
+        // What a task chat's latest reply listed.
         std::function<QList<QUuid>(const QUuid& taskID)> taskChatReferences;
         // The transcript or a waiting change changed: save the view preferences.
         std::function<void()> savePreferences;
@@ -89,10 +89,7 @@ public:
         std::function<void(TalkTurnInputs inputs, CancelToken cancel, quint64 generation)> startTurn;
         // Runs an intent through the assistant's tools; throws as they do.
         std::function<void(const TalkIntent& intent, const OwnerRequest& owner)> runActionIntent;
-        // The page a revealed task must be listed on.
-        std::function<Destination()> page;
-        std::function<void(const Destination& page)> showPage;
-        std::function<QList<QUuid>()> pageTaskOrder;
+        // The page's layout, which a revealed task may change.
         std::function<ProjectLayout()> pageLayout;
         std::function<void(ProjectLayout layout)> setPageLayout;
         // Every task of the page: completed ones, anyone's, with any mark.
@@ -103,7 +100,7 @@ public:
 
     TalkSession(Store& store, TalkState& talk, CapturePalette& capture, const TalkServices& services,
                 const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
-                Selection& selection, ViewRequests& requests, Hooks hooks, QObject* parent);
+                Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks, QObject* parent);
     ~TalkSession() override;
 
     // MARK: Command bar
@@ -178,6 +175,8 @@ private:
     const Completion& m_completion;
     Selection& m_selection;
     ViewRequests& m_requests;
+    // The page a revealed task must be listed on, and the task open in the pane.
+    PageNavigator& m_navigator;
     Hooks m_hooks;
     bool m_revealingTalkTask = false;
 };

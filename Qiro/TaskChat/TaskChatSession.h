@@ -4,9 +4,9 @@
 // each task's running exchange, the owner comments the task tools acted on,
 // and the Undo effects of the chat's answers (by comment id).
 //
-// One per model, a child of it (taskChatSession in Qiro/Model/TaskChatWiring
-// makes it on first use); the task detail, the side pane, the direct runs and the chat's roads
-// are handed it. Main thread only.
+// One per model, a child the model makes before the side pane; the task
+// detail, the side pane, the direct runs and the chat's roads are handed it.
+// Main thread only.
 
 #include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Foundation/CancelToken.h"

@@ -47,7 +47,6 @@ protected:
         hooks.routerKey = [this] { return key; };
         hooks.hasLocalModel = [this] { return localModel; };
         hooks.hasConnection = [this] { return connected; };
-        hooks.openChanged = [this] { ++paneUpdates; };
         hooks.followUpLine = [this](const QUuid& taskID) -> std::optional<Comment> {
             for (const Comment& c : store.comments(taskID))
                 if (c.id == followUp)
@@ -58,6 +57,7 @@ protected:
             kept << Kept{comment.id, taskID, home};
         };
         briefs = std::make_unique<Briefs>(store, scheduler, Briefs::Routes{}, std::move(hooks), nullptr);
+        QObject::connect(briefs.get(), &Briefs::briefOpenSettled, [this] { ++paneUpdates; });
     }
     void TearDown() override {
         briefs.reset();

@@ -611,7 +611,7 @@ TEST_F(DirectRunsTest, TheOwnersWordsResumeAPausedRun) {
 TEST_F(DirectRunsTest, AReplyWaitsForTheRevealAndForTheTaskChat) {
     server.script(kChat, FakeHttpReply::json(200, routerReply(kReady)));
     const CancelToken chat;
-    const quint64 exchange = taskChatSession(model()).startJob(task, chat);
+    const quint64 exchange = model().taskChatSession().startJob(task, chat);
     handOff([this](HandoffDraft& d) {
         withResearch(d);
         d.revealAfter = model().uptime() + 3;
@@ -629,7 +629,7 @@ TEST_F(DirectRunsTest, AReplyWaitsForTheRevealAndForTheTaskChat) {
         QCoreApplication::processEvents();
     EXPECT_EQ(draft()->localTurns, 0) << "then it waits for the task chat";
     EXPECT_TRUE(runs().hasJob(task));
-    taskChatSession(model()).finishJob(task, exchange);
+    model().taskChatSession().finishJob(task, exchange);
     finish();
     EXPECT_TRUE(draft()->awaitsOwner());
 }

@@ -6,6 +6,7 @@
 // them; it goes first.
 
 #include "app/handoffmodel/FakeRuns.h"
+#include "app/support/FakeNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/RowFakes.h"
 #include "app/support/StoreAlone.h"
@@ -14,6 +15,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -32,12 +34,14 @@ struct HandoffsAlone {
             store, scheduler,
             HandoffState::Hooks{[] {}, [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
                                 [](const QUuid&, bool) {}, [](const QUuid&) {}});
-        handoffs = std::make_unique<Handoffs>(store, shared, state, runs, *completion,
+        selection = std::make_unique<Selection>(store, Selection::Hooks{}, nullptr);
+        handoffs = std::make_unique<Handoffs>(store, shared, state, runs, *completion, *selection, navigator,
                                               std::make_shared<FakeClipboard>(), std::make_shared<FakeLinkOpener>(),
                                               Handoffs::Hooks{}, nullptr);
     }
     ~HandoffsAlone() {
         handoffs.reset();
+        selection.reset();
         state.reset();
         completion.reset();
         undo.reset();
@@ -54,6 +58,11 @@ struct HandoffsAlone {
     std::unique_ptr<UndoToasts> undo;
     std::unique_ptr<Completion> completion;
     std::shared_ptr<HandoffState> state;
+    // The page on screen and the open task, as the test sets them.
+    Destination page = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> order;
+    FakeNavigator navigator{page, order};
+    std::unique_ptr<Selection> selection;
     std::unique_ptr<Handoffs> handoffs;
 };
 

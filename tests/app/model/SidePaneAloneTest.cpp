@@ -1,7 +1,9 @@
 // The side pane on its own: a store in memory, a manual scheduler, the real
 // selection, briefs, requests, conversation state and capture palette, and
-// the page stood in for by hooks, without the application model.
+// the page stood in for by a navigator over the test's fields, without the
+// application model.
 
+#include "app/support/FakeNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Briefs/Briefs.h"
@@ -45,23 +47,12 @@ public:
 
     SidePane::Hooks hooks() {
         SidePane::Hooks h;
-        h.pageTaskOrder = [this] { return order; };
-        h.page = [this] { return page; };
-        h.showPage = [this](const Destination& shown) { page = shown; };
         h.noteRecentTask = [this](const QUuid& taskID) { recent << taskID; };
         h.holdWindowStill = [this](double seconds) { holds << seconds; };
         h.capture = [this]() -> CapturePalette& { return *capture; };
         return h;
     }
 
-    Briefs::Hooks briefHooks() {
-        Briefs::Hooks h;
-        h.openChanged = [this] {
-            if (briefsTellThePane)
-                pane->followBriefOpen();
-        };
-        return h;
-    }
     CapturePalette::Hooks captureHooks() {
         CapturePalette::Hooks h;
         h.setSlashPane = [this](std::optional<SlashPane> slash) { pane->setSlashPane(slash); };
@@ -71,6 +62,7 @@ public:
     // What the hooks stand for.
     QList<QUuid> order;
     Destination page = Destination::fixed(Destination::Kind::inbox);
+    test::FakeNavigator navigator{page, order};
     QList<QUuid> recent;
     QList<double> holds;
     // Off: a brief opens beside the open task, as no setter of the pane allows.
@@ -79,14 +71,20 @@ public:
     std::unique_ptr<Selection> selection =
         std::make_unique<Selection>(*store, Selection::Hooks{[this] { return order; }, [] {}}, nullptr);
     std::unique_ptr<Briefs> briefs =
-        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, briefHooks(), nullptr);
+        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, Briefs::Hooks{}, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
     std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, captureHooks(), nullptr);
+        std::make_unique<CapturePalette>(*store, *talk, navigator, captureHooks(), nullptr);
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
-                                                                *talk, *taskChat, hooks(), nullptr);
+                                                                *talk, *taskChat, navigator, hooks(), nullptr);
+    // The model's tie from the briefs to the pane, silent while `briefsTellThePane` is off.
+    QMetaObject::Connection followsBriefs =
+        QObject::connect(briefs.get(), &Briefs::briefOpenSettled, pane.get(), [this] {
+            if (briefsTellThePane)
+                pane->followBriefOpen();
+        });
 
     QUuid first, second, third, project;
 };

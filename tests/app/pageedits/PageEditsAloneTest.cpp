@@ -2,6 +2,7 @@
 // boards and side pane, and the page stood in for by hooks, without the
 // application model.
 
+#include "app/support/FakeNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Boards/Boards.h"
@@ -61,6 +62,8 @@ public:
 
     // What the hooks stand for.
     Destination page = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> order;
+    test::FakeNavigator navigator{page, order};
     QList<QUuid> recent;
     QList<QUuid> retained;
 
@@ -78,9 +81,9 @@ public:
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
     std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, CapturePalette::Hooks{}, nullptr);
+        std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(
-        *store, scheduler, *selection, *briefs, *requests, *talk, *taskChat,
+        *store, scheduler, *selection, *briefs, *requests, *talk, *taskChat, navigator,
         paneHooks(), nullptr);
     std::unique_ptr<PageEdits> edits = std::make_unique<PageEdits>(
         *store, *undo, *selection, *boards, *pane,

@@ -4,6 +4,8 @@
 // aside and gives back, what an add asks of the rest and in which order, and
 // the settings word, which the bar hands to the model's settings pane.
 
+#include "app/support/FakeNavigator.h"
+
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkState.h"
@@ -34,6 +36,8 @@ protected:
     Store& store = *owned;
     TalkState talk{kNow};
     Destination page = Destination::fixed(Kind::inbox);
+    QList<QUuid> order;
+    test::FakeNavigator navigator{page, order};
     bool pageShows = true;
     QStringList calls;  // the hooks in the order they ran
     QList<std::optional<SlashPane>> slashPanes;
@@ -45,7 +49,6 @@ protected:
 
     void SetUp() override {
         CapturePalette::Hooks hooks;
-        hooks.page = [this] { return page; };
         hooks.holdWindowStill = [this](double seconds) { calls << QStringLiteral("hold %1").arg(seconds); };
         hooks.uncoverPage = [this] { calls << QStringLiteral("uncover"); };
         hooks.setSlashPane = [this](std::optional<SlashPane> pane) { slashPanes << pane; };
@@ -70,7 +73,7 @@ protected:
                                                                                  : QString());
         };
         hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
-        capture = std::make_unique<CapturePalette>(store, talk, std::move(hooks), nullptr);
+        capture = std::make_unique<CapturePalette>(store, talk, navigator, std::move(hooks), nullptr);
     }
     void TearDown() override {
         capture.reset();

@@ -293,7 +293,7 @@ inline void runTalk(World& w, const QString& words) {
 
 inline void runTaskChat(World& w, const QString& words) {
     w.model().taskDetail()->sendTaskChat(words, w.subject.toString(QUuid::WithoutBraces));
-    ASSERT_TRUE(spinUntil([&] { return !taskChatSession(w.model()).hasJob(w.subject); }, 15000))
+    ASSERT_TRUE(spinUntil([&] { return !w.model().taskChatSession().hasJob(w.subject); }, 15000))
         << "the exchange did not end";
 }
 

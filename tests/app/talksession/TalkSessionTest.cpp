@@ -3,6 +3,7 @@
 // and the rest of the application stood in for by hooks that record what
 // they were asked, without the application model.
 
+#include "app/support/FakeNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
@@ -59,7 +60,10 @@ public:
         talk.reset();
     }
 
-    // What the hooks answer.
+    // What the hooks and the navigator answer.
+    Destination page = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> order;
+    test::FakeNavigator navigator{page, order};
     std::optional<QString> key;
     bool online = true;
     std::optional<QString> localModel;
@@ -73,7 +77,7 @@ public:
     HandoffInputs handoffInputs;
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, CapturePalette::Hooks{}, nullptr);
+        std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, Selection::Hooks{}, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
@@ -108,16 +112,12 @@ private:
         };
         hooks.savedFilters = [] { return QList<SavedFilter>(); };
         hooks.allSavedFilters = [] { return QList<SavedFilter>(); };
-        hooks.openTask = [] { return std::optional<QUuid>(); };
         hooks.taskChatReferences = [](const QUuid&) { return QList<QUuid>(); };
         hooks.savePreferences = [this] { ++saves; };
         hooks.showSettingsPane = [] {};
         hooks.openTaskInPane = [](const QUuid&) {};
         hooks.startTurn = [this](TalkTurnInputs inputs, CancelToken, quint64) { turns.append(std::move(inputs)); };
         hooks.runActionIntent = [](const TalkIntent&, const OwnerRequest&) {};
-        hooks.page = [] { return Destination::fixed(Destination::Kind::inbox); };
-        hooks.showPage = [](const Destination&) {};
-        hooks.pageTaskOrder = [] { return QList<QUuid>(); };
         hooks.pageLayout = [] { return ProjectLayout::list; };
         hooks.setPageLayout = [](ProjectLayout) {};
         hooks.showEverythingOnPage = [] {};
@@ -127,7 +127,7 @@ private:
             return utc;
         };
         return std::make_unique<TalkSession>(*store, *talk, *capture, services, runs, handoffInputs, *completion,
-                                             *selection, *requests, std::move(hooks), nullptr);
+                                             *selection, *requests, navigator, std::move(hooks), nullptr);
     }
 };
 

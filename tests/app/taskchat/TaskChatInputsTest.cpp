@@ -105,8 +105,8 @@ TEST_F(ChatInputs, TheModelsOwnHooksReachTheConversationsTools) {
 }
 
 TEST_F(ChatInputs, TheSessionIsTheModelsOneChild) {
-    TaskChatSession& session = taskChatSession(*rig.model);
-    EXPECT_EQ(&session, &taskChatSession(*rig.model));
+    TaskChatSession& session = rig.model->taskChatSession();
+    EXPECT_EQ(&session, &rig.model->taskChatSession());
     EXPECT_EQ(&taskChatInputs(*rig.model).chat, &session);
     EXPECT_EQ(session.parent(), rig.model.get());
 }

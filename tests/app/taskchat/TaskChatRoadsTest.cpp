@@ -127,7 +127,8 @@ protected:
     }
     void send(const QString& words) { model().taskDetail()->sendTaskChat(words, task.toString(QUuid::WithoutBraces)); }
     void finish() {
-        ASSERT_TRUE(spinUntil([&] { return !taskChatSession(model()).hasJob(task); }, 10000)) << "the exchange did not end";
+        ASSERT_TRUE(spinUntil([&] { return !model().taskChatSession().hasJob(task); }, 10000))
+            << "the exchange did not end";
     }
     Comment last() const { return comments().last(); }
 };
@@ -176,7 +177,7 @@ TEST_F(TaskChatRoads, LocalRoadsAnswerWithoutAModel) {
             EXPECT_EQ(rig->task(task).priority(), Priority::p4) << "Undo put the priority back";
         }
     }
-    EXPECT_FALSE(taskChatSession(model()).hasJob(task));
+    EXPECT_FALSE(model().taskChatSession().hasJob(task));
     EXPECT_FALSE(model().talk()->redoTask == std::nullopt) << "the Redo is handed to the conversation";
 }
 
@@ -407,7 +408,7 @@ TEST_F(TaskChatRoads, TheSteeringRoadWhileAHandOffIsOpen) {
     HandoffDraft draft(QString(), QString(), 0);  // working
     model().rows()->handoffState().setDraft(task, draft);
     QList<QString> passed;
-    QObject::connect(&taskChatSession(model()), &TaskChatSession::wordsForHandoff,
+    QObject::connect(&model().taskChatSession(), &TaskChatSession::wordsForHandoff,
                      [&](const QString& words, const QUuid&) { passed << words; });
 
     send(QStringLiteral("make it priority 2"));

@@ -86,7 +86,7 @@ TEST_F(TaskConversationTest, OpeningFollowsTheSheetAndClosingTouchesOnlyWhatIsOp
     qint64 before = palette->focusRequest();
     model.sidePane()->openTaskInPane(ids.at(2));
     EXPECT_EQ(model.sidePane()->openTask(), ids.at(2));
-    EXPECT_EQ(taskChatSession(model).conversationTask(), ids.at(2));
+    EXPECT_EQ(model.taskChatSession().conversationTask(), ids.at(2));
     EXPECT_EQ(palette->focusRequest(), before);
 
     // Sheet expanded over the page: revealed (selected) and the bar's focus asked back once.
@@ -122,7 +122,7 @@ TEST_F(TaskConversationTest, MovingTheSelectionKeepsAClosedPaneClosedAndAnOpenOn
     model.sidePane()->openTaskInPane(ids.at(3));
     EXPECT_EQ(model.sidePane()->moveSelection(-2), ids.at(1));
     EXPECT_EQ(model.sidePane()->openTask(), ids.at(1));
-    EXPECT_EQ(taskChatSession(model).conversationTask(), ids.at(1));
+    EXPECT_EQ(model.taskChatSession().conversationTask(), ids.at(1));
 }
 
 TEST(TaskConversationPage, ATargetTheStoreNoLongerHoldsIsSelectedButNotOpened) {
