@@ -25,6 +25,10 @@
 //   BM_DeltaRecord            the record half alone.
 //   BM_DeltaApply             the apply half alone, dropping each restored document
 //                             inside the timing (10,000 reference counts down).
+//   BM_DeltaUndoCheck/I       whether the undo of one added task still fits the
+//                             later document (a chat line's Undo, checked as the
+//                             transcript shows it): I = 0 walks the tasks, I = 1
+//                             looks the touched ones up in the store's index.
 
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QtBenchmarkMain.h"
@@ -266,6 +270,21 @@ void BM_DeltaApply(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeltaApply)->Unit(benchmark::kMicrosecond);
+
+void BM_DeltaUndoCheck(benchmark::State& state) {
+    const Snapshot& before = document().snapshot;
+    Snapshot after = before;
+    after.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Milk"), QString(), Priority::p4,
+                                before.projects[1].id, std::nullopt, {}, std::nullopt, pinnedNow(), 0, 0));
+    const TalkStoreDelta delta = TalkStoreDelta::between(before, after);
+    const StoreIndex index = StoreIndex::build(after, calendar());
+    const StoreIndex* lookup = state.range(0) ? &index : nullptr;
+    for (auto _ : state) {
+        if (!delta.fits(after, lookup))
+            state.SkipWithError("the undo no longer fits");
+    }
+}
+BENCHMARK(BM_DeltaUndoCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -48,6 +48,7 @@ QString currentZone(const Store& store) {
 TalkEffect::Present present(const TalkUndoContext& context, const TalkEffect& effect) {
     TalkEffect::Present now;
     now.snapshot = &context.reach.store.snapshot();
+    now.index = &context.reach.store.index();
     now.views = currentViewState(context.reach);
     now.zone = currentZone(context.reach.store);
     now.display = currentDisplayState(context.reach);
@@ -96,6 +97,7 @@ bool canRestore(const TalkEffect& effect, const TalkUndoContext& context) {
     const std::optional<Snapshot> runless = withoutRunWrites(effect, context);
     if (runless) {
         now.snapshot = &*runless;
+        now.index = nullptr;  // the store's index describes the store's own document only
         // The started runs are taken back whatever state they reached.
         if (now.agentUndo)
             for (auto it = effect.started.cbegin(); it != effect.started.cend(); ++it)

@@ -22,7 +22,7 @@ bool startedRunCurrent(const QUuid& taskID, const QUuid& token, const TalkHandof
 }
 
 bool TalkEffect::canRestore(const Present& present) const {
-    if (!present.snapshot || !delta.fits(*present.snapshot))
+    if (!present.snapshot || !delta.fits(*present.snapshot, present.index))
         return false;
     if (!(viewsBefore == viewsAfter) && !(present.views == viewsAfter))
         return false;

@@ -44,6 +44,9 @@ struct TalkEffect {
     // The present state an effect's before side is checked against.
     struct Present {
         const Snapshot* snapshot = nullptr;  // the store's document now
+        // The store's index when `snapshot` is the store's own document: the
+        // check then reads only the rows the change touched.
+        const StoreIndex* index = nullptr;
         TalkViewState views;
         QString zone;  // the store calendar's zone id now
         TalkDisplayState display;

@@ -81,6 +81,8 @@ public:
     }
     bool contains(const QUuid& id) const { return find(id) >= 0; }
     qsizetype size() const { return static_cast<qsizetype>(m_keys.size()); }
+    // The ids in insertion order.
+    const QUuid& keyAt(qsizetype k) const { return m_keys[static_cast<std::size_t>(k)]; }
 
 private:
     // One of 64 bits from cheap id bits. Ids alike in those bits only make the
@@ -363,6 +365,98 @@ IdTable idsOf(const QList<Row>& rows) {
     return table;
 }
 
+// The task step of a check without a result, from the store's index of
+// `current`: the same answer as applyRows with the kept-row visit, reading only
+// the touched tasks and the tasks filed under a task or project the apply takes
+// out. None when the index cannot answer: it does not describe `current` with
+// unique ids, or the apply takes out a section (tasks are not filed by section).
+std::optional<bool> tasksFitByIndex(const QList<TaskItem>& current, const StoreIndex& index,
+                                    const QList<TaskItem>& before, const QList<TaskItem>& after,
+                                    const IdTable& wanted, const IdTable& removedTasks,
+                                    const IdTable& removedProjects, const IdTable& removedSections) {
+    if (index.position.size() != current.size() || removedSections.size() > 0)
+        return std::nullopt;
+    bool stale = false;
+    const auto rowOf = [&](const QUuid& id) -> const TaskItem* {
+        const std::optional<qsizetype> pos = index.positionOf(id);
+        if (!pos)
+            return nullptr;
+        if (*pos < 0 || *pos >= current.size() || current.at(*pos).id() != id) {
+            stale = true;
+            return nullptr;
+        }
+        return &current.at(*pos);
+    };
+    IdTable afterIDs(after.size());
+    for (const TaskItem& t : after) {
+        bool inserted = false;
+        afterIDs.insert(t.id(), inserted);
+        if (!inserted)
+            return false;
+    }
+    IdTable touched(before.size() + after.size());
+    for (const TaskItem& t : after)
+        touched.insert(t.id());
+    for (const TaskItem& t : before) {
+        bool inserted = false;
+        touched.insert(t.id(), inserted);
+        if (!inserted && !afterIDs.contains(t.id()))
+            return false;  // one id twice in `before`
+    }
+    // Every row the change added or kept is there, as it left it.
+    for (const TaskItem& expected : after) {
+        const TaskItem* row = rowOf(expected.id());
+        if (stale)
+            return std::nullopt;
+        if (!row || !matchesAfter(*row, expected))
+            return false;
+    }
+    // A row the change removed that is back under its id conflicts.
+    for (const TaskItem& t : before) {
+        if (afterIDs.contains(t.id()))
+            continue;
+        const TaskItem* row = rowOf(t.id());
+        if (stale)
+            return std::nullopt;
+        if (row)
+            return false;
+    }
+    // Every task a restored row names is kept (there and untouched).
+    for (qsizetype k = 0; k < wanted.size(); ++k) {
+        const QUuid& id = wanted.keyAt(k);
+        const TaskItem* row = rowOf(id);
+        if (stale)
+            return std::nullopt;
+        if (!row || touched.contains(id))
+            return false;
+    }
+    // No kept task names a task or project the apply takes out.
+    const auto noneKept = [&](const StoreIndex::Positions& filed, const auto& names) -> std::optional<bool> {
+        for (const qsizetype pos : filed) {
+            if (pos < 0 || pos >= current.size() || !names(current.at(pos)))
+                return std::nullopt;
+            if (!touched.contains(current.at(pos).id()))
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype k = 0; k < removedProjects.size(); ++k) {
+        const QUuid& projectID = removedProjects.keyAt(k);
+        const std::optional<bool> ok =
+            noneKept(index.inProject(projectID), [&](const TaskItem& t) { return t.projectID() == projectID; });
+        if (!ok || !*ok)
+            return ok;
+    }
+    for (qsizetype k = 0; k < removedTasks.size(); ++k) {
+        const QUuid& taskID = removedTasks.keyAt(k);
+        const std::optional<bool> ok =
+            noneKept(index.childrenOf(taskID), [&](const TaskItem& t) { return t.parentID() == taskID; });
+        if (!ok || !*ok)
+            return ok;
+    }
+    return true;
+}
+
 // A document with only the store-wide values of `s` and no rows.
 Snapshot sideOf(const Snapshot& s) {
     Snapshot side;
@@ -471,16 +565,16 @@ QSet<QUuid> TalkStoreDelta::taskIDs() const {
 
 std::optional<Snapshot> TalkStoreDelta::apply(const Snapshot& current) const {
     Snapshot result;
-    if (!applyInto(current, &result))
+    if (!applyInto(current, &result, nullptr))
         return std::nullopt;
     return result;
 }
 
-bool TalkStoreDelta::fits(const Snapshot& current) const {
-    return applyInto(current, nullptr);
+bool TalkStoreDelta::fits(const Snapshot& current, const StoreIndex* index) const {
+    return applyInto(current, nullptr, index);
 }
 
-bool TalkStoreDelta::applyInto(const Snapshot& current, Snapshot* out) const {
+bool TalkStoreDelta::applyInto(const Snapshot& current, Snapshot* out, const StoreIndex* index) const {
     // Projects and sections are few and the checks below read them: always made.
     Snapshot made;
     Snapshot& result = out ? *out : made;
@@ -540,10 +634,18 @@ bool TalkStoreDelta::applyInto(const Snapshot& current, Snapshot* out) const {
             (f.parentID && removedTasks.contains(*f.parentID)))
             keptHold = false;
     };
-    if (!applyRows(current.tasks, before.tasks, after.tasks, out ? &result.tasks : nullptr, checkKept || wanted.size() > 0,
-                   visitKept) ||
-        !keptHold || std::find(found.cbegin(), found.cend(), 0) != found.cend())
+    const std::optional<bool> tasksFit =
+        out || !index ? std::nullopt
+                      : tasksFitByIndex(current.tasks, *index, before.tasks, after.tasks, wanted, removedTasks,
+                                        removedProjects, removedSections);
+    if (tasksFit) {
+        if (!*tasksFit)
+            return false;
+    } else if (!applyRows(current.tasks, before.tasks, after.tasks, out ? &result.tasks : nullptr,
+                          checkKept || wanted.size() > 0, visitKept) ||
+               !keptHold || std::find(found.cbegin(), found.cend(), 0) != found.cend()) {
         return false;
+    }
 
     const auto keptTaskRef = [&](const QUuid& taskID) {
         if (removedTasks.contains(taskID))

@@ -65,8 +65,11 @@ public:
     // RestorableDelta
     std::optional<Snapshot> apply(const Snapshot& current) const override;
     QSet<QUuid> taskIDs() const override;
-    // Whether `apply` would give a document, without making it.
-    bool fits(const Snapshot& current) const;
+    // Whether `apply` would give a document, without making it. With `index`,
+    // the store's index of `current`, the touched tasks and the tasks that name
+    // a row the apply takes out are looked up there instead of walking every
+    // task; the answer is the same.
+    bool fits(const Snapshot& current, const StoreIndex* index = nullptr) const;
 
     Json toJson() const;
     // Throws JsonError naming the path when a key is missing or mistyped.
@@ -76,7 +79,7 @@ public:
 
 private:
     // apply's checks; the document goes to `out` when one is given.
-    bool applyInto(const Snapshot& current, Snapshot* out) const;
+    bool applyInto(const Snapshot& current, Snapshot* out, const StoreIndex* index) const;
 };
 
 }  // namespace qiro

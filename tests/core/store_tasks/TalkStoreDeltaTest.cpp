@@ -212,11 +212,14 @@ TEST_P(ConflictTest, AppliesOnlyWhenTheTouchedRowsStillMatch) {
     const std::optional<Snapshot> result = d.apply(now);
     EXPECT_EQ(result.has_value(), c.applies);
     EXPECT_EQ(d.fits(now), c.applies) << "the check without the document says the same";
+    const StoreIndex index = StoreIndex::build(now, calendar());
+    EXPECT_EQ(d.fits(now, &index), c.applies) << "the check through the store's index says the same";
 }
 
 const auto kAddTask = [](Snapshot& s) { s.tasks.append(task(s.projects[1].id, QStringLiteral("new"))); };
 const auto kEditC = [](Snapshot& s) { s.tasks[2].setContent(QStringLiteral("c2")); };
 const auto kNothing = [](Snapshot&) {};
+QUuid kDeletedID;  // the task a case's change deleted, for its later change
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConflictTest,
@@ -266,6 +269,26 @@ INSTANTIATE_TEST_SUITE_P(
                          s.tasks.removeAt(0);
                      },
                      false},
+        ConflictCase{"createdTaskWithItsSubtaskUndone",
+                     [](Snapshot& s) {
+                         kAddTask(s);
+                         s.tasks.append(task(s.projects[1].id, QStringLiteral("sub"), s.tasks.last().id()));
+                     },
+                     kNothing, true},
+        ConflictCase{"createdProjectStillEmpty", [](Snapshot& s) { s.projects.append(project(QStringLiteral("New"))); },
+                     kEditC, true},
+        ConflictCase{"deletedTaskUndoneAfterAnUnrelatedEdit", [](Snapshot& s) { s.tasks.removeAt(2); },
+                     [](Snapshot& s) { s.tasks[0].setContent(QStringLiteral("x")); }, true},
+        ConflictCase{"deletedTaskIdTakenAgainSince", [](Snapshot& s) { kDeletedID = s.tasks.takeAt(2).id(); },
+                     [](Snapshot& s) {
+                         TaskItem again = task(s.projects[0].id, QStringLiteral("reuse"));
+                         again.setId(kDeletedID);
+                         s.tasks.append(again);
+                     },
+                     false},
+        ConflictCase{"editedTaskDeletedSince", kEditC, [](Snapshot& s) { s.tasks.removeAt(2); }, false},
+        ConflictCase{"restoredSubtaskWhoseParentWasEditedSince", [](Snapshot& s) { s.tasks.removeAt(1); },
+                     [](Snapshot& s) { s.tasks[0].setContent(QStringLiteral("a2")); }, true},
         ConflictCase{"labelsReorderedSince", [](Snapshot& s) { s.labels.append(QStringLiteral("three")); },
                      [](Snapshot& s) { std::swap(s.labels[0], s.labels[2]); }, false},
         ConflictCase{"settingChangeUndone", [](Snapshot& s) { s.resetSubtasks = false; }, kNothing, true}),
@@ -501,6 +524,10 @@ TEST(TalkStoreDeltaProperty, ApplyingTheDifferenceUndoesAnySequenceExactly) {
         const std::optional<Snapshot> undoneLast = deltas.last().apply(end);
         ASSERT_TRUE(undoneLast);
         EXPECT_TRUE(deltas.last().fits(end));
+        // Every step's check through the store's index answers as the apply does.
+        const StoreIndex index = StoreIndex::build(end, calendar());
+        for (const TalkStoreDelta& d : deltas)
+            EXPECT_EQ(d.fits(end, &index), d.apply(end).has_value());
         if (deltas.size() > 1)
             EXPECT_EQ(deltas.first().fits(end), deltas.first().apply(end).has_value());
         EXPECT_EQ(normalized(*undoneLast), normalized(states[states.size() - 2]));
@@ -508,6 +535,7 @@ TEST(TalkStoreDeltaProperty, ApplyingTheDifferenceUndoesAnySequenceExactly) {
         const TalkStoreDelta whole = TalkStoreDelta::merged(deltas);
         const std::optional<Snapshot> undoneAll = whole.apply(end);
         ASSERT_TRUE(undoneAll);
+        EXPECT_TRUE(whole.fits(end, &index));
         Snapshot expected = start;
         expected.version = end.version;
         EXPECT_EQ(normalized(*undoneAll), normalized(expected));
@@ -525,6 +553,8 @@ TEST(TalkStoreDeltaProperty, ApplyingTheDifferenceUndoesAnySequenceExactly) {
             }
             EXPECT_FALSE(whole.apply(edited));
             EXPECT_FALSE(whole.fits(edited));
+            const StoreIndex editedIndex = StoreIndex::build(edited, calendar());
+            EXPECT_FALSE(whole.fits(edited, &editedIndex));
         }
     }
 }
