@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <functional>
+#include <variant>
 
 namespace qiro {
 
@@ -82,6 +83,7 @@ const CivilCalendar& PageProjector::calendar() const {
 
 void PageProjector::dropProjections() {
     m_calendar.reset();
+    m_todayScope.clear();
     m_projectionCache.reset();
     m_recentProjections.clear();
 }
@@ -197,6 +199,10 @@ std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& ke
         // These pages list their own rows; only retained tasks reach the projection.
     } else if (scopeProject) {
         source = m_store.everyTaskInProject(*scopeProject);
+    } else if (std::holds_alternative<PageTaskScope::Today>(scope.value())) {
+        // Worked out again only for the tasks the store changed since.
+        source = m_todayScope.tasks(m_store.snapshot().tasks, m_store.index(),
+                                    std::get<PageTaskScope::Today>(scope.value()).attention, archived, now, cal);
     } else {
         const QList<TaskItem>& all = m_store.snapshot().tasks;
         QList<TaskItem> active;

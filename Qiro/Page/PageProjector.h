@@ -18,6 +18,7 @@
 // of the process; the store, the page and the display settings outlive it.
 
 #include "Qiro/Base/Destination.h"
+#include "Qiro/Page/TodayScope.h"
 #include "Qiro/Pages/PageProjection.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -111,6 +112,7 @@ private:
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
     mutable std::optional<CivilCalendar> m_calendar;
+    TodayScope m_todayScope;  // kept from change to change
     std::optional<std::int64_t> m_clockMinute;  // the minute last announced
 };
 

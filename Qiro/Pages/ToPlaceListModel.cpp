@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace qiro {
 
 void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant day, bool isToday,
@@ -30,10 +32,30 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
     const QList<TaskItem> second = undated ? planner.undatedToPlace(day) : plan.due;
 
     QList<Row> rows;
+    QList<TaskItem> rowTasks;
+    QList<QString> rowTexts;
+    rowTasks.reserve(first.size() + second.size());
+    rowTexts.reserve(first.size() + second.size());
+    // The rows before mostly come in the same order: a cursor over them finds
+    // an unwritten task's words (one row added or gone keeps it in step).
+    qsizetype cursor = 0;
+    const auto wordsOf = [&](const TaskItem& task) {
+        for (qsizetype ahead = cursor; ahead < std::min(cursor + 2, m_rowTasks.size()); ++ahead) {
+            if (m_rowTasks.at(ahead).sharesFieldsWith(task)) {
+                cursor = ahead + 1;
+                return m_rowTexts.at(ahead);
+            }
+        }
+        return text::shownPart(task.content());
+    };
     const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {
         rows.append(Row{Row::Kind::section, title, {}, {}, overdue});
-        for (const TaskItem& task : tasks)
-            rows.append(Row{Row::Kind::task, text::shownPart(task.content()), {}, task.id(), false});
+        for (const TaskItem& task : tasks) {
+            const QString words = wordsOf(task);
+            rows.append(Row{Row::Kind::task, words, {}, task.id(), false});
+            rowTasks.append(task);
+            rowTexts.append(words);
+        }
         rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
     };
     const PageViewOptions options = views.page().effectiveViewOptions();
@@ -70,6 +92,8 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
 
     const int left = int(first.size() + second.size());
     const bool empty = first.isEmpty() && second.isEmpty();
+    m_rowTasks = std::move(rowTasks);
+    m_rowTexts = std::move(rowTexts);
     applyRows(std::move(rows));
     if (undated != m_undated || left != m_left || placed != m_placed || empty != m_empty) {
         m_undated = undated;
@@ -99,8 +123,26 @@ void ToPlaceListModel::applyRows(QList<Row> next) {
     // Views are told the edits in turn (never a reset, so the list keeps its
     // scroll and its delegates); meanwhile the model answers what they know.
     const QList<Row> old = std::exchange(m_rows, std::move(next));
-    tellListEdits(*this, planRowEdits(old, std::as_const(m_rows), toPlaceKey), old, std::as_const(m_rows), m_shown,
-                  m_telling);
+    const QList<Row>& now = std::as_const(m_rows);
+    // Rows alike at both ends are left out of the matching: a change of a few
+    // tasks costs a comparison of the rows, not a match of thousands.
+    const qsizetype shorter = std::min(old.size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && old.at(head) == now.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old.at(old.size() - 1 - tail) == now.at(now.size() - 1 - tail))
+        ++tail;
+    if (head == old.size() && head == now.size())
+        return;
+    QList<ListEdit> edits = planRowEdits(old.mid(head, old.size() - head - tail),
+                                         now.mid(head, now.size() - head - tail), toPlaceKey);
+    for (ListEdit& edit : edits) {
+        edit.at += head;
+        edit.from += head;
+        edit.source += head;
+    }
+    tellListEdits(*this, edits, old, now, m_shown, m_telling);
 }
 
 QList<QUuid> ToPlaceListModel::taskOrder() const {

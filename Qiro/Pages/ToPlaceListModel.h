@@ -72,6 +72,10 @@ private:
     void applyRows(QList<Row> next);
 
     QList<Row> m_rows;
+    // The task of each task row, top to bottom, and its words: a task not
+    // written since keeps its words without working them out again.
+    QList<TaskItem> m_rowTasks;
+    QList<QString> m_rowTexts;
     // While `applyRows` tells the views its edits: the rows they have been told of.
     QList<const Row*> m_shown;
     bool m_telling = false;

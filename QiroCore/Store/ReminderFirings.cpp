@@ -1,6 +1,7 @@
 #include "QiroCore/Store/ReminderFirings.h"
 
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/TaskListChange.h"
 
 #include <QHash>
 #include <QSet>
@@ -68,16 +69,12 @@ bool ReminderFirings::update(const Snapshot& document, Instant after) {
         return false;
     }
     // Positions whose task is not the one seen there last.
-    QList<qsizetype> touched;
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        if (i >= m_tasks.size() || !tasks.at(i).sharesFieldsWith(m_tasks.at(i))) {
-            touched.append(i);
-            if (touched.size() * kTouchedShare > tasks.size()) {
-                rebuild(document, after);
-                return false;
-            }
-        }
+    const TaskListChange change = TaskListChange::between(m_tasks, tasks, tasks.size() / kTouchedShare);
+    if (change.everything) {
+        rebuild(document, after);
+        return false;
     }
+    const QList<qsizetype>& touched = change.touched;
     if (touched.isEmpty())
         return true;
     // The firings of the tasks at those positions (as they were and as they are) go.

@@ -1,10 +1,9 @@
 #pragma once
 // Every reminder firing of a document after a moment, soonest first, kept up
 // to date by the change: the firings of the tasks a change touched are worked
-// out again and merged in, the rest stay. A task counts as touched when its
-// stored value is not the one seen last (tasks share their fields until one
-// is written, so an untouched task is recognised by identity, without
-// comparing fields). A later moment drops the firings up to it. A change of
+// out again and merged in, the rest stay. The touched tasks are those
+// TaskListChange finds between the tasks seen last and the document's. A
+// later moment drops the firings up to it. A change of
 // the projects, the stored reminders or the reminder settings, an earlier
 // moment, or a change that removed tasks is worked out from scratch.
 //

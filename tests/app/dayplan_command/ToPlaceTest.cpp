@@ -4,11 +4,13 @@
 #include "app/support/ModelMirror.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPageModel.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Undo/UndoToast.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/Destination.h"
@@ -75,6 +77,7 @@ TEST_F(ToPlace, EveryChangeLeavesTheRowsAFreshListShows) {
     page.refresh();
     ModelMirror view(*page.toPlace(), {ToPlaceListModel::KindRole, ToPlaceListModel::TextRole,
                                        ToPlaceListModel::TaskIDRole, ToPlaceListModel::OverdueRole});
+    Snapshot beforeUndo;
     struct Change {
         const char* name;
         std::function<void()> make;
@@ -84,6 +87,23 @@ TEST_F(ToPlace, EveryChangeLeavesTheRowsAFreshListShows) {
         {"an overdue task added", [&] { ids << due(QStringLiteral("Added late"), -3); }},
         {"a task removed", [&] { rig.store->deleteTasks(ids.at(4)); }},
         {"a task completed", [&] { rig.store->complete(ids.at(5)); }},
+        {"a completion taken back", [&] { ASSERT_TRUE(rig.store->undoCompletion(ids.at(5))); }},
+        {"a completion's hold starts", [&] { rig.model->completion()->completeTask(ids.at(11)); }},
+        {"a completion's hold ends", [&] { rig.model->completion()->commitAllPending(); }},
+        {"a bulk date change", [&] {
+             rig.store->bulkEdit({ids.at(2), ids.at(14), ids.at(20)}, Store::BulkEdit{Store::BulkEdit::Date{"yesterday"}});
+         }},
+        {"several changes as one", [&] {
+             beforeUndo = rig.store->snapshot();
+             rig.store->asOneChange([&] {
+                 rig.store->complete(ids.at(17));
+                 ASSERT_TRUE(rig.store->applyDue(ids.at(18), "yesterday"));
+                 ids << due(QStringLiteral("Added with others"), 0);
+             });
+         }},
+        {"an undo", [&] {
+             ASSERT_TRUE(rig.store->restore(TalkStoreDelta::between(beforeUndo, rig.store->snapshot()), std::nullopt));
+         }},
         {"overdue made due today", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(6), "today")); }},
         {"due today made overdue", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(7), "yesterday")); }},
         {"a date moved away", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(9), "in 5 days")); }},
