@@ -205,17 +205,6 @@ bool ServerHandoffs::holdsInterruptedHandoff(const TaskItem& task) const {
     return false;
 }
 
-QStringList ServerHandoffs::handoffsHeldHere() const {
-    QStringList ids;
-    for (const TaskItem& task : store().snapshot().tasks) {
-        const bool held = holdsInterruptedHandoff(task) || m_in.handoffs.handoffDraft(task.id()).has_value() ||
-                          m_in.completion.isPendingCompletion(task.id());
-        if (held)
-            ids.append(task.id().toString(QUuid::WithoutBraces).toUpper());
-    }
-    return ids;
-}
-
 std::optional<QStringList> ServerHandoffs::returnInterruptedHandoffs() {
     QList<QUuid> kept;
     for (const TaskItem& task : store().snapshot().tasks)
