@@ -33,8 +33,10 @@ BackupList::~BackupList() {
 
 QString BackupList::madeText(const QDateTime& when) {
     const QLocale locale;
-    return locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(", ")
-           + locale.toString(when.time(), QLocale::ShortFormat);
+    // Minutes tell backups a day apart; the C locale's short form adds seconds.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QStringLiteral(":ss"));
+    return locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(", ") + locale.toString(when.time(), time);
 }
 
 std::optional<qsizetype> BackupList::tasksIn(const QByteArray& bytes) {
