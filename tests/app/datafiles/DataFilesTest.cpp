@@ -145,6 +145,24 @@ TEST(DataFilesSummary, CountsEveryTaskAndProjectOfTheDocumentInTheirOwnNumber) {
         << withWarnings.toStdString();
 }
 
+TEST(BackupListText, ABackupsTimeIsShownToTheMinuteInTheLocalesForm) {
+    const QDateTime when(QDate(2026, 12, 17), QTime(10, 42, 7), Qt::UTC);
+    struct Case {
+        QLocale locale;
+        const char* expected;
+    };
+    const QList<Case> cases{
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "Thursday, 17 December 2026, 10:42"},
+        {QLocale::c(), "Thursday, 17 December 2026, 10:42"},  // its short time has seconds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(BackupList::madeText(when), QLatin1String(c.expected));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(DataFilesSummary, DeleteProjectSubjects) {
     EXPECT_EQ(DataFiles::deleteProjectSubject(0), QStringLiteral("the project"));
     EXPECT_EQ(DataFiles::deleteProjectSubject(1), QStringLiteral("the project and its 1 sub-project"));
