@@ -1,5 +1,6 @@
 #include "Qiro/DataFiles/DataFiles.h"
 
+#include "Qiro/DataFiles/BackupList.h"
 #include "Qiro/DataFiles/ImportJob.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
@@ -13,6 +14,7 @@
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
+#include "QiroCore/Persistence/Files/LocalBackups.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
@@ -28,6 +30,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <exception>
@@ -87,7 +90,12 @@ const QString DataFiles::kExportFileName = QStringLiteral("Kiv Export.json");
 const QString DataFiles::kErrorTitle = QStringLiteral("Couldn't complete the file operation");
 
 DataFiles::DataFiles(Store* store, PageViews* views, FileChooser* chooser, Ask ask, QObject* parent)
-    : QObject(parent), m_store(store), m_views(views), m_chooser(chooser), m_ask(std::move(ask)) {}
+    : QObject(parent),
+      m_store(store),
+      m_views(views),
+      m_chooser(chooser),
+      m_ask(std::move(ask)),
+      m_backups(new BackupList(this)) {}
 
 void DataFiles::attach(QQmlEngine& engine, DataFiles& files) {
     engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(&files)));
@@ -221,10 +229,11 @@ QString DataFiles::folderNotShownSentence(const QString& folder) {
 }
 
 void DataFiles::restoreBackup() {
-    if (!m_store || !m_chooser)
+    if (!m_store)
         return;
     const std::optional<QString> folder = m_store->backupsFolder();
-    if (!folder)
+    const std::optional<QString> storeFile = m_store->fileURL();
+    if (!folder || !storeFile)
         return;
     try {
         StoreFolderAccess::createPrivateFolder(*folder);  // the owner's alone, like the store's folder
@@ -232,6 +241,33 @@ void DataFiles::restoreBackup() {
         showFileError(QStringLiteral("The folder %1 couldn't be created.").arg(quoted(QDir::toNativeSeparators(*folder))));
         return;
     }
+    QStringList paths;
+    try {
+        paths = LocalBackups::list(*storeFile);
+    } catch (const std::exception&) {
+        showFileError(QStringLiteral("The folder %1 couldn't be read.").arg(quoted(QDir::toNativeSeparators(*folder))));
+        return;
+    }
+    const QString zone = m_store->calendar().timeZoneId();
+    m_backups->present(paths, zone.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(zone.toUtf8()));
+}
+
+bool DataFiles::restoreListed(int row) {
+    if (!m_store || !m_backups->canRestore(row))
+        return false;
+    if (!importFrom(m_backups->path(row), kRestoreQuestion, kRestoreLabel, false, true))
+        return false;
+    m_backups->dismiss();
+    return true;
+}
+
+void DataFiles::restoreOtherFile() {
+    m_backups->dismiss();
+    if (!m_store || !m_chooser)
+        return;
+    const std::optional<QString> folder = m_store->backupsFolder();
+    if (!folder)
+        return;
     const std::optional<QString> path = m_chooser->chooseFileToOpen({kRestoreMessage, {kJsonFilter}, *folder, {}});
     if (!path || path->isEmpty())
         return;
@@ -253,7 +289,7 @@ bool DataFiles::wait(const QString& title, const std::function<KivModal::Progres
     return true;
 }
 
-void DataFiles::importFrom(const QString& path, const QString& question, const QString& confirmLabel,
+bool DataFiles::importFrom(const QString& path, const QString& question, const QString& confirmLabel,
                            bool csvAllowed, bool restoring) {
     // However it ends (added, declined, cancelled, failed), the file's
     // reading, its copies and the views' rebuild after it free far more than
@@ -275,14 +311,14 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
             return KivModal::Progress{kPhases[int(job.phase())], job.fraction(), true, job.done()};
         });
         if (!finished)
-            return;  // cancelled: the job stops on its own, nothing was changed
+            return false;  // cancelled: the job stops on its own, nothing was changed
         prepared = job.takeResult();
         failure = job.failure();
     }
     if (!prepared) {
         if (!failure.isEmpty())
             showFileError(failure);
-        return;
+        return false;
     }
     // A large set of copies is freed on a worker when it is not added.
     const auto discard = qScopeGuard([&] {
@@ -295,9 +331,9 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
 
     if (!confirm(question, importSummary(prepared->tasks, prepared->projects, prepared->warnings, fromCSV),
                  confirmLabel))
-        return;
+        return false;
     if (!m_store)
-        return;
+        return false;
     // Backup of the data as it was, then the copies, then one save, on the
     // writer queue; the store takes the copies when the save is done.
     const qsizetype count = prepared->copies.tasks.size();
@@ -311,7 +347,7 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
                              });
     } catch (const Error& error) {
         showFileError(error.userMessage());
-        return;
+        return false;
     }
     prepared.reset();
     const QPointer<Store> store = m_store;
@@ -322,11 +358,12 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
     });
     if (done && outcome) {
         showFileError(*outcome);
-        return;
+        return false;
     }
     // The copies are in: say so, as a finished export does.
     if (done && m_views)
         m_views->undoToasts().showUndoToast(importedSentence(count, path, restoring), false);
+    return done;
 }
 
 // MARK: Confirmations

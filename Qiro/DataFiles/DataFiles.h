@@ -3,7 +3,9 @@
 // destructive changes of the project structure:
 //   - importData: a Kiv export or a Todoist project CSV, added as copies;
 //   - exportData: the whole store as a JSON document;
-//   - restoreBackup: one of the local backups, added as copies;
+//   - restoreBackup: one of the local backups, added as copies: a sheet in
+//     the window lists them by date, time and task count (`backups`), and
+//     one chosen there, or a file chosen elsewhere, goes through the restore;
 //   - confirmArchiveSection / confirmDeleteProject (a task's Delete asks
 //     through the model's own sheet instead).
 // Every question is a modal dialog; a file flow reads and dry-runs the copies
@@ -16,12 +18,13 @@
 // every byte written; otherwise it too ends in that dialog. A finished export
 // says where its file went, in a notice that can show its folder (or says no
 // file manager could); a finished import or restore says what it added. Choosers
-// open in the owner's Documents folder (home without one), restore in the
+// open in the owner's Documents folder (home without one), a restore's in the
 // backups.
 //
 // The QML singleton `DataFiles` (one per engine, made by the shell) is what the
 // main menu, section menus, task rows and the sidebar call. Main thread only.
 
+#include "Qiro/DataFiles/BackupList.h"
 #include "QiroDesign/Controls/KivModal.h"
 
 #include <QObject>
@@ -46,6 +49,7 @@ class DataFiles : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(qiro::BackupList* backups READ backups CONSTANT)
 
 public:
     // Shows a modal dialog with `title`, `detail` and one button per title (the
@@ -80,7 +84,15 @@ public:
 
     Q_INVOKABLE void importData();
     Q_INVOKABLE void exportData();
+    // Shows the backups sheet (after making the backups folder when it is missing).
     Q_INVOKABLE void restoreBackup();
+    // Restores the sheet's row: its question, then the copies; the sheet
+    // closes once they are added. False for a row that can't be read, and
+    // when nothing was added.
+    Q_INVOKABLE bool restoreListed(int row);
+    // Closes the sheet and restores a file chosen in the chooser (opened in the backups folder).
+    Q_INVOKABLE void restoreOtherFile();
+    BackupList* backups() const { return m_backups; }
 
     // A missing record ends these quietly (ids as text for QML).
     Q_INVOKABLE void confirmArchiveSection(const QString& sectionID);
@@ -117,7 +129,8 @@ private:
     void showFileError(const QString& message);
     bool wait(const QString& title, const std::function<KivModal::Progress()>& poll);
     // Reads, checks and asks; then adds the copies. `csvAllowed` for import.
-    void importFrom(const QString& path, const QString& question, const QString& confirmLabel, bool csvAllowed,
+    // True when the copies were added.
+    bool importFrom(const QString& path, const QString& question, const QString& confirmLabel, bool csvAllowed,
                     bool restoring);
 
     QPointer<Store> m_store;
@@ -126,6 +139,7 @@ private:
     Ask m_ask;
     std::function<bool(const QString&)> m_openFolder;
     Wait m_wait;
+    BackupList* m_backups;
 };
 
 }  // namespace qiro

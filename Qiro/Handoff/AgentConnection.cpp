@@ -223,6 +223,20 @@ std::shared_ptr<AgentLink> AgentConnection::makeLiveAgentLink(const AgentEndpoin
     };
 
     AgentLink::Services services = m_services.link;
+    if (!services.heldHere)
+        services.heldHere = [handoffs, alive]() -> QCoro::Task<std::optional<QStringList>> {
+            using Answer = std::optional<QStringList>;
+            QFuture<Answer> asked = startOn<Answer>(QCoreApplication::instance(), [handoffs, alive]() -> QCoro::Task<Answer> {
+                const std::shared_ptr<ServerHandoffs> server = handoffs.lock();
+                if (!server || !alive)
+                    co_return std::nullopt;
+                co_return server->handoffsHeldHere();
+            });
+            co_await qCoro(asked).waitForFinished();
+            if (asked.isCanceled() || asked.resultCount() == 0)
+                co_return std::nullopt;
+            co_return asked.result();
+        };
     if (!services.pathMonitor && m_services.pathMonitor) {
         // The network information backend is loaded here, on the main thread,
         // before the link's thread asks for it.

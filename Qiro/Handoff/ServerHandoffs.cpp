@@ -84,6 +84,17 @@ bool ServerHandoffs::hasRouterKey() const {
 
 // MARK: Server runs
 
+QStringList ServerHandoffs::handoffsHeldHere() const {
+    QStringList ids;
+    for (const TaskItem& task : store().snapshot().tasks) {
+        const bool held = holdsInterruptedHandoff(task) || m_in.handoffs.handoffDraft(task.id()).has_value() ||
+                          m_in.completion.isPendingCompletion(task.id());
+        if (held)
+            ids.append(task.id().toString(QUuid::WithoutBraces).toUpper());
+    }
+    return ids;
+}
+
 void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
     if (hasRouterKey())
         return;

@@ -133,6 +133,9 @@ public:
     static inline const QString interruptedText = QStringLiteral("This hand-off was interrupted. It's back with you.");
     bool holdsInterruptedHandoff(const TaskItem& task) const;
     std::optional<QStringList> returnInterruptedHandoffs();
+    // The tasks whose hand-off this computer holds: a draft, a completion
+    // hold, a working state or a run it follows (ids in upper case).
+    QStringList handoffsHeldHere() const;
 
 private:
     Store& store() const;

@@ -194,6 +194,12 @@ ApplicationWindow {
         source: "account/KeyboardShortcutsSheet.qml"
     }
     Loader {
+        objectName: "backupsSheetSlot"
+        anchors.fill: parent
+        active: DataFiles.backups.presented
+        source: "account/BackupsSheet.qml"
+    }
+    Loader {
         objectName: "accountMenuSlot"
         anchors.fill: parent
         active: AppModel.accountMenu.accountMenuPresented

@@ -36,6 +36,45 @@ void AgentJournal::prune() {
     stopped.keepNewest(kStoppedKept);
 }
 
+RunIdSet AgentJournal::tasksQueuedHere() const {
+    RunIdSet tasks;
+    const auto taskOfRun = [this](const QString& runId) {
+        const auto run = runs.constFind(runId);
+        return run == runs.cend() ? QString() : run->taskId.toLower();
+    };
+    for (const AgentCommand& command : outbox) {
+        const QString task = command.taskId ? command.taskId->toLower() : taskOfRun(command.runId);
+        if (!task.isEmpty()) tasks.insert(task);
+    }
+    for (auto it = queuedAt.cbegin(); it != queuedAt.cend(); ++it)
+        if (const QString task = taskOfRun(it.key()); !task.isEmpty()) tasks.insert(task);
+    if (interruptedTasks)
+        for (const QString& task : interruptedTasks->values()) tasks.insert(task.toLower());
+    return tasks;
+}
+
+RunIdSet AgentJournal::tasksOfRuns() const {
+    RunIdSet tasks;
+    for (const AgentRun& run : runs) tasks.insert(run.taskId.toLower());
+    return tasks;
+}
+
+qsizetype AgentJournal::keepRunsOfTasks(const RunIdSet& keep) {
+    QSet<QString> sending;
+    for (const AgentCommand& command : outbox) sending.insert(command.runId);
+    qsizetype left = 0;
+    for (auto it = runs.begin(); it != runs.end();) {
+        if (keep.contains(it->taskId.toLower()) || sending.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        queuedAt.remove(it.key());
+        it = runs.erase(it);
+        ++left;
+    }
+    return left;
+}
+
 QByteArray AgentJournal::encoded() const {
     Json j = Json::object();
     j["cursor"] = cursor;

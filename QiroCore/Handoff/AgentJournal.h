@@ -48,6 +48,16 @@ struct AgentJournal {
     static constexpr qsizetype kStoppedKept = 1000;
     void prune();
 
+    // Lower-case ids of the tasks the journal itself shows were handed off
+    // here: a command still to send, a hand-off queued and not heard of yet,
+    // a hand-off interrupted here.
+    RunIdSet tasksQueuedHere() const;
+    // Lower-case ids of the tasks of every stored run.
+    RunIdSet tasksOfRuns() const;
+    // Leaves out the runs (and their queued times) of tasks `keep` does not
+    // name; a run with a command still to send stays. The number left out.
+    qsizetype keepRunsOfTasks(const RunIdSet& keep);
+
     QByteArray encoded() const;
     // Throws AgentError(dataCorrupted) naming the key that is wrong.
     static AgentJournal decode(const QByteArray& bytes);

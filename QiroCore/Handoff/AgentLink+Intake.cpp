@@ -184,6 +184,48 @@ QCoro::Task<void> AgentLink::pushed(std::int64_t generation) {
     }
 }
 
+QCoro::Task<void> AgentLink::leaveOutForeignRuns() {
+    auto self = shared_from_this();
+    const HandedOffTasks::State found = m_handedOff.load();
+    std::optional<QStringList> held;
+    if (m_heldHere)
+        held = co_await m_heldHere();
+    AgentJournal& j = state();
+    RunIdSet keep = j.tasksQueuedHere();
+    if (held)
+        for (const QString& task : *held) keep.insert(task.toLower());
+
+    if (found != HandedOffTasks::State::known) {
+        // Without a record (an earlier version kept none) it starts from what
+        // proves a hand-off from here. Without that proof (a record that can't
+        // be read, no word from the application) every stored run stays and
+        // counts as this device's from now on.
+        if (found == HandedOffTasks::State::unreadable)
+            qCWarning(lcHandoff) << "the record of handed-off tasks could not be read: no stored run is left out";
+        if (found == HandedOffTasks::State::unreadable || !held)
+            for (const QString& task : j.tasksOfRuns().values()) keep.insert(task);
+        try {
+            m_handedOff.replace(keep.values());
+        } catch (const AgentError& error) {
+            qCWarning(lcHandoff) << "the record of handed-off tasks could not be written:" << error.what();
+            co_return;  // nothing is left out that a later start could not judge again
+        }
+    } else {
+        for (const QString& task : m_handedOff.tasks().values()) keep.insert(task);
+    }
+
+    const qsizetype left = j.keepRunsOfTasks(keep);
+    if (left == 0)
+        co_return;
+    qCInfo(lcHandoff) << "left out" << left << "stored runs of tasks handed off elsewhere";
+    try {
+        save();
+    } catch (const AgentError& error) {
+        // The next write of the journal takes the change along.
+        qCWarning(lcHandoff) << "the journal could not be written:" << error.what();
+    }
+}
+
 QCoro::Task<void> AgentLink::replay() {
     QList<AgentRun> runs;
     const AgentJournal& j = state();

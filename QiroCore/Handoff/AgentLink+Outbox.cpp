@@ -42,6 +42,10 @@ void AgentLink::enqueue(const AgentCommand& command) {
         (command.text && command.text->size() > kTextUnits))
         throw tooLong();
 
+    // The record first: a run in the journal always has its task recorded.
+    if (command.path == AgentCommand::runsPath && command.taskId && m_handedOff.isKnown())
+        m_handedOff.add(*command.taskId);
+
     const AgentJournal before = state();
     AgentJournal& j = state();
     if (command.path == AgentCommand::stopPath) {

@@ -42,7 +42,9 @@ AgentLink::AgentLink(QString file, std::optional<QString> legacyFile, std::optio
       m_interrupted(interrupted ? std::move(interrupted) : Interrupted(noInterruptedTasks)),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : ThreadScheduler::system()),
       m_clock(services.clock ? std::move(services.clock) : SystemClock::shared()),
-      m_pathMonitorFactory(std::move(services.pathMonitor)) {
+      m_pathMonitorFactory(std::move(services.pathMonitor)),
+      m_heldHere(std::move(services.heldHere)),
+      m_handedOff(HandedOffTasks::besideJournal(m_file.file())) {
     if (m_keyFile)
         TestDataIsolation::require(*m_keyFile);
     // One gap before creation, so the first batch is never delayed.
@@ -65,8 +67,10 @@ QCoro::Task<void> AgentLink::restore() {
         const std::optional<QStringList> tasks = co_await m_interrupted();
         m_file.finishLegacyRecovery(tasks);
     }
-    if (!wasLoaded)
+    if (!wasLoaded) {
+        co_await leaveOutForeignRuns();
         co_await replay();
+    }
 
     if (state().enrolled || !m_keyFile || !QFileInfo::exists(*m_keyFile))
         co_return;

@@ -21,6 +21,7 @@
 #include "QiroCore/Foundation/ThreadScheduler.h"
 #include "QiroCore/Handoff/AgentJournalFile.h"
 #include "QiroCore/Handoff/AgentPathMonitor.h"
+#include "QiroCore/Handoff/HandedOffTasks.h"
 #include "QiroCore/Handoff/AgentTransport.h"
 
 #include <QObject>
@@ -40,12 +41,17 @@ public:
     // The ids of the tasks whose hand-offs were under way when the journal was
     // lost; none means the application could not give them (restore fails).
     using Interrupted = std::function<QCoro::Task<std::optional<QStringList>>()>;
+    // The ids of the tasks whose hand-offs this device still holds (a draft,
+    // a hold, a working state); none when the application could not say.
+    using HeldHere = std::function<QCoro::Task<std::optional<QStringList>>()>;
 
     struct Services {
         std::shared_ptr<ThreadScheduler> scheduler;  // none: the system one
         std::shared_ptr<const Clock> clock;          // wall time of queued hand-offs; none: the system clock
         // Makes the network monitor `resume` starts; none: no monitor.
         AgentPathMonitor::Factory pathMonitor;
+        // Without it no stored run counts as held here.
+        HeldHere heldHere;
     };
 
     static constexpr double kPageGap = 1.0;       // seconds between two applied batches
@@ -67,15 +73,17 @@ public:
                                              Apply apply, Interrupted interrupted = {}, Services services = {});
     ~AgentLink() override;
 
-    // Loads the journal once, finishes a pending legacy recovery, replays the
-    // stored runs on the first load, and asks the server whether it knows this
-    // device (a 401 means not yet). Throws AgentError; never starts the job.
+    // Loads the journal once, finishes a pending legacy recovery, leaves out
+    // the stored runs of tasks this device never handed off and replays the
+    // rest on the first load, and asks the server whether it knows this device
+    // (a 401 means not yet). Throws AgentError; never starts the job.
     QCoro::Task<void> restore();
     // Enrols with a one-time code, records it and starts the job. Throws AgentError.
     QCoro::Task<void> enroll(QString code);
-    // Validates, records and queues a command, then restarts the job. Throws
-    // AgentError(dataLengthExceedsMaximum) for a broken limit, or the write's error
-    // (the journal is then as it was).
+    // Validates, records and queues a command, then restarts the job; a new
+    // hand-off's task joins the record of handed-off tasks first. Throws
+    // AgentError(dataLengthExceedsMaximum) for a broken limit, or the write's
+    // error (the journal is then as it was).
     void enqueue(const AgentCommand& command);
     // Remembers that a finished run was shown, so it is not replayed. Throws the write's error.
     void markObserved(const QString& runId);
@@ -96,6 +104,7 @@ public:
 
     // State, for the owner and tests.
     const AgentJournal& journal() const { return m_file.journal(); }
+    const HandedOffTasks& handedOff() const { return m_handedOff; }
     bool isLoaded() const { return m_file.isLoaded(); }
     bool isSuspended() const { return m_suspended; }
     std::int64_t generation() const { return m_generation; }
@@ -124,6 +133,9 @@ private:
     QCoro::Task<void> catchUpPages(CancelToken cancel);
     QCoro::Task<void> pushed(std::int64_t generation);
     QCoro::Task<void> replay();
+    // At the first load, before the replay: reads (or first makes) the record
+    // of handed-off tasks and leaves out the runs of tasks not in it.
+    QCoro::Task<void> leaveOutForeignRuns();
     // An event that could not be read: the open runs it may have belonged to.
     void noteLostReport(std::int64_t sequence);
     void noteReport(const QString& runId);
@@ -139,6 +151,8 @@ private:
     std::shared_ptr<ThreadScheduler> m_scheduler;
     std::shared_ptr<const Clock> m_clock;
     AgentPathMonitor::Factory m_pathMonitorFactory;
+    HeldHere m_heldHere;
+    HandedOffTasks m_handedOff;
 
     std::optional<CancelToken> m_job;
     bool m_suspended = false;

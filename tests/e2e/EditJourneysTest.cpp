@@ -625,14 +625,20 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
     addTasks({QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters #Camping")});
     waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("two new tasks"));
 
-    // That backup, chosen in the folder the chooser opens on.
+    // That backup, chosen in the list of backups by its two tasks: the
+    // newest, above the first backup's one task.
     click(kButton, QStringLiteral("Main Menu"));
     click(kButton, QStringLiteral("Data"));
     click(kButton, QStringLiteral("Restore Local Backup\u2026"));
-    find(kButton, QStringLiteral("store.backups"));
-    shoot(QStringLiteral("chooser"));
-    click(find(QStringLiteral("label"), beforeDeleting));
-    click(kButton, QStringLiteral("Open"));
+    const auto backupRow = [](const QString& tasks) {
+        return [tasks](const Element& e) { return e.role == QLatin1String("list item") && e.name.endsWith(tasks); };
+    };
+    const Element older = find(backupRow(QStringLiteral(", 1 task")), QStringLiteral("the first backup's row"));
+    const Element chosen = find(backupRow(QStringLiteral(", 2 tasks")), QStringLiteral("the row of the backup to restore"));
+    EXPECT_LT(chosen.extents.top(), older.extents.top()) << "the newest backup comes first";
+    shoot(QStringLiteral("backups"));
+    click(chosen);
+    click(kButton, QStringLiteral("Restore\u2026"));
     const Element question = find(named(QStringLiteral("dialog"), QStringLiteral("Restore backup as copies?")),
                                   QStringLiteral("the restore's question"));
     EXPECT_TRUE(question.description.startsWith(QLatin1String("Add 2 tasks in 1 separate project. ")))

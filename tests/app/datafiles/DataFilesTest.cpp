@@ -145,6 +145,24 @@ TEST(DataFilesSummary, CountsEveryTaskAndProjectOfTheDocumentInTheirOwnNumber) {
         << withWarnings.toStdString();
 }
 
+TEST(BackupListText, ABackupsTimeIsShownToTheMinuteInTheLocalesForm) {
+    const QDateTime when(QDate(2026, 12, 17), QTime(10, 42, 7), Qt::UTC);
+    struct Case {
+        QLocale locale;
+        const char* expected;
+    };
+    const QList<Case> cases{
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "Thursday, 17 December 2026, 10:42"},
+        {QLocale::c(), "Thursday, 17 December 2026, 10:42"},  // its short time has seconds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(BackupList::madeText(when), QLatin1String(c.expected));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(DataFilesSummary, DeleteProjectSubjects) {
     EXPECT_EQ(DataFiles::deleteProjectSubject(0), QStringLiteral("the project"));
     EXPECT_EQ(DataFiles::deleteProjectSubject(1), QStringLiteral("the project and its 1 sub-project"));
@@ -192,7 +210,7 @@ TEST_F(DataFilesTest, ACancelledChooserShowsNothing) {
     chooser.answers = {QString(), QString(), QString()};
     files->importData();
     files->exportData();
-    files->restoreBackup();
+    files->restoreOtherFile();
     EXPECT_EQ(chooser.opened.size() + chooser.saved.size(), 3);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
@@ -312,7 +330,7 @@ TEST_F(DataFilesTest, ExportWritesAReadableDocumentAndRefusesTheStoreFile) {
     EXPECT_EQ(dialogs.shown[0].detail, PortabilityError::kSeparateExportFile);
 }
 
-TEST_F(DataFilesTest, RestoreStartsInTheBackupsFolderAndAddsTheBackupAsCopies) {
+TEST_F(DataFilesTest, RestoreListsTheBackupsAndAddsTheChosenOneAsCopies) {
     ASSERT_TRUE(store->quickAdd(QStringLiteral("Water the tomatoes")));
     store->backupNow();
     const std::optional<QString> backups = store->backupsFolder();
@@ -321,27 +339,54 @@ TEST_F(DataFilesTest, RestoreStartsInTheBackupsFolderAndAddsTheBackupAsCopies) {
     ASSERT_EQ(names.size(), 1);
     const qsizetype tasksBefore = store->snapshot().tasks.size();
 
-    chooser.answers = {QDir(*backups).filePath(names[0])};
-    dialogs.answers = {1};
+    BackupList& list = *files->backups();
     files->restoreBackup();
-    ASSERT_EQ(chooser.opened.size(), 1);
-    EXPECT_EQ(chooser.opened[0].folder, *backups);
-    EXPECT_EQ(chooser.opened[0].message, DataFiles::kRestoreMessage);
+    EXPECT_TRUE(chooser.opened.isEmpty()) << "the backups are listed, not chosen in the chooser";
+    ASSERT_TRUE(list.presented());
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.path(0), QDir(*backups).filePath(names[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.allRead(); }, DialogDriver::kPatience));
+    EXPECT_EQ(list.data(list.index(0), BackupList::tasksRole).toString(), QStringLiteral("1 task"));
+
+    dialogs.answers = {1};
+    EXPECT_TRUE(files->restoreListed(0));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Restore backup as copies?"));
     EXPECT_EQ(dialogs.shown[0].buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Restore Copies")}));
     EXPECT_THAT(dialogs.shown[0].detail.toStdString(), StartsWith("Add 1 task in 1 separate project."));
     EXPECT_THAT(dialogs.shown[0].detail.toStdString(), Not(HasSubstr("Todoist"))) << "a backup is no Todoist file";
     EXPECT_EQ(store->snapshot().tasks.size(), tasksBefore + 1);
+    EXPECT_FALSE(list.presented()) << "the list closes once the copies are in";
+
+    // Declined at the question: the list stays for another choice.
+    files->restoreBackup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == 2 && list.allRead(); }, DialogDriver::kPatience));
+    dialogs.answers = {0};
+    EXPECT_FALSE(files->restoreListed(1));
+    EXPECT_TRUE(list.presented());
+    EXPECT_EQ(store->snapshot().tasks.size(), tasksBefore + 1);
+
+    // A file from elsewhere: the chooser, in the backups folder.
+    chooser.answers = {QDir(*backups).filePath(names[0])};
+    dialogs.answers = {1};
+    files->restoreOtherFile();
+    EXPECT_FALSE(list.presented());
+    ASSERT_EQ(chooser.opened.size(), 1);
+    EXPECT_EQ(chooser.opened[0].folder, *backups);
+    EXPECT_EQ(chooser.opened[0].message, DataFiles::kRestoreMessage);
+    EXPECT_EQ(store->snapshot().tasks.size(), tasksBefore + 2);
+    EXPECT_EQ(dialogs.unexpected, 0);
 }
 
 TEST_F(DataFilesTest, RestoreMakesAMissingBackupsFolderAndSaysWhenItCannot) {
     const std::optional<QString> backups = store->backupsFolder();
     ASSERT_TRUE(backups);
     QDir(*backups).removeRecursively();
-    chooser.answers = {QString()};
     files->restoreBackup();
     EXPECT_TRUE(QFileInfo(*backups).isDir());
+    EXPECT_TRUE(files->backups()->presented());
+    EXPECT_EQ(files->backups()->count(), 0);
+    files->backups()->dismiss();
 
     // A file where the folder should be.
     QDir(*backups).removeRecursively();
@@ -350,7 +395,7 @@ TEST_F(DataFilesTest, RestoreMakesAMissingBackupsFolderAndSaysWhenItCannot) {
     files->restoreBackup();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].title, DataFiles::kErrorTitle);
-    EXPECT_EQ(chooser.opened.size(), 1) << "no chooser after the failure";
+    EXPECT_FALSE(files->backups()->presented()) << "no list after the failure";
 }
 
 // The confirmations, over the model rig.

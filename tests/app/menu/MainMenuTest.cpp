@@ -267,11 +267,12 @@ TEST_F(MainMenuTest, FileItemsStartTheFlowsAndCheckForUpdatesExplains) {
         const char* item;
         bool saves;
         QString message;
+        bool listsFirst;  // the backups sheet, whose "Choose Another File…" opens the chooser
     };
     const QList<Case> cases{
-        {"menu.export", true, DataFiles::kExportMessage},
-        {"menu.import", false, DataFiles::kImportMessage},
-        {"menu.restoreBackup", false, DataFiles::kRestoreMessage},
+        {"menu.export", true, DataFiles::kExportMessage, false},
+        {"menu.import", false, DataFiles::kImportMessage, false},
+        {"menu.restoreBackup", false, DataFiles::kRestoreMessage, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -279,6 +280,15 @@ TEST_F(MainMenuTest, FileItemsStartTheFlowsAndCheckForUpdatesExplains) {
         openMenu(*window);
         openGroup(*window, "menu.data");
         click(*window, menuItem(*window, c.item));
+        if (c.listsFirst) {
+            QQuickItem* other = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                other = findItem(*window, QStringLiteral("backupsChooseOther"));
+                return other && other->isVisible();
+            }, kPatience));
+            EXPECT_EQ(fakes.files->opened.size() + fakes.files->saved.size(), before) << "no chooser before the list";
+            click(*window, other);
+        }
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return fakes.files->opened.size() + fakes.files->saved.size() == before + 1; }, kPatience));
         const auto& asked = c.saves ? fakes.files->saved : fakes.files->opened;

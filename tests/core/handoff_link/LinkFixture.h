@@ -37,6 +37,8 @@ protected:
         AgentLink::Services services;
         services.scheduler = scheduler;
         services.clock = clock;
+        if (heldHere)
+            services.heldHere = [answer = *heldHere]() -> QCoro::Task<std::optional<QStringList>> { co_return answer; };
         services.pathMonitor = [this](std::function<void()> reachable) {
             reachableCalls.push_back(reachable);
             return std::make_unique<AgentPathMonitor>();
@@ -86,6 +88,8 @@ protected:
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(Instant{800000000});
     QList<QList<AgentRun>> applied;
     std::vector<std::function<void()>> reachableCalls;
+    // What the application says it holds here (unset: it is not asked).
+    std::optional<std::optional<QStringList>> heldHere;
     std::shared_ptr<AgentLink> link;
 };
 
