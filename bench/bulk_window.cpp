@@ -9,7 +9,10 @@
 //                      Ctrl+Z. Counters hold_<step>_ms: the longest the main
 //                      thread went without a turn of its event loop from the
 //                      step until the window settled (the commit of the held
-//                      completions included in hold_complete_ms).
+//                      completions included in hold_complete_ms);
+//                      cpu_<step>_ms: the most processor time the thread
+//                      spent in one hold (a busy machine stretches the
+//                      hold, not this).
 //
 // Target: every hold under 100 ms at 500 and at 5,000 selected tasks. The
 // label says whether the target is met, and what the toast said.
@@ -124,12 +127,15 @@ struct Window {
     }
 
     // The longest hold from `step` until `done` holds and the window settled; -1 when it never does.
-    qint64 hold(const std::function<void()>& step, const std::function<bool()>& done, qint64 settleMs = 700) {
+    // `cpuMs` gets the most processor time the thread spent in one of those holds.
+    qint64 hold(const std::function<void()>& step, const std::function<bool()>& done, double& cpuMs,
+                qint64 settleMs = 700) {
         bench::MainThreadHold watch;
         step();
         const bool ok = waitFor(done);
         settle(settleMs);
         const qint64 longest = watch.stop();
+        cpuMs = std::max(cpuMs, watch.longestCpu());
         return ok ? longest : -1;
     }
     void pressUndo() { QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier); }
@@ -156,6 +162,7 @@ void BM_BulkWindow(benchmark::State& state) {
     const auto completed = [&] { return all([](const TaskItem& t) { return t.isCompleted(); }); };
     const auto open = [&] { return all([](const TaskItem& t) { return !t.isCompleted(); }); };
     QMap<std::string, qint64> longest;
+    QMap<std::string, double> cpu;
     QString priorityToast;
     QString completeToast;
     const auto note = [&](const char* name, qint64 ms) {
@@ -163,9 +170,9 @@ void BM_BulkWindow(benchmark::State& state) {
     };
     for (auto _ : state) {
         w.selectAllOpen();
-        note("priority", w.hold([&] { w.model().bulkBar()->bulkSetPriority(1); }, priorityOne));
+        note("priority", w.hold([&] { w.model().bulkBar()->bulkSetPriority(1); }, priorityOne, cpu["priority"]));
         priorityToast = w.toast();
-        note("priority_undo", w.hold([&] { w.pressUndo(); }, [&] { return !priorityOne(); }));
+        note("priority_undo", w.hold([&] { w.pressUndo(); }, [&] { return !priorityOne(); }, cpu["priority_undo"]));
 
         w.selectAllOpen();
         note("complete", w.hold(
@@ -173,13 +180,13 @@ void BM_BulkWindow(benchmark::State& state) {
                                  w.model().bulkBar()->bulkComplete();
                                  completeToast = w.toast();
                              },
-                             completed, 1000));
+                             completed, cpu["complete"], 1000));
         if (!w.workTasks(true).isEmpty()) {
             state.SkipWithError("the bar did not complete every task");
             return;
         }
         note("complete_undo",
-             w.hold([&] { w.pressUndo(); }, open));
+             w.hold([&] { w.pressUndo(); }, open, cpu["complete_undo"]));
         if (w.workTasks(true).size() != tasks) {
             state.SkipWithError("the completion was not taken back");
             return;
@@ -190,6 +197,7 @@ void BM_BulkWindow(benchmark::State& state) {
     for (const char* name : {"priority", "priority_undo", "complete", "complete_undo"}) {
         const double ms = double(longest.value(name));
         state.counters[std::string("hold_") + name + "_ms"] = ms;
+        state.counters[std::string("cpu_") + name + "_ms"] = cpu.value(name);
         const bool ok = ms < kTargetMs;
         met = met && ok;
         label += std::string(label.empty() ? "" : ", ") + name + (ok ? " met (" : " MISSED (") +

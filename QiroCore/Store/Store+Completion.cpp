@@ -6,6 +6,10 @@
 #include "QiroCore/Parsing/DateParser.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QRandomGenerator>
+
+#include <cstring>
+
 namespace qiro {
 
 namespace {
@@ -16,6 +20,23 @@ bool completionDiffers(const TaskItem& a, const TaskItem& b) {
 }
 
 constexpr int kMostSubtasksReset = 30;
+
+// A random (version 4) id for a completion record. Records only need ids of
+// their own, not secret ones: the shared generator is seeded securely once,
+// where QUuid::createUuid asks the system's generator every time, which costs
+// a bulk completion of thousands of tasks a long hold.
+QUuid newRecordID() {
+    QUuid id;
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    id.data1 = words[0];
+    id.data2 = quint16(words[1] >> 16);
+    id.data3 = quint16((words[1] & 0x0fff) | 0x4000);
+    const quint32 low[2] = {words[2], words[3]};
+    std::memcpy(id.data4, low, sizeof id.data4);
+    id.data4[0] = uchar((id.data4[0] & 0x3f) | 0x80);
+    return id;
+}
 
 }  // namespace
 
@@ -46,7 +67,7 @@ void Store::complete(const QUuid& id, const std::optional<bool>& resetSubtasks, 
         before.append(m_snapshot.tasks.at(pos));
 
     const Instant when = at.value_or(now());
-    const CompletionRecord record{QUuid::createUuid(), id, task.content(), task.projectID(), when};
+    const CompletionRecord record{newRecordID(), id, task.content(), task.projectID(), when};
     change([&](Snapshot& s) { s.completions.append(record); });
 
     std::optional<ParsedDate> next;

@@ -17,9 +17,25 @@
 #include "QiroCore/Store/StoreWriterLink.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 namespace qiro {
+
+namespace {
+
+// Whether `a`'s text (uuidString: fixed-width hex) sorts before `b`'s: the
+// same order as the fields read as numbers, most significant first.
+bool uuidTextLess(const QUuid& a, const QUuid& b) {
+    if (a.data1 != b.data1)
+        return a.data1 < b.data1;
+    if (a.data2 != b.data2)
+        return a.data2 < b.data2;
+    if (a.data3 != b.data3)
+        return a.data3 < b.data3;
+    return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
+}
+
+}  // namespace
 
 PendingCompletionJournal& Store::completionJournal() {
     if (!m_completionJournal)
@@ -51,29 +67,22 @@ void Store::journalPendingCompletions(const QHash<QUuid, Instant>& pending) {
     if (!m_fileURL || !m_persistence || m_savingDisabled)
         return;
     flushScheduledSave();  // the data the ticks refer to goes first
-    // Each id's text is made once: a bulk completion journals thousands of
-    // ticks of the same moment, ordered by it.
-    struct Keyed {
-        JournaledCompletion entry;
-        QString idText;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(std::size_t(pending.size()));
+    // Ticks of the same moment go in the order of their ids' text, compared
+    // field by field: a bulk completion journals thousands of them, and
+    // making each id's text costs more than the rest of the write.
+    QList<JournaledCompletion> entries;
+    entries.reserve(pending.size());
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
         std::optional<Instant> due;
         if (const std::optional<qsizetype> pos = m_index.positionOf(it.key()); pos && m_snapshot.tasks.at(*pos).due())
             due = m_snapshot.tasks.at(*pos).due()->date;
-        keyed.push_back(Keyed{JournaledCompletion{it.key(), it.value(), due}, uuidString(it.key())});
+        entries.append(JournaledCompletion{it.key(), it.value(), due});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.entry.at != b.entry.at)
-            return a.entry.at < b.entry.at;
-        return a.idText < b.idText;  // one order for ticks of the same moment
+    std::sort(entries.begin(), entries.end(), [](const JournaledCompletion& a, const JournaledCompletion& b) {
+        if (a.at != b.at)
+            return a.at < b.at;
+        return uuidTextLess(a.id, b.id);
     });
-    QList<JournaledCompletion> entries;
-    entries.reserve(qsizetype(keyed.size()));
-    for (Keyed& k : keyed)
-        entries.append(std::move(k.entry));
     writeJournal(entries);
 }
 

@@ -31,6 +31,10 @@ FocusScope {
     onPlanShownChanged: if (planShown) planBuilt = true
     onWidthChanged: dayModel.noteWidth(width)
     Component.onCompleted: dayModel.noteWidth(width)
+    // The page's model goes first when the page goes: the To place list lets
+    // go of its rows before, or a row still being made below the fold could no
+    // longer be called off and would stay for the life of the window.
+    Component.onDestruction: if (planLoader.item) planLoader.item.rowList.model = null
 
     DayPageModel {
         id: dayModel

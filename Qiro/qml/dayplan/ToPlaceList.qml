@@ -14,6 +14,7 @@ Rectangle {
     // Drawn as a still image: the rows from the top, no scrolling, no drop target.
     property bool isSnapshot: false
     readonly property ToPlaceListModel rows: pageModel.toPlace
+    readonly property alias rowList: list
 
     objectName: "toPlaceList"
     color: Tokens.background

@@ -3,6 +3,7 @@
 
 #include "TaskOpsSupport.h"
 
+#include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Store/PendingCompletionJournal.h"
 #include "support/LogCapture.h"
 
@@ -39,6 +40,27 @@ TEST_F(PendingCompletionsTest, TicksAreJournaledEarliestFirstAndAnEmptySetRemove
     store->journalPendingCompletions({});
     settle();
     EXPECT_FALSE(journal->file());
+}
+
+// Many ticks of one moment (a bulk completion) go in the order of their ids'
+// text, so the file does not depend on the set's order.
+TEST_F(PendingCompletionsTest, TicksOfOneMomentAreJournaledInTheOrderOfTheirIdsText) {
+    QHash<QUuid, Instant> pending;
+    const Instant tick = at(2025, 3, 14, 9);
+    for (int n = 0; n < 64; ++n)
+        pending.insert(addTask(project, QStringLiteral("t%1").arg(n)), tick);
+    open();
+    store->journalPendingCompletions(pending);
+    settle();
+    const std::optional<QList<JournaledCompletion>> file = journal->file();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->size(), pending.size());
+    QStringList written;
+    for (const JournaledCompletion& entry : *file)
+        written.append(uuidString(entry.id));
+    QStringList sorted = written;
+    sorted.sort();
+    EXPECT_EQ(written, sorted);
 }
 
 TEST_F(PendingCompletionsTest, AFailedJournalWriteKeepsTheEarlierFile) {
