@@ -6,6 +6,7 @@
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkState.h"
