@@ -2,7 +2,7 @@
 
 #include "Qiro/Platform/PortalTheme.h"
 #include "Qiro/Shell/AppShell.h"
-#include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Platform/LaunchTimer.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 

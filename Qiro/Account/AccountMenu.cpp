@@ -5,8 +5,16 @@
 
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
+#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
 #include "Qiro/RouterSettings/RouterSettings.h"
+#include "Qiro/SidePane/SidePane.h"
+#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/Store/Store.h"
@@ -18,13 +26,13 @@
 namespace qiro {
 
 AccountMenu::AccountMenu(Store& store, RouterConnection& connection, RouterSettings& router, ActivityLog& activity,
-                         Hooks hooks, QObject* parent)
+                         Features features, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_connection(connection),
       m_router(router),
       m_activity(activity),
-      m_hooks(std::move(hooks)) {
+      m_features(features) {
     // What the panel shows.
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::openRouterConnectedChanged})
         connect(&m_connection, signal, this, &AccountMenu::accountPanelChanged);
@@ -77,7 +85,8 @@ void AccountMenu::toggleAccountMenu() {
         closeAccountMenu();
         return;
     }
-    m_hooks.closeFilters();
+    if (m_features.page.filtersPresented())
+        m_features.page.setFiltersPresented(false);
     setAccountMenuHighlight(std::nullopt);
     setAccountMenuPresented(true);
     // The panel's network watch lives exactly while it shows.
@@ -121,11 +130,11 @@ void AccountMenu::performAccountMenuItem(AccountMenuItem item) {
     case AccountMenuItem::restartToUpdate:
         // The package manager updates the program: nothing is downloaded or run here.
         return;
-    case AccountMenuItem::settings:
-    case AccountMenuItem::connection:
-    case AccountMenuItem::access:
-    case AccountMenuItem::aboutMe:
-    case AccountMenuItem::briefs:
+    case AccountMenuItem::settings: m_features.requests.openSettingsSection(std::nullopt); return;
+    case AccountMenuItem::connection: m_features.pane.showSettingsPane(); return;
+    case AccountMenuItem::access: m_features.requests.openSettingsSection(SettingsSection::access); return;
+    case AccountMenuItem::aboutMe: m_features.requests.openSettingsSection(SettingsSection::aboutMe); return;
+    case AccountMenuItem::briefs: m_features.pane.openBriefs(); return;
     case AccountMenuItem::importFile:
     case AccountMenuItem::exportData:
     case AccountMenuItem::backups:
@@ -150,7 +159,7 @@ void AccountMenu::moveAccountMenuHighlight(int step, const QList<AccountMenuItem
 bool AccountMenu::handleAccountMenuKey(int key, Qt::KeyboardModifiers modifiers, QWindow* window) {
     if (!m_accountMenuPresented || QGuiApplication::modalWindow())
         return false;
-    if (QWindow* main = m_hooks.mainWindow(); main && window != main)
+    if (QWindow* main = m_features.window.mainWindow(); main && window != main)
         return false;
     // Arrows carry the keypad flag; it does not count as a modifier here.
     const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
@@ -216,9 +225,9 @@ AccountConnection AccountMenu::accountConnection() const {
     if (m_connection.hasRouterKey())
         return {QStringLiteral("OpenRouter"), AccountTexts::shortModelName(OpenRouterClient::fastModelID()),
                 !m_router.routerOnline()};
-    if (const std::optional<QString> local = m_hooks.localModelName())
+    if (const std::optional<QString> local = m_features.preferences.localModelName())
         return {QStringLiteral("Ollama"), AccountTexts::shortModelName(*local), false};
-    if (m_hooks.serverRoute())
+    if (m_features.handoffs.sendsHandoffsToServer() && m_features.talkSession.openRouterConnected())
         return {QStringLiteral("Kiv server"), std::nullopt, !m_router.routerOnline()};
     return {};
 }
@@ -235,7 +244,7 @@ QVariantMap AccountMenu::accountPanel() const {
             {QStringLiteral("total"), static_cast<double>(progress.total)},
             {QStringLiteral("connectionLine"), connection.line()},
             {QStringLiteral("connectionState"), connection.stateName()},
-            {QStringLiteral("monthText"), AccountTexts::spentInMonthText(now, m_hooks.calendar())},
+            {QStringLiteral("monthText"), AccountTexts::spentInMonthText(now, m_features.projector.calendar())},
             {QStringLiteral("spendText"), AccountTexts::spendText(m_store.monthRunSpend(now))}};
 }
 

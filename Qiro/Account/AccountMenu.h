@@ -8,11 +8,11 @@
 // shell sets the actions of the entries it carries out, and the list keys
 // stay off the list while it shows.
 //
-// What the menu needs from the rest of the window (the
-// filters panel, the main window, the local model's name, the hand-off
-// server's state, the display calendar) comes through `Hooks`; the entries
-// other features carry out (settings, briefs, import, quit, ...) through
-// `setAccountMenuAction`.
+// It reads what it needs from the rest of the window (the filters panel, the
+// main window, the local model's name, the hand-off server's state, the
+// display calendar) from the features it is given, and opens settings and
+// briefs itself; the entries the shell carries out (import, quit, ...) come
+// through `setAccountMenuAction`.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store, the connection, the router settings and
@@ -38,9 +38,17 @@ class QWindow;
 namespace qiro {
 
 class ActivityLog;
+class Handoffs;
+class Page;
+class PageProjector;
+class Preferences;
 class RouterConnection;
 class RouterSettings;
+class SidePane;
 class Store;
+class TalkSession;
+class ViewRequests;
+class WindowState;
 
 class AccountMenu final : public QObject {
     Q_OBJECT
@@ -56,20 +64,26 @@ class AccountMenu final : public QObject {
                    shortcutsPresentedChanged)
 
 public:
-    struct Hooks {
-        std::function<void()> closeFilters;
-        // The main window, whose keys alone the menu takes; none takes any window's.
-        std::function<QWindow*()> mainWindow;
-        // The chosen local model, when there is one.
-        std::function<std::optional<QString>()> localModelName;
-        // Hand-offs go to the Kiv server, which is connected to OpenRouter.
-        std::function<bool()> serverRoute;
+    // What the menu reads and opens of the rest of the window.
+    struct Features {
+        // Its filters panel closes as the menu opens.
+        Page& page;
         // The calendar the month of the spend line is named in.
-        std::function<const CivilCalendar&()> calendar;
+        PageProjector& projector;
+        // The main window, whose keys alone the menu takes.
+        WindowState& window;
+        // The chosen local model.
+        Preferences& preferences;
+        // Whether hand-offs go to the Kiv server, and whether it is connected to OpenRouter.
+        Handoffs& handoffs;
+        TalkSession& talkSession;
+        // Settings, its sections and briefs.
+        ViewRequests& requests;
+        SidePane& pane;
     };
 
     AccountMenu(Store& store, RouterConnection& connection, RouterSettings& router, ActivityLog& activity,
-                Hooks hooks, QObject* parent);
+                Features features, QObject* parent);
 
     bool accountMenuPresented() const { return m_accountMenuPresented; }
     void setAccountMenuPresented(bool presented);
@@ -123,7 +137,7 @@ private:
     RouterConnection& m_connection;
     RouterSettings& m_router;
     ActivityLog& m_activity;
-    Hooks m_hooks;
+    Features m_features;
     bool m_accountMenuPresented = false;
     std::optional<AccountMenuItem> m_accountMenuHighlight;
     QRectF m_accountMenuAnchor;

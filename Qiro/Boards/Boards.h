@@ -17,6 +17,7 @@
 // of the process; the store, the undo object and the selection outlive it.
 
 #include "Qiro/Boards/BoardLanding.h"
+#include "Qiro/Roles/BoardDrag.h"
 #include "Qiro/Boards/BoardLandingMark.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ class Selection;
 class Store;
 class UndoToasts;
 
-class Boards final : public QObject {
+class Boards final : public QObject, public BoardDrag {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -60,9 +61,9 @@ public:
     // MARK: The card drag and its landing
 
     // The task being dragged onto a section or column; none when no drag runs.
-    const std::optional<QUuid>& draggedBoardTask() const { return m_draggedBoardTask; }
+    const std::optional<QUuid>& draggedBoardTask() const override { return m_draggedBoardTask; }
     // The end of a drag (none) also ends its landing.
-    void setDraggedBoardTask(const std::optional<QUuid>& taskID);
+    void setDraggedBoardTask(const std::optional<QUuid>& taskID) override;
     // Where a dragged card would land; none while nothing is proposed.
     const std::optional<BoardLanding>& boardLanding() const { return m_boardLanding; }
     // Notifies and flips the two marks concerned only when the landing changes.

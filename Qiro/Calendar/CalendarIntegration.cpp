@@ -1,6 +1,6 @@
 #include "Qiro/Calendar/CalendarIntegration.h"
 
-#include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "Qiro/Platform/FileBeside.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Store/StoreFileSystem.h"

@@ -4,6 +4,7 @@
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -18,8 +19,9 @@ const QString kEditFields = QStringLiteral("Edit Fields");
 
 }  // namespace
 
-FieldEdits::FieldEdits(Store& store, UndoToasts& undo, Selection& selection, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_undo(undo), m_selection(selection), m_hooks(std::move(hooks)) {}
+FieldEdits::FieldEdits(Store& store, UndoToasts& undo, Selection& selection, PageNavigator& navigator,
+                       QObject* parent)
+    : QObject(parent), m_store(store), m_undo(undo), m_selection(selection), m_navigator(navigator) {}
 
 // MARK: Requests
 
@@ -38,12 +40,12 @@ void FieldEdits::requestFieldEdit(const QUuid& taskID, const QString& kindName) 
 }
 
 void FieldEdits::editFieldsCommand(const QString& kindName) {
-    const std::optional<QUuid> open = m_hooks.openTask();
+    const std::optional<QUuid> open = m_navigator.openTask();
     const std::optional<QUuid> target = open ? open : m_selection.selectedTask();
     if (!target || !m_store.task(*target))
         return;
     if (open != target)
-        m_hooks.openInPane(*target);
+        m_navigator.openInPane(*target);
     requestFieldEdit(*target, kindName);
 }
 

@@ -6,8 +6,8 @@
 //
 // Used by the field line's view models (FieldLineModel, FieldRestModel, as
 // `AppModel.fieldEdits`), and in C++ by the list keys, the shell's "Edit
-// Fields" command, the task menu and the task detail (its drafts). What it
-// needs of the panes (the open task, opening one) comes through `Hooks`.
+// Fields" command, the task menu and the task detail (its drafts). It reads
+// and opens the pane's task through the page navigator.
 //
 // A saved line records the store's change as a delta between the snapshots
 // before and after it, registered without a toast; Undo writes the before
@@ -37,6 +37,7 @@ class FieldLineEditor;
 class Selection;
 class Store;
 class UndoToasts;
+class PageNavigator;
 struct Snapshot;
 
 class FieldEdits final : public QObject {
@@ -45,14 +46,8 @@ class FieldEdits final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What editing fields asks of the panes; each must be set.
-    struct Hooks {
-        std::function<std::optional<QUuid>()> openTask;
-        // Opens the task in the pane.
-        std::function<void(const QUuid& taskID)> openInPane;
-    };
-
-    FieldEdits(Store& store, UndoToasts& undo, Selection& selection, Hooks hooks, QObject* parent);
+    // `navigator` gives the task open in the pane and opens another there.
+    FieldEdits(Store& store, UndoToasts& undo, Selection& selection, PageNavigator& navigator, QObject* parent);
 
     // The field lines read and parse the task's words through the store.
     Store& store() const { return m_store; }
@@ -108,7 +103,7 @@ private:
     Store& m_store;
     UndoToasts& m_undo;
     Selection& m_selection;
-    Hooks m_hooks;
+    PageNavigator& m_navigator;
     std::optional<FieldEditRequest> m_request;
     QHash<QUuid, QString> m_notes;
     QHash<QUuid, TaskDetailDraft> m_drafts;

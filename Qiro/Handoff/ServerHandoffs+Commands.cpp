@@ -14,6 +14,7 @@
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Handoff/AgentLink.h"
+#include "QiroCore/Store/Store.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 
 #include <QCoroFuture>

@@ -8,7 +8,7 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Pages/PageProjection.h"
-#include "Qiro/Pages/ToPlaceListModel.h"
+#include "Qiro/DayPlanner/ToPlaceListModel.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

@@ -30,8 +30,8 @@ public:
     void setList(TaskListModel* list);
     TaskListModel* list() const;
     // The day page's To place list on screen; none clears it.
-    void setToPlace(ToPlaceListModel* toPlace);
-    ToPlaceListModel* toPlace() const;
+    void setToPlace(ToPlaceListModel* toPlace) override;
+    ToPlaceListModel* toPlace() const override;
 
 private:
     PageSources m_sources;

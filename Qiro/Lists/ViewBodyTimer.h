@@ -3,7 +3,7 @@
 // "view body" interval (recorded only in a launch measurement run until the
 // first frame); the result is never touched.
 
-#include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Platform/LaunchTimer.h"
 
 #include <utility>
 

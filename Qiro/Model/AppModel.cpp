@@ -1,6 +1,7 @@
-// The application model's frame: construction, the QML singleton, the plain
-// setters and the start-up after the first frame. The behaviour of the field
-// groups lives beside it, in the AppModel+ files (+PageRules, ...).
+// The application model's construction: each feature made from the store and
+// the objects it uses, the signals between them connected; the QML singleton
+// and the few reads the root keeps itself. What each feature does lives in its
+// own folder; the roads over the whole model beside this file (*Wiring).
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Navigation.h"
@@ -24,7 +25,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 
 #include "Qiro/PageEdits/PageEdits.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
@@ -141,35 +142,31 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_delays = new Delays(m_scheduler, this);
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
+    // Without hand-off services of their own, both seams read the model's hand-off state.
+    if (!m_handoffs)
+        m_handoffs = m_handoffState;
+    if (!m_handoffInputs)
+        m_handoffInputs = m_handoffState;
     // The page: which one is shown, its options and saved filters; what it
-    // reads of the projection, hand-offs and selection is made further down.
+    // reads of the projection and selection is made further down.
     Page::Hooks page;
     page.projection = [this] { return m_projector->currentProjection(); };
     page.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
-    page.needsYouTasks = [this] { return m_rows->needsYouTasks(); };
-    page.agentTaskIDs = [this] { return m_rows->agentTaskIDs(); };
-    page.ownerTaskIDs = [this] { return m_rows->ownerTaskIDs(); };
-    page.asleepTaskIDs = [this] { return m_rows->asleepTaskIDs(); };
     page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
     page.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     page.saveViewPreferences = savePreferences;
     page.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
-    page.leaveStartFlow = [this] { m_onboarding->leaveStartFlow(); };
-    page.openStartFlow = [this] { m_onboarding->openStartFlow(); };
     page.clearMultiSelection = [this] {
         m_selection->setSelectedTasks({});
         m_selection->setSelectionAnchor(std::nullopt);
     };
-    m_pageFeature = new Page(m_store, std::move(page), this);
+    m_pageFeature = new Page(m_store, *m_handoffInputs, std::move(page), this);
     // The page's projection over it, with the hand-off state and completions it reads.
     PageProjector::Hooks projector;
     projector.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
     projector.agentRevision = [this] { return m_rows->agentRevision(); };
-    projector.needsYouTasks = [this] { return m_rows->needsYouTasks(); };
-    projector.agentTaskIDs = [this] { return m_rows->agentTaskIDs(); };
-    projector.ownerTaskIDs = [this] { return m_rows->ownerTaskIDs(); };
-    projector.asleepTaskIDs = [this] { return m_rows->asleepTaskIDs(); };
-    m_projector = new PageProjector(m_store, *m_pageFeature, *m_display, std::move(projector), this);
+    m_projector =
+        new PageProjector(m_store, *m_pageFeature, *m_display, *m_handoffInputs, std::move(projector), this);
     // Saves that fail: retried on their own, "Save again", and said in the
     // toast of every change made meanwhile. Undo next: every feature below may
     // register a change or show a toast.
@@ -192,11 +189,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     boards.pageShows = [this] { return m_projector->currentProjection()->matches(); };
     boards.hasHandoffDraft = [this](const QUuid& taskID) { return m_rows->hasHandoffDraft(taskID); };
     m_boards = new Boards(m_store, *m_undoToasts, *m_selection, std::move(boards), this);
-    // Without hand-off services of their own, both seams read the model's hand-off state.
-    if (!m_handoffs)
-        m_handoffs = m_handoffState;
-    if (!m_handoffInputs)
-        m_handoffInputs = m_handoffState;
     // Completion, with the page, the selection and the hand-offs it reaches.
     // Keeps a task listed on the page whatever its filters say, or lets it go.
     const auto retainOnPage = [this](const QUuid& taskID, bool retain) {
@@ -235,10 +227,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, std::move(completion), this);
     // Editing fields in words opens the task in the pane when it is not open.
-    FieldEdits::Hooks fieldEdits;
-    fieldEdits.openTask = [this] { return m_sidePane->openTask(); };
-    fieldEdits.openInPane = [this](const QUuid& taskID) { m_sidePane->setOpenTask(taskID); };
-    m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, std::move(fieldEdits), this);
+    m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, *m_navigator, this);
     // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
     BulkBar::Hooks bulkBar;
@@ -300,12 +289,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_briefs, &Briefs::briefOpenSettled, m_sidePane, &SidePane::followBriefOpen);
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
-    pageEdits.page = [this] { return m_pageFeature->destination(); };
-    pageEdits.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     pageEdits.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
     pageEdits.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
     pageEdits.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
-    m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_sidePane, std::move(pageEdits),
+    m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_navigator, std::move(pageEdits),
                                 this);
     CapturePalette::Hooks capture;
     capture.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
@@ -387,13 +374,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.
     TaskActions::Hooks taskActions;
-    taskActions.page = [this] { return m_pageFeature->destination(); };
-    taskActions.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
-    taskActions.pageTaskOrder = [this] { return pageTaskOrder(); };
     taskActions.pageOptions = [this] { return m_pageFeature->effectiveViewOptions(); };
     taskActions.onSavedFilter = [this] { return m_pageFeature->savedFilterForDestination().has_value(); };
-    taskActions.openTask = [this] { return m_sidePane->openTask(); };
-    taskActions.setOpenTask = [this](const QUuid& taskID) { m_sidePane->setOpenTask(taskID); };
     taskActions.openInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     taskActions.scheduleTask = [this](const QUuid& taskID, const QString& words) {
         return m_pageEdits->scheduleTask(taskID, words);
@@ -407,9 +389,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_handoffsFeature->handOffTask(taskID, false, false, nullptr);
     };
     taskActions.takeBack = [this](const QUuid& taskID) { m_handoffsFeature->takeBackHandoff(taskID, false); };
-    m_taskActions = new TaskActions(
-        m_store, {*m_undoToasts, *m_selection, *m_completion, *m_deletion, *m_fieldEdits, *m_requests}, m_clipboard,
-        m_linkOpener, std::move(taskActions), this);
+    m_taskActions = new TaskActions(m_store,
+                                    {*m_undoToasts, *m_selection, *m_completion, *m_deletion, *m_fieldEdits,
+                                     *m_requests, *m_navigator},
+                                    m_clipboard, m_linkOpener, std::move(taskActions), this);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
     start.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
@@ -432,6 +415,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
                                   std::move(start), this);
     m_onboarding->setStartProgress(startProgress);
+    connect(m_pageFeature, &Page::startPageLeft, m_onboarding, &Onboarding::leaveStartFlow);
+    connect(m_pageFeature, &Page::startPageShown, m_onboarding, &Onboarding::openStartFlow);
     connect(m_routerConnection, &RouterConnection::keySaved, m_onboarding,
             &Onboarding::refreshStartFlowAfterConnection);
     connect(m_handoffsFeature, &Handoffs::handoffWaitsForConnection, m_onboarding,
@@ -511,12 +496,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
     route.hasLocalModel = [this] { return m_preferences->localModelName().has_value(); };
     m_settingsPage = new SettingsPage(m_store, *m_display, m_preferences->file(), std::move(route), this);
-    Search::Hooks searchHooks;
-    searchHooks.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
-    searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { m_sidePane->setOpenTask(taskID); };
-    searchHooks.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
-    m_search = new Search(m_store, *m_capture, *m_selection, std::move(services.searchExecutor), std::move(searchHooks),
-                          this);
+    m_search = new Search(m_store, {*m_capture, *m_selection, *m_navigator, *m_preferences},
+                          std::move(services.searchExecutor), this);
     RouterConnection::Handoffs handoffs;
     handoffs.continuePending = [this] { m_handoffsFeature->routerKeyChanged(); };
     handoffs.takeBackOpenDirect = [this] { m_handoffsFeature->takeBackOpenDirectHandoffs(); };
@@ -526,8 +507,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         connect(m_routerConnection, signal, m_handoffsFeature, &Handoffs::noteConnectionRouteChanged);
     // The sidebar's operations, with the page and the saved filters they reach; its edits are Undo steps.
     Sidebar::Hooks sidebar;
-    sidebar.page = [this] { return m_pageFeature->destination(); };
-    sidebar.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     sidebar.draggedTask = [this] { return m_boards->draggedBoardTask(); };
     sidebar.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
         m_taskActions->moveTaskToProject(taskID, projectID, std::nullopt);
@@ -553,34 +532,16 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_preferences->scheduleSave();
     };
     sidebar.presentFilters = [this] { m_pageFeature->setFiltersPresented(true); };
-    sidebar.needsYouTasks = [this] { return m_rows->needsYouTasks(); };
-    m_sidebar = new Sidebar(m_store, *m_undoToasts, std::move(sidebar), this);
+    m_sidebar = new Sidebar(m_store, *m_undoToasts, *m_navigator, *m_handoffInputs, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
     activity.openTask = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     activity.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_activity = new ActivityLog(m_store, std::move(activity), this);
-    AccountMenu::Hooks menu;
-    menu.closeFilters = [this] {
-        if (m_pageFeature->filtersPresented())
-            m_pageFeature->setFiltersPresented(false);
-    };
-    menu.mainWindow = [this] { return m_window->mainWindow(); };
-    menu.localModelName = [this] { return m_preferences->localModelName(); };
-    menu.serverRoute = [this] {
-        return m_handoffsFeature->sendsHandoffsToServer() && m_talkSession->openRouterConnected();
-    };
-    menu.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
-    m_accountMenu =
-        new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::settings,
-                                        [this] { m_requests->openSettingsSection(std::nullopt); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { m_sidePane->showSettingsPane(); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::access,
-                                        [this] { m_requests->openSettingsSection(SettingsSection::access); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::aboutMe,
-                                        [this] { m_requests->openSettingsSection(SettingsSection::aboutMe); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { m_sidePane->openBriefs(); });
+    m_accountMenu = new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity,
+                                    {*m_pageFeature, *m_projector, *m_window, *m_preferences, *m_handoffsFeature,
+                                     *m_talkSession, *m_requests, *m_sidePane},
+                                    this);
     connect(m_preferences, &Preferences::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
     m_notices = new WindowNotices(this);

@@ -99,7 +99,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
-    Q_MOC_INCLUDE("Qiro/Pages/DayPlanner.h")
+    Q_MOC_INCLUDE("Qiro/DayPlanner/DayPlanner.h")
     Q_MOC_INCLUDE("Qiro/Preferences/Preferences.h")
     Q_MOC_INCLUDE("Qiro/Rows/RowInputs.h")
     Q_MOC_INCLUDE("Qiro/Saving/SaveRetry.h")

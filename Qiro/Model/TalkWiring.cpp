@@ -1,6 +1,7 @@
 #include "Qiro/Model/TalkWiring.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkTools.h"
 
@@ -28,7 +29,7 @@ TalkReach makeTalkReach(AppModel& model) {
             *model.talk(),
             *model.talkSession(),
             model.talkServices(),
-            [&model]() -> DayPlanner& { return *model.dayPlanner(); }};
+            [&model]() -> CalendarIntegration& { return *model.dayPlanner()->calendar(); }};
 }
 
 const TalkReach& talkReach(const AppModel& model) {

@@ -27,19 +27,19 @@ constexpr NameTable<PageViewOptions::Mark, 3> kPageMarkNames{{
 
 }  // namespace
 
-Page::Page(Store& store, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_hooks(std::move(hooks)) {}
+Page::Page(Store& store, const HandoffInputs& handoffs, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_handoffInputs(handoffs), m_hooks(std::move(hooks)) {}
 
 // MARK: The page shown
 
 void Page::setDestination(const Destination& destination) {
     const bool leavesStart = m_destination.kind() == Destination::Kind::start;
     const bool changed = assign(m_destination, destination, &Page::destinationChanged);
-    // Every assignment, also one that keeps the page, runs the start page's hooks.
+    // Every assignment, also one that keeps the page, says so to the start flow.
     if (leavesStart)
-        m_hooks.leaveStartFlow();
+        Q_EMIT startPageLeft();
     if (destination.kind() == Destination::Kind::start)
-        m_hooks.openStartFlow();
+        Q_EMIT startPageShown();
     if (!changed)
         return;
     // A new page starts without a mark and keeps no rows of the last one.

@@ -10,11 +10,12 @@
 // the sidebar (QML as `AppModel.page`); in C++ by the list and board models,
 // the filters panel model, Talk's page tools, the sidebar, the page's
 // projection (PageProjector) and the model's view preferences, which read
-// and write the options, saved filters and plan visibility kept here. What it
-// reads of the rest (the current projection, the hand-off sets, pending
-// completions, the display calendar) and what a change sets off elsewhere
-// (saving the view preferences, the start flow, the multi-selection, the
-// window hold) comes through `Hooks`, set by the application model.
+// and write the options, saved filters and plan visibility kept here. It reads
+// the hand-off sets through HandoffInputs; what it reads of the rest (the
+// current projection, pending completions, the display calendar) and what a
+// change sets off elsewhere (saving the view preferences, the multi-selection,
+// the window hold) comes through `Hooks`, set by the application model. The
+// start flow follows its signals.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store outlives it.
@@ -41,6 +42,7 @@
 namespace qiro {
 
 class CivilCalendar;
+class HandoffInputs;
 class PageProjection;
 class Store;
 class TaskItem;
@@ -67,11 +69,6 @@ public:
         std::function<std::shared_ptr<PageProjection>()> projection;
         // Whether the page shown would list the task, its filters aside.
         std::function<bool(const TaskItem& task)> pageShows;
-        // The hand-off sets the marks and the saved filters' counts read.
-        std::function<QList<TaskItem>()> needsYouTasks;
-        std::function<QSet<QUuid>()> agentTaskIDs;
-        std::function<QSet<QUuid>()> ownerTaskIDs;
-        std::function<QSet<QUuid>()> asleepTaskIDs;
         std::function<QSet<QUuid>()> pendingCompletions;
         // The display calendar.
         std::function<const CivilCalendar&()> calendar;
@@ -79,14 +76,12 @@ public:
         std::function<void()> saveViewPreferences;
         // Holds the main window still for `seconds`.
         std::function<void(double seconds)> holdWindowStill;
-        // The start page's flow: left and opened on every assignment of the page.
-        std::function<void()> leaveStartFlow;
-        std::function<void()> openStartFlow;
         // Drops the multi-selection and its anchor (they belong to the page left).
         std::function<void()> clearMultiSelection;
     };
 
-    Page(Store& store, Hooks hooks, QObject* parent);
+    // `handoffs` gives the hand-off sets the marks and the saved filters' counts read.
+    Page(Store& store, const HandoffInputs& handoffs, Hooks hooks, QObject* parent);
 
     // MARK: Fields
 
@@ -234,6 +229,10 @@ Q_SIGNALS:
     void savedFiltersChanged();
     void viewOptionsChanged();
     void planHiddenChanged();
+    // Every assignment of the page, also one that keeps it: the start page
+    // was left, and the start page was shown (the start flow follows both).
+    void startPageLeft();
+    void startPageShown();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -243,6 +242,7 @@ private:
     void writePageOptions(PageViewOptions options);
 
     Store& m_store;
+    const HandoffInputs& m_handoffInputs;
     Hooks m_hooks;
     Destination m_destination;
     PageViewOptions::Who m_pageWho = PageViewOptions::Who::all;

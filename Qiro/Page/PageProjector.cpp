@@ -9,6 +9,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QThread>
@@ -62,8 +63,10 @@ QList<DayBlock> shownDayBlocks(const Store& store, Instant day,
 
 }  // namespace
 
-PageProjector::PageProjector(Store& store, Page& page, DisplaySettings& display, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_page(page), m_display(display), m_hooks(std::move(hooks)) {
+PageProjector::PageProjector(Store& store, Page& page, DisplaySettings& display, const HandoffInputs& handoffs,
+                             Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_page(page), m_display(display), m_handoffInputs(handoffs),
+      m_hooks(std::move(hooks)) {
     // Weeks start elsewhere: "this week" filters and week headings change.
     connect(&m_display, &DisplaySettings::firstDayOfWeekChanged, this, &PageProjector::dropProjections);
     // A change of the store's time zone moves the display calendar's days.
@@ -180,8 +183,8 @@ PageProjector::PageScope PageProjector::pageScopeOf(const Destination& page, boo
 }
 
 std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& key, Instant now) {
-    const QSet<QUuid> dots = projectedTaskIDs(m_hooks.needsYouTasks());
-    const QSet<QUuid> asleep = m_hooks.asleepTaskIDs();
+    const QSet<QUuid> dots = projectedTaskIDs(m_handoffInputs.needsYouTasks(m_store));
+    const QSet<QUuid> asleep = m_handoffInputs.asleepTaskIDs();
     const CivilCalendar& cal = calendar();
     const Destination& page = key.destination;
 
@@ -238,8 +241,8 @@ std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& ke
     build.pending = key.pending;
     build.retained = key.retained;
     build.options = key.options;
-    build.agentIDs = m_hooks.agentTaskIDs();
-    build.ownerIDs = m_hooks.ownerTaskIDs();
+    build.agentIDs = m_handoffInputs.agentTaskIDs();
+    build.ownerIDs = m_handoffInputs.ownerTaskIDs();
     build.dots = dots;
     build.asleep = asleep;
     build.store = &m_store;
@@ -266,10 +269,10 @@ QList<TaskItem> PageProjector::shownTasks(const QList<TaskItem>& tasks) {
     ids.markedIDs = m_page.markTaskIDs(options.mark);
     // Unlike the projection, the needs-you ids count only where the page shows Kiv's work.
     if (options.who == PageViewOptions::Who::work)
-        ids.needsYouIDs = projectedTaskIDs(m_hooks.needsYouTasks());
-    ids.agentIDs = m_hooks.agentTaskIDs();
+        ids.needsYouIDs = projectedTaskIDs(m_handoffInputs.needsYouTasks(m_store));
+    ids.agentIDs = m_handoffInputs.agentTaskIDs();
     ids.pending = m_hooks.pendingCompletions();
-    ids.ownerIDs = m_hooks.ownerTaskIDs();
+    ids.ownerIDs = m_handoffInputs.ownerTaskIDs();
     ids.retained = m_page.pageRetained();
     return PageViewRules::tasks(tasks, options, ids, m_store.now(), calendar(), rules.allowsSorting);
 }
@@ -287,7 +290,7 @@ TodayPlan PageProjector::todayPlan(Instant day) {
     QSet<QUuid> placed;
     plan.blocks = shownDayBlocks(
         m_store, day, [&](const QSet<QUuid>& few) { return projection->displayedAmong(few); }, placed);
-    const QList<TaskItem> needsYou = m_hooks.needsYouTasks();
+    const QList<TaskItem> needsYou = m_handoffInputs.needsYouTasks(m_store);
     const QSet<QUuid> needsYouIDs = projectedTaskIDs(needsYou);
     const auto elsewhere = [&](const TaskItem& task) {
         return placed.contains(task.id()) || needsYouIDs.contains(task.id());
@@ -325,7 +328,7 @@ TodayPlan PageProjector::dayPlan(Instant day) {
         },
         placed);
     QSet<QUuid> waitingIDs;
-    for (const TaskItem& task : m_hooks.needsYouTasks()) {
+    for (const TaskItem& task : m_handoffInputs.needsYouTasks(m_store)) {
         if (matches.contains(task.id()) && !placed.contains(task.id())) {
             plan.waiting.append(task);
             waitingIDs.insert(task.id());
@@ -377,7 +380,7 @@ bool PageProjector::currentPageShows(const TaskItem& task) {
     const Instant now = m_store.now();
     const PageKey key = currentPageKey(now);
     const PageScope scope =
-        pageScopeOf(m_page.destination(), key.roadmap, now, projectedTaskIDs(m_hooks.needsYouTasks()));
+        pageScopeOf(m_page.destination(), key.roadmap, now, projectedTaskIDs(m_handoffInputs.needsYouTasks(m_store)));
     if (scope.empty)
         return false;
     if (scope.project) {

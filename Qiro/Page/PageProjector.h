@@ -39,6 +39,7 @@
 namespace qiro {
 
 class DisplaySettings;
+class HandoffInputs;
 class Page;
 class Store;
 
@@ -54,14 +55,11 @@ public:
         std::function<QSet<QUuid>()> pendingCompletions;
         // Raised after each change of hand-off state; part of the key.
         std::function<quint64()> agentRevision;
-        // The hand-off sets the scope, the marks and the rows read.
-        std::function<QList<TaskItem>()> needsYouTasks;
-        std::function<QSet<QUuid>()> agentTaskIDs;
-        std::function<QSet<QUuid>()> ownerTaskIDs;
-        std::function<QSet<QUuid>()> asleepTaskIDs;
     };
 
-    PageProjector(Store& store, Page& page, DisplaySettings& display, Hooks hooks, QObject* parent);
+    // `handoffs` gives the hand-off sets the projection reads.
+    PageProjector(Store& store, Page& page, DisplaySettings& display, const HandoffInputs& handoffs, Hooks hooks,
+                  QObject* parent);
 
     // The projection of the current page: the one last returned while its key
     // is unchanged, else one of the six recent projections with an equal key,
@@ -108,6 +106,7 @@ private:
     Store& m_store;
     Page& m_page;
     DisplaySettings& m_display;
+    const HandoffInputs& m_handoffInputs;
     Hooks m_hooks;
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;

@@ -5,6 +5,7 @@
 #include "Qiro/Page/Page.h"
 
 #include "Qiro/Base/IdText.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "QiroCore/Store/Store.h"
@@ -216,12 +217,12 @@ QSet<QUuid> Page::markTaskIDs(PageViewOptions::Mark mark) const {
         return {};
     case PageViewOptions::Mark::needsYou: {
         QSet<QUuid> ids;
-        for (const TaskItem& task : m_hooks.needsYouTasks())
+        for (const TaskItem& task : m_handoffInputs.needsYouTasks(m_store))
             ids.insert(task.id());
         return ids;
     }
     case PageViewOptions::Mark::waiting:
-        return m_hooks.asleepTaskIDs();
+        return m_handoffInputs.asleepTaskIDs();
     }
     return {};
 }

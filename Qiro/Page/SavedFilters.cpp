@@ -6,6 +6,7 @@
 #include "Qiro/Page/Page.h"
 
 #include "Qiro/Base/IdText.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/Store.h"
@@ -67,17 +68,17 @@ void Page::deleteSavedFilter(const QUuid& filterID) {
 
 QHash<QUuid, int> Page::savedFilterAttentionCounts() const {
     QHash<QUuid, int> counts;
-    const QList<TaskItem> needsYou = m_hooks.needsYouTasks();
+    const QList<TaskItem> needsYou = m_handoffInputs.needsYouTasks(m_store);
     if (needsYou.isEmpty())
         return counts;
     PageViewRules::TaskIDs ids;
     for (const TaskItem& task : needsYou)
         ids.needsYouIDs.insert(task.id());
-    ids.agentIDs = m_hooks.agentTaskIDs();
-    ids.ownerIDs = m_hooks.ownerTaskIDs();
+    ids.agentIDs = m_handoffInputs.agentTaskIDs();
+    ids.ownerIDs = m_handoffInputs.ownerTaskIDs();
     ids.pending = m_hooks.pendingCompletions();
     const Instant now = m_store.now();
-    const QSet<QUuid> asleep = m_hooks.asleepTaskIDs();
+    const QSet<QUuid> asleep = m_handoffInputs.asleepTaskIDs();
     for (const SavedFilter& filter : allSavedFilters()) {
         PageViewRules::TaskIDs filterIDs = ids;
         switch (filter.options.mark) {

@@ -1,9 +1,9 @@
 #include "Qiro/PageEdits/PageEdits.h"
 
-#include "Qiro/Boards/Boards.h"
 #include "Qiro/Base/Hooks.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/SidePane/SidePane.h"
+#include "Qiro/Roles/BoardDrag.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/CompletionRecord.h"
@@ -14,14 +14,14 @@
 
 namespace qiro {
 
-PageEdits::PageEdits(Store& store, UndoToasts& undo, Selection& selection, Boards& boards, SidePane& pane,
+PageEdits::PageEdits(Store& store, UndoToasts& undo, Selection& selection, BoardDrag& drag, PageNavigator& navigator,
                      Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_undo(undo),
       m_selection(selection),
-      m_boards(boards),
-      m_pane(pane),
+      m_drag(drag),
+      m_navigator(navigator),
       m_hooks(std::move(hooks)) {}
 
 QString PageEdits::taskCountText(qsizetype count) {
@@ -90,9 +90,9 @@ void PageEdits::deleteLabel(const QString& name) {
     const Snapshot before = m_store.snapshot();
     m_store.deleteLabel(name);
     m_undo.registerUndo(QStringLiteral("Delete label"), before, QStringLiteral("Deleted @") + name);
-    const Destination shown = page();
+    const Destination shown = m_navigator.page();
     if (shown.kind() == Destination::Kind::label && shown.label().compare(name, Qt::CaseInsensitive) == 0)
-        callHook(m_hooks.showPage, Destination::fixed(Destination::Kind::labels));
+        m_navigator.showPage(Destination::fixed(Destination::Kind::labels));
 }
 
 void PageEdits::addLabel(const QString& name) {
@@ -105,14 +105,14 @@ bool PageEdits::renameLabel(const QString& oldName, const QString& newName) {
     const Snapshot before = m_store.snapshot();
     const bool changed = m_store.editLabel(oldName, newName);
     m_undo.registerUndo(QStringLiteral("Rename label"), before, std::nullopt);
-    const Destination shown = page();
+    const Destination shown = m_navigator.page();
     if (changed && shown.kind() == Destination::Kind::label &&
         shown.label().compare(oldName, Qt::CaseInsensitive) == 0) {
         const QStringList labels = m_store.labels();
         const auto stored = std::find_if(labels.cbegin(), labels.cend(), [&](const QString& label) {
             return label.compare(newName, Qt::CaseInsensitive) == 0;
         });
-        callHook(m_hooks.showPage, Destination::labelPage(stored != labels.cend() ? *stored : newName));
+        m_navigator.showPage(Destination::labelPage(stored != labels.cend() ? *stored : newName));
     }
     return changed;
 }
@@ -131,7 +131,7 @@ void PageEdits::openCompletedTask(const CompletionRecord& record) {
         return;
     callHook(m_hooks.noteRecentTask, record.taskID);
     m_selection.setSelectedTask(record.taskID);
-    m_pane.setOpenTask(record.taskID);
+    m_navigator.openInPane(record.taskID);
 }
 
 bool PageEdits::scheduleTask(const QUuid& taskID, const QString& dateWords) {
@@ -207,7 +207,7 @@ PageEdits::InlineAddResult PageEdits::addTaskInline(const QString& text, const s
 }
 
 bool PageEdits::acceptsSectionDrop(const ProjectSection& section) const {
-    const std::optional<QUuid>& dragged = m_boards.draggedBoardTask();
+    const std::optional<QUuid>& dragged = m_drag.draggedBoardTask();
     if (section.archived.value_or(false) || !dragged)
         return false;
     const std::optional<TaskItem> task = m_store.task(*dragged);
@@ -217,8 +217,8 @@ bool PageEdits::acceptsSectionDrop(const ProjectSection& section) const {
 bool PageEdits::dropOnSection(const ProjectSection& section) {
     if (!acceptsSectionDrop(section))
         return false;
-    const bool moved = moveTask(*m_boards.draggedBoardTask(), section.id, std::numeric_limits<qsizetype>::max());
-    m_boards.setDraggedBoardTask(std::nullopt);
+    const bool moved = moveTask(*m_drag.draggedBoardTask(), section.id, std::numeric_limits<qsizetype>::max());
+    m_drag.setDraggedBoardTask(std::nullopt);
     return moved;
 }
 

@@ -12,10 +12,10 @@
 // list and board models, the completed list, the list keys, the task detail's
 // title and subtasks, and, through the model's hooks, the bulk bar and the
 // task actions. Its steps are registered with `UndoToasts`; the drag it drops
-// comes from `Boards`, the task it opens goes to `SidePane`. What it reads of
-// the page (the page shown, showing another, the recent tasks, keeping an
-// added task on a filtered page) comes through `Hooks`, set by the application
-// model.
+// comes from the boards (BoardDrag); it moves the page and opens a task in
+// the pane through the page navigator. What else it does of the page (the
+// recent tasks, keeping an added task on a filtered page, revealing a project)
+// comes through `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and the objects it is given outlive it.
@@ -35,9 +35,9 @@
 
 namespace qiro {
 
-class Boards;
+class BoardDrag;
+class PageNavigator;
 class Selection;
-class SidePane;
 class UndoToasts;
 struct CompletionRecord;
 
@@ -49,9 +49,6 @@ class PageEdits final : public QObject {
 public:
     // What the edits read and do of the page; an unset hook answers none or does nothing.
     struct Hooks {
-        // The page shown, and showing another.
-        std::function<Destination()> page;
-        std::function<void(const Destination&)> showPage;
         // Moves the task to the front of the recent tasks.
         std::function<void(const QUuid& taskID)> noteRecentTask;
         // Keeps a just-added task on a filtered page it belongs on.
@@ -60,8 +57,8 @@ public:
         std::function<void(const QUuid& projectID)> revealProject;
     };
 
-    PageEdits(Store& store, UndoToasts& undo, Selection& selection, Boards& boards, SidePane& pane, Hooks hooks,
-              QObject* parent);
+    PageEdits(Store& store, UndoToasts& undo, Selection& selection, BoardDrag& drag, PageNavigator& navigator,
+              Hooks hooks, QObject* parent);
 
     // "1 task", else the count with its digits grouped and " tasks" ("1,443 tasks").
     static QString taskCountText(qsizetype count);
@@ -125,13 +122,11 @@ public:
     bool dropOnSection(const ProjectSection& section);
 
 private:
-    Destination page() const { return m_hooks.page ? m_hooks.page() : Destination(); }
-
     Store& m_store;
     UndoToasts& m_undo;
     Selection& m_selection;
-    Boards& m_boards;
-    SidePane& m_pane;
+    BoardDrag& m_drag;
+    PageNavigator& m_navigator;
     Hooks m_hooks;
 };
 

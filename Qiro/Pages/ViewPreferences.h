@@ -24,7 +24,7 @@
 // dropped alone (each logged), so one bad value never costs the owner the
 // rest. Pure; any thread.
 
-#include "Qiro/Preferences/LaunchPreferences.h"
+#include "Qiro/Base/AppAppearance.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"

@@ -12,6 +12,7 @@
 // Run off the main thread, one job at a time (ViewPreferenceJobs).
 
 #include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Platform/FileBeside.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,9 +25,6 @@ class StoreFileSystem;
 
 QString transcriptFileFor(const QString& mainFile);
 
-// A file of other settings kept beside the main file: "store.views.json"
-// and "window" give "store.views.window.json". None without a main file.
-std::optional<QString> fileBesideViewPreferences(const std::optional<QString>& mainFile, const QString& kind);
 
 // The full read after the first frame. A missing or unreadable main file
 // gives the empty record. A main file that is not a JSON object is first

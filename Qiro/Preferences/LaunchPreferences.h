@@ -10,6 +10,7 @@
 // missing, mistyped or unknown value takes its default (logged) and the others
 // still count, so one bad value never resets the owner's other settings.
 
+#include "Qiro/Base/AppAppearance.h"
 #include "QiroCore/Foundation/Json.h"
 
 #include <QString>
@@ -17,11 +18,6 @@
 #include <optional>
 
 namespace qiro {
-
-// The appearance preference; stored as "System", "Light", "Dark".
-enum class AppAppearance { system, light, dark };
-QString rawValue(AppAppearance appearance);
-std::optional<AppAppearance> appearanceFromRaw(const QString& raw);
 
 struct LaunchPreferences {
     bool planHidden = false;

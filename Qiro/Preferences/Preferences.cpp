@@ -5,11 +5,11 @@
 #include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/Preferences/LaunchPreferences.h"
+#include "Qiro/Roles/DisplayChoices.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewsLogging.h"
-#include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
@@ -27,7 +27,7 @@ constexpr qsizetype kRecentTasksKept = 8;
 
 }  // namespace
 
-Preferences::Preferences(Store& store, Page& page, DisplaySettings& display, TalkState& talk,
+Preferences::Preferences(Store& store, Page& page, const DisplayChoices& display, TalkState& talk,
                          std::optional<QString> file, std::shared_ptr<StoreFileSystem> files, Hooks hooks,
                          QObject* parent)
     : QObject(parent), m_store(store), m_page(page), m_display(display), m_talk(talk), m_hooks(std::move(hooks)) {

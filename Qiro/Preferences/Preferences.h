@@ -32,7 +32,7 @@
 
 namespace qiro {
 
-class DisplaySettings;
+class DisplayChoices;
 class Page;
 class Store;
 class StoreFileSystem;
@@ -59,7 +59,7 @@ public:
     // With a file (which must pass test-data isolation) saves and restores run
     // on it; none (a launch measurement run) reads and writes nothing. No
     // `files`: the real file system.
-    Preferences(Store& store, Page& page, DisplaySettings& display, TalkState& talk, std::optional<QString> file,
+    Preferences(Store& store, Page& page, const DisplayChoices& display, TalkState& talk, std::optional<QString> file,
                 std::shared_ptr<StoreFileSystem> files, Hooks hooks, QObject* parent);
     ~Preferences() override;
 
@@ -109,7 +109,7 @@ private:
 
     Store& m_store;
     Page& m_page;
-    DisplaySettings& m_display;
+    const DisplayChoices& m_display;
     TalkState& m_talk;
     Hooks m_hooks;
     std::optional<QString> m_file;

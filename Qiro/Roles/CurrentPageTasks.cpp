@@ -21,4 +21,10 @@ QList<QUuid> CurrentPageTasks::taskOrder() const {
 
 void CurrentPageTasks::updatePageMark(const QUuid&) {}
 
+void CurrentPageTasks::setToPlace(ToPlaceListModel*) {}
+
+ToPlaceListModel* CurrentPageTasks::toPlace() const {
+    return nullptr;
+}
+
 }  // namespace qiro

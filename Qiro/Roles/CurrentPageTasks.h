@@ -10,6 +10,8 @@
 
 namespace qiro {
 
+class ToPlaceListModel;
+
 class CurrentPageTasks {
 public:
     virtual ~CurrentPageTasks() = default;
@@ -22,6 +24,10 @@ public:
     virtual QList<QUuid> taskOrder() const;
     // Refreshes the page's mark state after the task was opened.
     virtual void updatePageMark(const QUuid& taskID);
+    // The day page's To place list on screen, whose order the day plan takes;
+    // none clears it. This base class keeps none.
+    virtual void setToPlace(ToPlaceListModel* toPlace);
+    virtual ToPlaceListModel* toPlace() const;
 };
 
 }  // namespace qiro

@@ -2,7 +2,7 @@
 
 #include "Qiro/Base/ModelLogging.h"
 #include "Qiro/Saving/WindowNotices.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/Roles/UndoableSteps.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Store/Store.h"
@@ -13,7 +13,7 @@ namespace qiro {
 
 const QString RecoveryOffer::kNoticeKey = QStringLiteral("recoveredChanges");
 
-RecoveryOffer::RecoveryOffer(Store& store, UndoToasts& undo, WindowNotices& notices, QObject* parent)
+RecoveryOffer::RecoveryOffer(Store& store, UndoableSteps& undo, WindowNotices& notices, QObject* parent)
     : QObject(parent), m_store(store), m_undo(undo), m_notices(notices) {}
 
 void RecoveryOffer::look() {
@@ -46,14 +46,14 @@ void RecoveryOffer::bringBack() {
     const QString file = m_files.first();
     Store::SaveOutcome outcome = Store::SaveOutcome::notWritten;
     try {
-        outcome = m_undo.undoableEdit(QStringLiteral("Bring Back Changes"),
-                                      QStringLiteral("Brought back the changes Qiro kept"),
-                                      [&] { return m_store.bringBack(file); });
+        m_undo.runUndoableStep(QStringLiteral("Bring Back Changes"),
+                               QStringLiteral("Brought back the changes Qiro kept"),
+                               [&] { outcome = m_store.bringBack(file); });
     } catch (const Error& e) {
         // Said once; the file stays where it is (offered again at the next
         // start), and the next file, if any, is offered now.
         qCWarning(lcModel) << "Couldn't bring back" << file << ":" << e.detail();
-        m_undo.showUndoToast(e.userMessage(), false);
+        m_undo.showNotice(e.userMessage());
         m_files.removeFirst();
         offerFirst();
         return;

@@ -19,7 +19,7 @@
 namespace qiro {
 
 class Store;
-class UndoToasts;
+class UndoableSteps;
 class WindowNotices;
 
 class RecoveryOffer final : public QObject {
@@ -29,7 +29,7 @@ public:
     // The key of the notice it posts.
     static const QString kNoticeKey;
 
-    RecoveryOffer(Store& store, UndoToasts& undo, WindowNotices& notices, QObject* parent);
+    RecoveryOffer(Store& store, UndoableSteps& undo, WindowNotices& notices, QObject* parent);
 
     // Looks for recovery files and offers the oldest.
     void look();
@@ -45,7 +45,7 @@ private:
     void offerFirst();
 
     Store& m_store;
-    UndoToasts& m_undo;
+    UndoableSteps& m_undo;
     WindowNotices& m_notices;
     QStringList m_files;
 };

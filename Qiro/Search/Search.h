@@ -5,12 +5,12 @@
 // search command and opening a result.
 //
 // Used by the Search page (qml/search as `AppModel.search`, and SearchPage),
-// the shell's search command and Talk's page tools. What it needs of the rest
-// (showing a page, the open task, the recent tasks) comes through `Hooks`,
-// set by the application model.
+// the shell's search command and Talk's page tools. It shows pages and opens
+// tasks through the page navigator, and notes an opened task as a recent one
+// in the preferences.
 //
 // Main thread only. The application model makes one and keeps it for the life
-// of the process; the store, the capture palette and the selection outlive it.
+// of the process; the store and the features it reaches outlive it.
 
 #include "Qiro/Base/Destination.h"
 
@@ -28,6 +28,8 @@ namespace qiro {
 class BackgroundExecutor;
 class CapturePalette;
 class SearchLibrary;
+class PageNavigator;
+class Preferences;
 class Selection;
 class Store;
 
@@ -39,17 +41,16 @@ class Search final : public QObject {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
 
 public:
-    // What the search asks of the rest; an unset hook does nothing.
-    struct Hooks {
-        std::function<void(const Destination&)> showPage;
-        // Opens the task in the side pane; none closes it.
-        std::function<void(const std::optional<QUuid>&)> openTask;
-        std::function<void(const QUuid&)> noteRecentTask;
+    // What the search reaches of the rest.
+    struct Features {
+        CapturePalette& capture;
+        Selection& selection;
+        PageNavigator& navigator;
+        Preferences& preferences;
     };
 
     // No executor: Qt's global thread pool builds the index.
-    Search(Store& store, CapturePalette& capture, Selection& selection, std::shared_ptr<BackgroundExecutor> executor,
-           Hooks hooks, QObject* parent);
+    Search(Store& store, Features features, std::shared_ptr<BackgroundExecutor> executor, QObject* parent);
     ~Search() override;
 
     Store& store() const { return m_store; }
@@ -75,9 +76,7 @@ Q_SIGNALS:
 
 private:
     Store& m_store;
-    CapturePalette& m_capture;
-    Selection& m_selection;
-    Hooks m_hooks;
+    Features m_features;
     SearchLibrary* m_library = nullptr;  // a child
     QString m_query;
     qint64 m_focusRequest = 0;

@@ -16,7 +16,7 @@
 //
 // Main thread only. Made by the application model and kept as long as it.
 
-#include "Qiro/Preferences/LaunchPreferences.h"
+#include "Qiro/Roles/DisplayChoices.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +28,7 @@
 
 namespace qiro {
 
-class DisplaySettings final : public QObject {
+class DisplaySettings final : public QObject, public DisplayChoices {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -45,11 +45,11 @@ public:
     // "false" QSettings' native format reads back) says otherwise.
     static bool openAtLoginFromStored(const QVariant& stored);
 
-    AppAppearance appearance() const { return m_appearance; }
+    AppAppearance appearance() const override { return m_appearance; }
     void setAppearance(AppAppearance appearance);
-    int textSizeStep() const { return m_textSizeStep; }
+    int textSizeStep() const override { return m_textSizeStep; }
     void setTextSizeStep(int step);
-    int firstDayOfWeek() const { return m_firstDayOfWeek; }
+    int firstDayOfWeek() const override { return m_firstDayOfWeek; }
     void setFirstDayOfWeek(int day);
     bool openAtLogin() const { return m_openAtLogin; }
     void setOpenAtLogin(bool open);

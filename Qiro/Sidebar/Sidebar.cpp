@@ -6,6 +6,8 @@
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Quoted.h"
@@ -37,8 +39,14 @@ std::optional<ProjectColor> projectColorNamed(const QString& name) {
 
 }  // namespace
 
-Sidebar::Sidebar(Store& store, UndoToasts& undo, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_undo(undo), m_hooks(std::move(hooks)) {}
+Sidebar::Sidebar(Store& store, UndoToasts& undo, PageNavigator& navigator, const HandoffInputs& handoffs, Hooks hooks,
+                 QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_undo(undo),
+      m_navigator(navigator),
+      m_handoffInputs(handoffs),
+      m_hooks(std::move(hooks)) {}
 
 Sidebar::~Sidebar() = default;
 
@@ -154,7 +162,7 @@ QString Sidebar::addProjectFromSidebar(const QString& name, const QString& paren
     // Outside the Undo step: the parent stays open after an Undo too.
     if (parent)
         m_store.updateProject(*parent, [](Project& p) { p.collapsed = false; });
-    m_hooks.showPage(Destination::project(project.id));
+    m_navigator.showPage(Destination::project(project.id));
     return idText(project.id);
 }
 
@@ -184,12 +192,12 @@ void Sidebar::toggleProjectArchived(const QString& projectID) {
     if (!id)
         return;
     toggleProjectArchived(*id);
-    const Destination page = m_hooks.page();
+    const Destination page = m_navigator.page();
     if (page.kind() != Destination::Kind::project)
         return;
     const std::optional<Project> shown = m_store.project(page.id());
     if (shown && shown->isArchived())
-        m_hooks.showPage(Destination::fixed(Destination::Kind::inbox));
+        m_navigator.showPage(Destination::fixed(Destination::Kind::inbox));
 }
 
 void Sidebar::duplicateProject(const QString& projectID) {
@@ -197,7 +205,7 @@ void Sidebar::duplicateProject(const QString& projectID) {
     if (!id)
         return;
     if (const std::optional<Project> copy = duplicateProject(*id))
-        m_hooks.showPage(Destination::project(copy->id));
+        m_navigator.showPage(Destination::project(copy->id));
 }
 
 void Sidebar::toggleProjectFavorite(const QString& projectID) {
@@ -315,7 +323,7 @@ void Sidebar::editSavedFilter(const QString& filterID) {
     const std::optional<QUuid> id = idFromText(filterID);
     if (!id)
         return;
-    m_hooks.showPage(Destination::savedFilter(*id));
+    m_navigator.showPage(Destination::savedFilter(*id));
     m_hooks.presentFilters();
 }
 
@@ -356,7 +364,7 @@ void Sidebar::deleteSavedFilterUndoably(const QString& filterID) {
 // MARK: Counts
 
 int Sidebar::todaySidebarCount() const {
-    QList<TaskItem> extra = m_hooks.needsYouTasks();
+    QList<TaskItem> extra = m_handoffInputs.needsYouTasks(m_store);
     QList<QUuid> planned;
     for (const DayBlock& block : m_store.dayBlocks(m_store.now()))
         if (const std::optional<QUuid> taskID = block.kind.taskID())

@@ -5,9 +5,10 @@
 //
 // Used by the sidebar views (qml/sidebar/*) as `AppModel.sidebar`, and in C++
 // by the sidebar's row model (the Today count). Its edits are Undo steps of
-// `UndoToasts`; what else it needs of the rest (the page shown, the task row
-// dragged now, the saved filters, the filters panel, the tasks that need the
-// owner) comes through `Hooks`, set by the application model.
+// `UndoToasts`; it moves between pages through the page navigator and reads the
+// tasks that need the owner through HandoffInputs; what else it needs of the
+// rest (the task row dragged now, the saved filters, the filters panel) comes
+// through `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and the undo object outlive it.
@@ -31,6 +32,8 @@
 
 namespace qiro {
 
+class HandoffInputs;
+class PageNavigator;
 class Store;
 class UndoToasts;
 
@@ -45,9 +48,6 @@ class Sidebar final : public QObject {
 public:
     // What the sidebar asks of the rest; each must be set.
     struct Hooks {
-        // The page shown, and showing another.
-        std::function<Destination()> page;
-        std::function<void(const Destination& page)> showPage;
         // The task row dragged now; none when no drag runs.
         std::function<std::optional<QUuid>()> draggedTask;
         // "Move task" into the project, out of its section, with the toast
@@ -66,11 +66,12 @@ public:
             restoreSavedFilter;
         // Opens the filters panel over the page shown.
         std::function<void()> presentFilters;
-        // The tasks that need the owner.
-        std::function<QList<TaskItem>()> needsYouTasks;
     };
 
-    Sidebar(Store& store, UndoToasts& undo, Hooks hooks, QObject* parent);
+    // `navigator` gives the page shown and shows another; `handoffs` the tasks
+    // that need the owner.
+    Sidebar(Store& store, UndoToasts& undo, PageNavigator& navigator, const HandoffInputs& handoffs, Hooks hooks,
+            QObject* parent);
     ~Sidebar() override;
 
     // MARK: Project drag and drop
@@ -167,6 +168,8 @@ private:
     QString draggedProjectText() const;
     Store& m_store;
     UndoToasts& m_undo;
+    PageNavigator& m_navigator;
+    const HandoffInputs& m_handoffInputs;
     Hooks m_hooks;
     std::optional<QUuid> m_draggedProject;
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed

@@ -20,7 +20,7 @@ namespace qiro {
 class Briefs;
 class CapturePalette;
 class Completion;
-class DayPlanner;
+class CalendarIntegration;
 class DisplaySettings;
 class HandoffRuns;
 class Handoffs;
@@ -63,8 +63,9 @@ struct TalkReach {
     TalkSession& talkSession;
     // The tools, the model clients and the test seams of the conversation.
     const TalkServices& services;
-    // Made on first use: it reads the calendar folder then.
-    std::function<DayPlanner&()> dayPlanner;
+    // The day plan's calendar folder; the day plan is made on first use (it
+    // reads the folder then).
+    std::function<CalendarIntegration&()> dayCalendar;
 };
 
 }  // namespace qiro

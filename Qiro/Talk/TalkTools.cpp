@@ -4,7 +4,6 @@
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
-#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "Qiro/Talk/TalkEntityTools.h"
@@ -91,7 +90,7 @@ QString failureText(const std::exception_ptr& error, const QString& otherwise) {
 }  // namespace TalkToolsDetail
 
 CalendarIntegration& TalkTools::calendar() {
-    return *m_reach.dayPlanner().calendar();
+    return m_reach.dayCalendar();
 }
 
 TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs)

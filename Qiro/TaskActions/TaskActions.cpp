@@ -9,8 +9,9 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Shell/TaskLink.h"
+#include "Qiro/Base/TaskLink.h"
 #include "Qiro/TaskActions/TaskMenuModel.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -48,6 +49,10 @@ TaskActions::TaskActions(Store& store, Features features, std::shared_ptr<TaskCl
 
 TaskActions::~TaskActions() = default;
 
+std::optional<QUuid> TaskActions::openTask() const {
+    return m_features.navigator.openTask();
+}
+
 // MARK: Task links
 
 QUrl TaskActions::taskLink(const QUuid& taskID) {
@@ -66,7 +71,7 @@ bool TaskActions::openTaskLink(const QString& url) {
     if (!id) return false;
     const std::optional<TaskItem> task = m_store.task(*id);
     if (!task) return false;
-    m_hooks.showPage(Destination::project(task->projectID()));
+    m_features.navigator.showPage(Destination::project(task->projectID()));
     m_features.requests.revealTask(*id);
     m_hooks.openInPane(*id);
     return true;
@@ -96,7 +101,7 @@ void TaskActions::moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectio
 }
 
 std::optional<QUuid> TaskActions::extendSelection(int offset) {
-    return m_features.selection.extendSelection(m_hooks.pageTaskOrder(), offset);
+    return m_features.selection.extendSelection(m_features.navigator.pageTaskOrder(), offset);
 }
 
 bool TaskActions::isReorderSibling(const TaskItem& a, const TaskItem& b) {
@@ -107,7 +112,7 @@ bool TaskActions::isReorderSibling(const TaskItem& a, const TaskItem& b) {
 bool TaskActions::rowsReorderable() const {
     if (m_hooks.onSavedFilter()) return false;
     if (m_hooks.pageOptions().hasActiveFilters()) return false;
-    return m_hooks.page().kind() != Destination::Kind::start;
+    return m_features.navigator.page().kind() != Destination::Kind::start;
 }
 
 bool TaskActions::reorderTask(const QUuid& taskID, int offset) {
@@ -115,13 +120,13 @@ bool TaskActions::reorderTask(const QUuid& taskID, int offset) {
     if (options.hasActiveFilters() || options.sort != PageViewOptions::Sort::manual ||
         options.grouping != PageViewOptions::Grouping::none)
         return false;
-    const Destination page = m_hooks.page();
+    const Destination page = m_features.navigator.page();
     if (m_hooks.onSavedFilter() || page.kind() == Destination::Kind::start) return false;
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task) return false;
     double TaskFields::*key = page.kind() == Destination::Kind::today ? &TaskFields::dayOrder : &TaskFields::childOrder;
     QList<TaskItem> siblings;
-    for (const QUuid& id : m_hooks.pageTaskOrder())
+    for (const QUuid& id : m_features.navigator.pageTaskOrder())
         if (const std::optional<TaskItem> candidate = m_store.task(id);
             candidate && isReorderSibling(*candidate, *task))
             siblings.append(*candidate);
@@ -144,8 +149,8 @@ void TaskActions::rowClicked(const QString& taskID, int modifiers, bool calendar
     if (!id || !m_store.task(*id)) return;
     Selection& selection = m_features.selection;
     // In the calendar rail a plain click makes the task current only while none is open.
-    if (selection.click(selection.pageTaskOrder(), *id, Qt::KeyboardModifiers(modifiers),
-                        !calendarRail || !m_hooks.openTask()))
+    if (selection.click(m_features.navigator.pageTaskOrder(), *id, Qt::KeyboardModifiers(modifiers),
+                        !calendarRail || !m_features.navigator.openTask()))
         m_hooks.openInPane(*id);
 }
 
@@ -221,7 +226,7 @@ bool TaskActions::dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped,
     const std::optional<TaskItem> row = m_store.task(rowTaskID);
     if (!row) return false;
     const QString name = QStringLiteral("Move ") + plural::form(dropped.size(), u"task", u"tasks");
-    const Destination page = m_hooks.page();
+    const Destination page = m_features.navigator.page();
     const bool ownPage = page.kind() == Destination::Kind::inbox ||
                          (page.kind() == Destination::Kind::project && page.id() == row->projectID());
     const quint64 before = m_store.revision();
@@ -337,7 +342,7 @@ void TaskActions::runTaskMenuAction(const QString& taskID, const QString& action
     const QString verb = action.section(QLatin1Char(':'), 0, 0);
     const QString rest = action.section(QLatin1Char(':'), 1);
     if (verb == QLatin1String("open"))
-        m_hooks.setOpenTask(*id);
+        m_features.navigator.openInPane(*id);
     else if (verb == QLatin1String("complete"))
         m_features.completion.completeIfOpen(*id);
     else if (verb == QLatin1String("completeRepeating"))

@@ -10,8 +10,8 @@
 // TaskDeleteSheet, the detail's top line and links in task text) as
 // `AppModel.taskActions`; in C++ by the list keys, the rows' input, the bulk
 // bar's section move, the sidebar's drop and the assistant's copy-link tool.
-// What it needs of the page, the side pane, the page edits and hand-offs,
-// which the application model still owns, comes through `Hooks`.
+// It moves between pages and the pane through the page navigator; what it
+// needs of the page edits and hand-offs comes through `Hooks`.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store and the feature objects it is given
@@ -42,6 +42,7 @@ namespace qiro {
 class Completion;
 class FieldEdits;
 class LinkOpener;
+class PageNavigator;
 class Selection;
 class Store;
 class TaskClipboard;
@@ -57,17 +58,10 @@ class TaskActions final : public QObject {
 public:
     // What the actions ask of the rest; each must be set.
     struct Hooks {
-        // The page shown, and showing another.
-        std::function<Destination()> page;
-        std::function<void(const Destination& page)> showPage;
-        // The page's tasks in display order.
-        std::function<QList<QUuid>()> pageTaskOrder;
         // The options in effect on the page, and whether it is a saved filter.
         std::function<PageViewOptions()> pageOptions;
         std::function<bool()> onSavedFilter;
-        // The task open in the side pane; setting it; opening a task there as a recent one.
-        std::function<std::optional<QUuid>()> openTask;
-        std::function<void(const QUuid& taskID)> setOpenTask;
+        // Opening a task in the side pane as a recent one.
         std::function<void(const QUuid& taskID)> openInPane;
         // The page's edits of one task, each one named Undo step.
         std::function<bool(const QUuid& taskID, const QString& dateWords)> scheduleTask;
@@ -86,6 +80,8 @@ public:
         TaskDeletion& deletion;
         FieldEdits& fieldEdits;
         ViewRequests& requests;
+        // The page shown, its order and the task open in the pane.
+        PageNavigator& navigator;
     };
 
     TaskActions(Store& store, Features features, std::shared_ptr<TaskClipboard> clipboard,
@@ -93,7 +89,7 @@ public:
     ~TaskActions() override;
 
     const Store& store() const { return m_store; }
-    std::optional<QUuid> openTask() const { return m_hooks.openTask(); }
+    std::optional<QUuid> openTask() const;
 
     // MARK: Links
 

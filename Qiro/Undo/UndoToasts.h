@@ -16,6 +16,7 @@
 // life of the process; the store, the scheduler and the saving object outlive
 // it. Its jobs and undo steps hold it weakly and do nothing once it is gone.
 
+#include "Qiro/Roles/UndoableSteps.h"
 #include "Qiro/Undo/UndoToast.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/Snapshot.h"
@@ -38,7 +39,7 @@ class Store;
 class TalkStoreDelta;
 class UndoManager;
 
-class UndoToasts final : public QObject {
+class UndoToasts final : public QObject, public UndoableSteps {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -86,7 +87,10 @@ public:
     // The toast's Undo button.
     Q_INVOKABLE void undoFromToast();
     // A notice in the toast's place, without Undo (a view's one sentence).
-    Q_INVOKABLE void showNotice(const QString& text) { showUndoToast(text, false); }
+    Q_INVOKABLE void showNotice(const QString& text) override { showUndoToast(text, false); }
+    void runUndoableStep(const QString& name, const QString& toast, const std::function<void()>& change) override {
+        undoableEdit(name, toast, change);
+    }
     // A notice with one action of its own instead of Undo ("Show Folder"),
     // shown and hidden as any toast; `action` runs at most once, on the button.
     void showActionToast(const QString& text, const QString& actionTitle, std::function<void()> action);

@@ -10,7 +10,7 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Base/IdText.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Settings/SettingsPage.h"

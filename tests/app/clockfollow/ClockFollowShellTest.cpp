@@ -13,7 +13,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Roadmap/TimelinePicture.h"
 #include "QiroCore/Store/Store.h"

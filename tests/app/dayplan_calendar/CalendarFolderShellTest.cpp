@@ -15,7 +15,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 

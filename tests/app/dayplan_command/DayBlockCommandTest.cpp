@@ -4,8 +4,8 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/Pages/DayBlockReply.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayBlockReply.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"

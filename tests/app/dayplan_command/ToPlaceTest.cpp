@@ -5,9 +5,9 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Pages/DayBlockDragText.h"
-#include "Qiro/Pages/DayPageModel.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayBlockDragText.h"
+#include "Qiro/DayPlanner/DayPageModel.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Undo/UndoToast.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"

@@ -4,8 +4,8 @@
 
 #include "GridRig.h"
 
-#include "Qiro/Pages/DayBlockDragText.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayBlockDragText.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"

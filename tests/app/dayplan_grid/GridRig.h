@@ -5,8 +5,8 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/Pages/DayGridCanvas.h"
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridCanvas.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "Qiro/PageViews/PageViews.h"

@@ -12,8 +12,8 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/DayGridGeometry.h"
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridGeometry.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Instant.h"
 

@@ -6,9 +6,9 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
-#include "Qiro/Pages/DayGridView.h"
-#include "Qiro/Pages/DayPageModel.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayGridView.h"
+#include "Qiro/DayPlanner/DayPageModel.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToast.h"
 #include "Qiro/Shell/UndoKeyRouter.h"

@@ -12,9 +12,9 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/DayGridGeometry.h"
-#include "Qiro/Pages/DayGridView.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayGridGeometry.h"
+#include "Qiro/DayPlanner/DayGridView.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"

@@ -1,6 +1,7 @@
 // The field edits object on its own: a store in memory, the real selection
 // and undo, and a pane that is only the open task's id.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/FieldLine/FieldEdits.h"
@@ -40,16 +41,11 @@ public:
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
     // The pane: the open task, and every task it was asked to open.
+    Destination page = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> order;
     std::optional<QUuid> openTask;
-    QList<QUuid> opened;
-    std::unique_ptr<FieldEdits> edits = std::make_unique<FieldEdits>(
-        *store, *undo, *selection,
-        FieldEdits::Hooks{[this] { return openTask; },
-                          [this](const QUuid& id) {
-                              openTask = id;
-                              opened << id;
-                          }},
-        nullptr);
+    test::FieldsNavigator navigator{page, order, openTask};
+    std::unique_ptr<FieldEdits> edits = std::make_unique<FieldEdits>(*store, *undo, *selection, navigator, nullptr);
     QUuid task;
     QUuid other;
 };
@@ -115,7 +111,7 @@ TEST(FieldEdits, TheCommandAsksForTheOpenTaskElseOpensTheSelectedOne) {
             EXPECT_EQ(request->taskID, *c.target == 0 ? f.task : f.other) << c.what;
             EXPECT_EQ(request->kind, Kind::priority) << c.what;
         }
-        EXPECT_EQ(f.opened, c.opensPane ? QList<QUuid>{f.other} : QList<QUuid>{}) << c.what;
+        EXPECT_EQ(f.navigator.opened, c.opensPane ? QList<QUuid>{f.other} : QList<QUuid>{}) << c.what;
     }
 }
 

@@ -6,7 +6,7 @@
 // them; it goes first.
 
 #include "app/handoffmodel/FakeRuns.h"
-#include "app/support/FakeNavigator.h"
+#include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/RowFakes.h"
 #include "app/support/StoreAlone.h"
@@ -61,7 +61,7 @@ struct HandoffsAlone {
     // The page on screen and the open task, as the test sets them.
     Destination page = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> order;
-    FakeNavigator navigator{page, order};
+    FieldsNavigator navigator{page, order};
     std::unique_ptr<Selection> selection;
     std::unique_ptr<Handoffs> handoffs;
 };

@@ -3,7 +3,7 @@
 
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Platform/LaunchTimer.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/Shell/TaskLink.h"
+#include "Qiro/Base/TaskLink.h"
 
 #include <QTest>
 #include <QTimer>

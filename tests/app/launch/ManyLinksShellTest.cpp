@@ -11,7 +11,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/SingleInstance.h"
-#include "Qiro/Shell/TaskLink.h"
+#include "Qiro/Base/TaskLink.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Store/Store.h"
 

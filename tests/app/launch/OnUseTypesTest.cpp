@@ -10,7 +10,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTest>

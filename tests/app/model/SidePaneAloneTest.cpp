@@ -3,7 +3,7 @@
 // the page stood in for by a navigator over the test's fields, without the
 // application model.
 
-#include "app/support/FakeNavigator.h"
+#include "app/support/FieldsNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Briefs/Briefs.h"
@@ -62,7 +62,7 @@ public:
     // What the hooks stand for.
     QList<QUuid> order;
     Destination page = Destination::fixed(Destination::Kind::inbox);
-    test::FakeNavigator navigator{page, order};
+    test::FieldsNavigator navigator{page, order};
     QList<QUuid> recent;
     QList<double> holds;
     // Off: a brief opens beside the open task, as no setter of the pane allows.

@@ -1,22 +1,16 @@
-// The page edits on their own: a store in memory, the real undo, selection,
-// boards and side pane, and the page stood in for by hooks, without the
-// application model.
+// The page edits on their own: a store in memory, the real undo, selection
+// and boards, the page and the pane stood in for by a navigator over the
+// fixture's fields and the rest by hooks, without the application model.
 
-#include "app/support/FakeNavigator.h"
+#include "app/support/FieldsNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Boards/Boards.h"
-#include "Qiro/Briefs/Briefs.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Talk/TalkState.h"
-#include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/Undo/UndoToasts.h"
-#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/CompletionRecord.h"
 #include "QiroCore/Store/Store.h"
 
@@ -40,12 +34,6 @@ public:
     }
     ~PageEditsAlone() {
         edits.reset();
-        pane.reset();
-        capture.reset();
-        taskChat.reset();
-        talk.reset();
-        requests.reset();
-        briefs.reset();
         boards.reset();
         undo.reset();
         selection.reset();
@@ -53,19 +41,15 @@ public:
     }
 
     UndoManager& steps() const { return *undo->undoManager(); }
-    SidePane::Hooks paneHooks() {
-        SidePane::Hooks hooks;
-        hooks.capture = [this]() -> CapturePalette& { return *capture; };
-        return hooks;
-    }
     QString toast() const { return undo->undoToast() ? undo->undoToast()->text : QString(); }
 
     // What the hooks stand for.
     Destination page = Destination::fixed(Destination::Kind::inbox);
-    QList<QUuid> order;
-    test::FakeNavigator navigator{page, order};
     QList<QUuid> recent;
     QList<QUuid> retained;
+    QList<QUuid> order;
+    std::optional<QUuid> open;
+    test::FieldsNavigator navigator{page, order, open};
 
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection =
@@ -75,20 +59,9 @@ public:
     std::unique_ptr<Boards> boards = std::make_unique<Boards>(
         *store, *undo, *selection, Boards::Hooks{[] { return QSet<QUuid>(); }, [](const QUuid&) { return false; }},
         nullptr);
-    std::unique_ptr<Briefs> briefs =
-        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, Briefs::Hooks{}, nullptr);
-    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
-    std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
-    std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
-    std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
-    std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(
-        *store, scheduler, *selection, *briefs, *requests, *talk, *taskChat, navigator,
-        paneHooks(), nullptr);
     std::unique_ptr<PageEdits> edits = std::make_unique<PageEdits>(
-        *store, *undo, *selection, *boards, *pane,
-        PageEdits::Hooks{[this] { return page; }, [this](const Destination& shown) { page = shown; },
-                         [this](const QUuid& taskID) { recent << taskID; },
+        *store, *undo, *selection, *boards, navigator,
+        PageEdits::Hooks{[this](const QUuid& taskID) { recent << taskID; },
                          [this](const TaskItem& task) { retained << task.id(); }},
         nullptr);
 
@@ -261,9 +234,9 @@ TEST_F(PageEditsAlone, OpeningACompletedTaskShowsItInThePaneWithoutAStep) {
     store->complete(a);
     steps().removeAllActions();
     edits->openCompletedTask(CompletionRecord{QUuid::createUuid(), QUuid::createUuid(), {}, {}, {}});
-    EXPECT_FALSE(pane->openTask()) << "a task the store lost opens nothing";
+    EXPECT_FALSE(open) << "a task the store lost opens nothing";
     edits->openCompletedTask(CompletionRecord{QUuid::createUuid(), a, QStringLiteral("a"), {}, {}});
-    EXPECT_EQ(pane->openTask(), a);
+    EXPECT_EQ(open, a);
     EXPECT_EQ(selection->selectedTask(), a);
     EXPECT_EQ(recent, QList<QUuid>{a});
     EXPECT_FALSE(steps().canUndo());

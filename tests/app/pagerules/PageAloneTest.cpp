@@ -2,6 +2,7 @@
 // (projection, hand-off sets, start flow, selection, saving) stood in for by
 // hooks that count their calls.
 
+#include "app/support/PageFakes.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Page/Page.h"
@@ -38,11 +39,8 @@ public:
     Page::Hooks hooks() {
         // No path these tests take reads the projection.
         Page::Hooks h = test::quietPageHooks(*store);
-        h.asleepTaskIDs = [this] { return asleep; };
         h.saveViewPreferences = [this] { ++saves; };
         h.holdWindowStill = [this](double) { ++holds; };
-        h.leaveStartFlow = [this] { ++leaves; };
-        h.openStartFlow = [this] { ++opens; };
         h.clearMultiSelection = [this] { ++selectionClears; };
         return h;
     }
@@ -55,14 +53,22 @@ public:
         return added ? added->id : QUuid();
     }
 
-    QSet<QUuid> asleep;
+    test::FakeHandoffInputs handoffs;
     int saves = 0;
     int holds = 0;
     int leaves = 0;
     int opens = 0;
     int selectionClears = 0;
     QUuid garden;
-    std::unique_ptr<Page> page = std::make_unique<Page>(*store, hooks(), nullptr);
+    std::unique_ptr<Page> page = makePage();
+
+private:
+    std::unique_ptr<Page> makePage() {
+        auto made = std::make_unique<Page>(*store, handoffs, hooks(), nullptr);
+        QObject::connect(made.get(), &Page::startPageLeft, [this] { ++leaves; });
+        QObject::connect(made.get(), &Page::startPageShown, [this] { ++opens; });
+        return made;
+    }
 };
 
 // MARK: Changing the page
@@ -170,8 +176,8 @@ TEST_F(PageAlone, MarkNamesRoundTripAndUnknownNamesChangeNothing) {
 }
 
 TEST_F(PageAlone, TheWaitingMarkSelectsTheAsleepTasks) {
-    asleep = {QUuid::createUuid()};
-    EXPECT_EQ(page->markTaskIDs(Mark::waiting), asleep);
+    handoffs.asleep = {QUuid::createUuid()};
+    EXPECT_EQ(page->markTaskIDs(Mark::waiting), handoffs.asleep);
     EXPECT_TRUE(page->markTaskIDs(Mark::any).isEmpty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
@@ -27,8 +28,8 @@ class PageProjectorAlone : public test::StoreAlone, public ::testing::Test {
 public:
     PageProjectorAlone() : StoreAlone(QStringLiteral("/projector/store.json")) {
         garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage, std::nullopt).id;
-        page = std::make_unique<Page>(*store, pageHooks(), nullptr);
-        projector = std::make_unique<PageProjector>(*store, *page, *display, projectorHooks(), nullptr);
+        page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
+        projector = std::make_unique<PageProjector>(*store, *page, *display, noHandoffs, projectorHooks(), nullptr);
     }
     ~PageProjectorAlone() {
         projector.reset();
@@ -48,10 +49,6 @@ public:
         PageProjector::Hooks h;
         h.pendingCompletions = [this] { return pending; };
         h.agentRevision = [this] { return agentRevision; };
-        h.needsYouTasks = [] { return QList<TaskItem>(); };
-        h.agentTaskIDs = [] { return QSet<QUuid>(); };
-        h.ownerTaskIDs = [] { return QSet<QUuid>(); };
-        h.asleepTaskIDs = [] { return QSet<QUuid>(); };
         return h;
     }
 
@@ -77,6 +74,7 @@ public:
     quint64 agentRevision = 0;
     QUuid garden;
     std::unique_ptr<DisplaySettings> display = std::make_unique<DisplaySettings>(nullptr);
+    HandoffInputs noHandoffs;
     std::unique_ptr<Page> page;
     std::unique_ptr<PageProjector> projector;
 };

@@ -4,7 +4,7 @@
 // aside and gives back, what an add asks of the rest and in which order, and
 // the settings word, which the bar hands to the model's settings pane.
 
-#include "app/support/FakeNavigator.h"
+#include "app/support/FieldsNavigator.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -37,7 +37,7 @@ protected:
     TalkState talk{kNow};
     Destination page = Destination::fixed(Kind::inbox);
     QList<QUuid> order;
-    test::FakeNavigator navigator{page, order};
+    test::FieldsNavigator navigator{page, order};
     bool pageShows = true;
     QStringList calls;  // the hooks in the order they ran
     QList<std::optional<SlashPane>> slashPanes;

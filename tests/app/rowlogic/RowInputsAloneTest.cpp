@@ -8,6 +8,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -87,7 +88,8 @@ public:
     std::unique_ptr<Completion> completion = std::make_unique<Completion>(
         *store, scheduler, *undo, completionHandoffs,
         test::completionHooksOverSelection(*selection, [](const QUuid&) { return true; }), nullptr);
-    std::unique_ptr<Page> page = std::make_unique<Page>(*store, pageHooks(), nullptr);
+    HandoffInputs noHandoffs;
+    std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests =
         std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<HandoffState> handoffState = std::make_unique<HandoffState>(

@@ -5,6 +5,7 @@
 
 #include "app/support/ModelRig.h"
 #include "app/support/RowFakes.h"
+#include "app/support/FieldsNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -76,6 +77,7 @@ public:
     QList<QUuid> handedOff;
     QList<QUuid> takenBack;
 
+    test::FieldsNavigator navigator{page, order, open};
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection =
         std::make_unique<Selection>(*store, Selection::Hooks{[this] { return order; }, [] {}}, nullptr);
@@ -86,8 +88,7 @@ public:
     std::unique_ptr<TaskDeletion> deletion = std::make_unique<TaskDeletion>(
         *store, *selection, *undo, [] {}, nullptr);
     std::unique_ptr<FieldEdits> fieldEdits = std::make_unique<FieldEdits>(
-        *store, *undo, *selection, FieldEdits::Hooks{[this] { return open; }, [this](const QUuid& id) { open = id; }},
-        nullptr);
+        *store, *undo, *selection, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::shared_ptr<test::FakeClipboard> clipboard = std::make_shared<test::FakeClipboard>();
     std::shared_ptr<test::FakeLinkOpener> links = std::make_shared<test::FakeLinkOpener>();
@@ -103,13 +104,8 @@ private:
     }
     std::unique_ptr<TaskActions> makeActions() {
         TaskActions::Hooks hooks;
-        hooks.page = [this] { return page; };
-        hooks.showPage = [this](const Destination& shown) { page = shown; };
-        hooks.pageTaskOrder = [this] { return order; };
         hooks.pageOptions = [this] { return options; };
         hooks.onSavedFilter = [this] { return savedFilter; };
-        hooks.openTask = [this] { return open; };
-        hooks.setOpenTask = [this](const QUuid& id) { open = id; };
         hooks.openInPane = [this](const QUuid& id) {
             open = id;
             shownInPane << id;
@@ -131,7 +127,7 @@ private:
         hooks.handOff = [this](const QUuid& id) { handedOff << id; };
         hooks.takeBack = [this](const QUuid& id) { takenBack << id; };
         return std::make_unique<TaskActions>(
-            *store, TaskActions::Features{*undo, *selection, *completion, *deletion, *fieldEdits, *requests}, clipboard,
+            *store, TaskActions::Features{*undo, *selection, *completion, *deletion, *fieldEdits, *requests, navigator}, clipboard,
             links, std::move(hooks), nullptr);
     }
 };

@@ -2,9 +2,9 @@
 
 #include "app/support/AppTestSupport.h"
 
-#include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Platform/LaunchTimer.h"
 #include "Qiro/Shell/ShellEnvironment.h"
-#include "Qiro/Shell/TaskLink.h"
+#include "Qiro/Base/TaskLink.h"
 
 #include <gmock/gmock.h>
 

@@ -10,7 +10,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Platform/LoginItem.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Store/Store.h"

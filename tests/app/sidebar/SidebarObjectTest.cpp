@@ -2,10 +2,12 @@
 // hooks that record what it asks of the rest (the page, the saved filters),
 // without the model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Undo/UndoManager.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -37,13 +39,17 @@ protected:
     std::optional<QUuid> draggedTask;
     QList<SavedFilter> filters;
     std::optional<PageViewOptions> pageOptions;
-    QList<Destination> shown;
     QList<std::pair<QUuid, QUuid>> taskMoves;
     QList<QUuid> deletedFilters;
     QList<std::pair<SavedFilter, qsizetype>> restoredFilters;
     QList<std::optional<PageViewOptions>> restoredOptions;
     int filtersPresented = 0;
 
+    QList<QUuid> order;
+    std::optional<QUuid> open;
+    test::FieldsNavigator navigator{page, order, open};
+    QList<Destination>& shown = navigator.shown;
+    HandoffInputs noHandoffs;
     ManualScheduler scheduler;
     std::unique_ptr<SaveRetry> saving;
     std::unique_ptr<UndoToasts> undo;
@@ -69,11 +75,6 @@ protected:
         saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
         undo = std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{[] {}}, nullptr);
         Sidebar::Hooks hooks;
-        hooks.page = [this] { return page; };
-        hooks.showPage = [this](const Destination& to) {
-            shown << to;
-            page = to;
-        };
         hooks.draggedTask = [this] { return draggedTask; };
         hooks.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
             taskMoves.append({taskID, projectID});
@@ -99,8 +100,7 @@ protected:
             filters.insert(std::min(index, filters.size()), filter);
         };
         hooks.presentFilters = [this] { ++filtersPresented; };
-        hooks.needsYouTasks = [] { return QList<TaskItem>(); };
-        return std::make_unique<Sidebar>(*store, *undo, std::move(hooks), nullptr);
+        return std::make_unique<Sidebar>(*store, *undo, navigator, noHandoffs, std::move(hooks), nullptr);
     }
 
     QUuid project(const QString& name, std::optional<QUuid> parent = std::nullopt) {

@@ -56,16 +56,10 @@ Page::Hooks quietPageHooks(const Store& store) {
     Page::Hooks h;
     h.projection = [] { return std::shared_ptr<PageProjection>(); };
     h.pageShows = [](const TaskItem&) { return true; };
-    h.needsYouTasks = [] { return QList<TaskItem>(); };
-    h.agentTaskIDs = [] { return QSet<QUuid>(); };
-    h.ownerTaskIDs = [] { return QSet<QUuid>(); };
-    h.asleepTaskIDs = [] { return QSet<QUuid>(); };
     h.pendingCompletions = [] { return QSet<QUuid>(); };
     h.calendar = [&store]() -> const CivilCalendar& { return store.calendar(); };
     h.saveViewPreferences = [] {};
     h.holdWindowStill = [](double) {};
-    h.leaveStartFlow = [] {};
-    h.openStartFlow = [] {};
     h.clearMultiSelection = [] {};
     return h;
 }

@@ -3,7 +3,7 @@
 // and the rest of the application stood in for by hooks that record what
 // they were asked, without the application model.
 
-#include "app/support/FakeNavigator.h"
+#include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
@@ -63,7 +63,7 @@ public:
     // What the hooks and the navigator answer.
     Destination page = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> order;
-    test::FakeNavigator navigator{page, order};
+    test::FieldsNavigator navigator{page, order};
     std::optional<QString> key;
     bool online = true;
     std::optional<QString> localModel;

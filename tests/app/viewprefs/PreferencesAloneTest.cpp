@@ -6,7 +6,9 @@
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkArchive.h"
@@ -47,7 +49,7 @@ public:
     // Made on demand, so a test can choose a file or none.
     Preferences& make(std::optional<QString> file) {
         Page::Hooks pageHooks = test::quietPageHooks(*store);
-        page = std::make_unique<Page>(*store, std::move(pageHooks), nullptr);
+        page = std::make_unique<Page>(*store, noHandoffs, std::move(pageHooks), nullptr);
         Preferences::Hooks hooks;
         hooks.startProgress = [this] { return startProgress; };
         hooks.postNotice = [this](const QString& key, const QString& text) { notices << key + QLatin1Char('|') + text; };
@@ -62,6 +64,7 @@ public:
     TalkState talk{Instant(800'000'000)};
     std::optional<Json> startProgress;
     QStringList notices;
+    HandoffInputs noHandoffs;
     std::unique_ptr<Page> page;
     std::unique_ptr<Preferences> preferences;
 };

@@ -1,4 +1,4 @@
-#include "Qiro/Pages/DayGridCanvas.h"
+#include "Qiro/DayPlanner/DayGridCanvas.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

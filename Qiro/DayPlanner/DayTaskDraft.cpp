@@ -1,4 +1,4 @@
-#include "Qiro/Pages/DayTaskDraft.h"
+#include "Qiro/DayPlanner/DayTaskDraft.h"
 
 #include "Qiro/QuickAdd/LiteralRanges.h"
 

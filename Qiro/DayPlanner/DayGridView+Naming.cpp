@@ -1,7 +1,7 @@
 // Naming a new block or a placeholder in the inline input, and turning a
 // block into the other kind; each commit is one Undo step with its toast.
 
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Undo/UndoToasts.h"

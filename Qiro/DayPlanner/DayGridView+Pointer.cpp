@@ -4,10 +4,10 @@
 // the placeholder's × and the removed-block strip's Undo; the autoscroll of
 // the page while a gesture's pointer is near its top or bottom edge.
 
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/Boards/BoardSizes.h"
-#include "Qiro/Pages/DayBlockDragText.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayBlockDragText.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"

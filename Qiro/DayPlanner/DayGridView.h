@@ -27,9 +27,9 @@
 // reads nothing else. Every change that alters the drawing asks for a polish.
 
 #include "QiroDesign/Marks/PaintedValue.h"
-#include "Qiro/Pages/DayGridGeometry.h"
-#include "Qiro/Pages/DayGridPicture.h"
-#include "Qiro/Pages/DayTaskDraft.h"
+#include "Qiro/DayPlanner/DayGridGeometry.h"
+#include "Qiro/DayPlanner/DayGridPicture.h"
+#include "Qiro/DayPlanner/DayTaskDraft.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "Qiro/Pages/DayGridAccessible.h"
+#include "Qiro/DayPlanner/DayGridAccessible.h"
 
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/Platform/PaintedPartsAccessible.h"
 
 #include <QAccessibleActionInterface>

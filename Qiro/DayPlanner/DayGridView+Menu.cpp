@@ -1,7 +1,7 @@
 // The day grid's context menus and the two actions at the keyboard cursor.
 // Every menu ends with a separator and the disabled hint.
 
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
 #include <QPointer>

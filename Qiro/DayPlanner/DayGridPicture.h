@@ -7,8 +7,8 @@
 //
 // `draw` is pure: any thread, any number at once.
 
-#include "Qiro/Pages/DayGridCanvas.h"
-#include "Qiro/Pages/DayGridLanes.h"
+#include "Qiro/DayPlanner/DayGridCanvas.h"
+#include "Qiro/DayPlanner/DayGridLanes.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QColor>

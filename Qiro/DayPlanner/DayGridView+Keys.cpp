@@ -1,6 +1,6 @@
 // The day grid's keys, its own Undo and what assistive technology reads.
 
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/SidePane/SidePane.h"

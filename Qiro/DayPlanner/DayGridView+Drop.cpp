@@ -2,9 +2,9 @@
 // own task-block drag ("day-block:" and the block's id, read from the
 // model's drag state) moves the block; both land on the nearest free span.
 
-#include "Qiro/Pages/DayBlockDragText.h"
-#include "Qiro/Pages/DayGridView.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayBlockDragText.h"
+#include "Qiro/DayPlanner/DayGridView.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"

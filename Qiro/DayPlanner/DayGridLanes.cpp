@@ -1,4 +1,4 @@
-#include "Qiro/Pages/DayGridLanes.h"
+#include "Qiro/DayPlanner/DayGridLanes.h"
 
 #include <algorithm>
 #include <numeric>

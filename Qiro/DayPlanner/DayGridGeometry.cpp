@@ -1,4 +1,4 @@
-#include "Qiro/Pages/DayGridGeometry.h"
+#include "Qiro/DayPlanner/DayGridGeometry.h"
 
 #include <algorithm>
 

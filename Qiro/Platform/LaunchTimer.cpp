@@ -1,4 +1,4 @@
-#include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Platform/LaunchTimer.h"
 
 #include <QFile>
 

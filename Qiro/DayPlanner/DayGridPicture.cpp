@@ -3,9 +3,9 @@
 // removed-block strip. Sizes are fixed points (no text scale); colours are
 // tokens.
 
-#include "Qiro/Pages/DayGridPicture.h"
+#include "Qiro/DayPlanner/DayGridPicture.h"
 
-#include "Qiro/Pages/DayGridGeometry.h"
+#include "Qiro/DayPlanner/DayGridGeometry.h"
 #include "QiroDesign/Tokens.h"
 
 #include <algorithm>

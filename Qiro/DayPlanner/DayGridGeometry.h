@@ -5,7 +5,7 @@
 // their left and top edges, not their right and bottom ones. Pure functions
 // of the grid's width; any thread.
 
-#include "Qiro/Pages/DayGridLanes.h"
+#include "Qiro/DayPlanner/DayGridLanes.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QPointF>

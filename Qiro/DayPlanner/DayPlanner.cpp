@@ -1,9 +1,9 @@
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Pages/DayBlockDragText.h"
-#include "Qiro/Pages/DayBlockReply.h"
+#include "Qiro/DayPlanner/DayBlockDragText.h"
+#include "Qiro/DayPlanner/DayBlockReply.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"

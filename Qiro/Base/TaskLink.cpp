@@ -1,4 +1,4 @@
-#include "Qiro/Shell/TaskLink.h"
+#include "Qiro/Base/TaskLink.h"
 
 #include <QUrl>
 

@@ -2,9 +2,9 @@
 // on the main thread, and the texts it shows.
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Pages/DayGridCanvas.h"
-#include "Qiro/Pages/DayGridPicture.h"
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridCanvas.h"
+#include "Qiro/DayPlanner/DayGridPicture.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"

@@ -1,14 +1,14 @@
-#include "Qiro/Pages/DayPageModel.h"
+#include "Qiro/DayPlanner/DayPageModel.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 
-#include "Qiro/Lists/ListPageTasks.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Base/IdText.h"
-#include "Qiro/Pages/DayGridView.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayGridView.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -38,15 +38,14 @@ void DayPageModel::setViews(PageViews* views) {
         disconnect(c);
     m_connections.clear();
     if (m_views)
-        if (auto* page = dynamic_cast<ListPageTasks*>(&m_views->pageTasks()); page && page->toPlace() == &m_toPlace)
-            page->setToPlace(nullptr);
+        if (CurrentPageTasks& page = m_views->pageTasks(); page.toPlace() == &m_toPlace)
+            page.setToPlace(nullptr);
     m_views = views;
     m_shown.reset();
     m_follower.follow(views, this, [this] { refresh(); });
     if (views) {
         // The keys walk the page in this list's order.
-        if (auto* page = dynamic_cast<ListPageTasks*>(&views->pageTasks()))
-            page->setToPlace(&m_toPlace);
+        views->pageTasks().setToPlace(&m_toPlace);
         m_destination = views->page().destination();
         m_connections << connect(&views->page(), &Page::destinationChanged, this, [this] {
             // Every page starts on its own default day.

@@ -1,4 +1,4 @@
-#include "Qiro/Pages/DayBlockDragText.h"
+#include "Qiro/DayPlanner/DayBlockDragText.h"
 
 namespace qiro::DayBlockDragText {
 

@@ -1,9 +1,9 @@
-#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/DayPlanner/DayGridView.h"
 
-#include "Qiro/Pages/DayGridAccessible.h"
+#include "Qiro/DayPlanner/DayGridAccessible.h"
 
 #include "Qiro/Boards/BoardSizes.h"
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Pages/ViewsLogging.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "QiroCore/Store/Store.h"

@@ -1,8 +1,8 @@
-#include "Qiro/Pages/ToPlaceListModel.h"
+#include "Qiro/DayPlanner/ToPlaceListModel.h"
 
 #include "Qiro/Base/ListModelEdits.h"
 
-#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"

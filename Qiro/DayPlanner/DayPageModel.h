@@ -9,7 +9,7 @@
 // Main thread only.
 
 #include "Qiro/Pages/PageProjection.h"
-#include "Qiro/Pages/ToPlaceListModel.h"
+#include "Qiro/DayPlanner/ToPlaceListModel.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -29,7 +29,7 @@ class DayPageModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_MOC_INCLUDE("Qiro/Pages/DayGridView.h")
+    Q_MOC_INCLUDE("Qiro/DayPlanner/DayGridView.h")
     Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QDateTime day READ dayDate NOTIFY dayChanged)
