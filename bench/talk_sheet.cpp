@@ -460,8 +460,8 @@ void BM_MakeReplyBlock(benchmark::State& state) {
     component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
                       "Window { width: 640; height: 1300; color: Tokens.pageBg\n"
                       "  property bool made: false\n"
-                      "  TalkTranscriptModel { id: transcriptModel; talk: AppModel.talk; talkSession: AppModel.talkSession\n"
-                      "    rows: AppModel.rows; store: AppModel.store }\n"
+                      "  TalkTranscriptModel { id: transcriptModel; talk: AppModel.talkState; talkSession: AppModel.talkSession\n"
+                      "    rows: AppModel.rowInputs; store: AppModel.store }\n"
                       "  Column { width: 600\n"
                       "    Repeater { model: made ? transcriptModel : null\n"
                       "      TalkMessageView { width: 600; transcript: transcriptModel } } } }",

@@ -278,8 +278,8 @@ void BM_DetailPieceFirstFrame(benchmark::State& state) {
             property string taskID
             TaskDetailModel {
                 id: detailsModel
-                store: AppModel.store; completion: AppModel.completion; rows: AppModel.rows
-                taskDetail: AppModel.taskDetail; talk: AppModel.talk; fieldEdits: AppModel.fieldEdits
+                store: AppModel.store; completion: AppModel.completion; rows: AppModel.rowInputs
+                taskDetail: AppModel.taskDetail; talk: AppModel.talkState; fieldEdits: AppModel.fieldEdits
                 selection: AppModel.selection; pageEdits: AppModel.pageEdits; sidePane: AppModel.sidePane
                 taskID: window.taskID
             }
@@ -325,7 +325,7 @@ void BM_DetailPieceFirstFrame(benchmark::State& state) {
             Component {
                 id: holdBox
                 HoldCompletionControl {
-                    readonly property var input: AppModel.rows.rowInputFor(window.taskID)
+                    readonly property var input: AppModel.rowInputs.rowInputFor(window.taskID)
                     taskId: window.taskID
                     title: input.content
                     priority: input.priority

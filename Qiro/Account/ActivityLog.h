@@ -1,6 +1,6 @@
 #pragma once
 // The activity log: which scope the activity sheet shows ("" while it is
-// closed) and opening a task from it. QML reads it as `AppModel.activity`
+// closed) and opening a task from it. QML reads it as `AppModel.activityLog`
 // (Main.qml loads the sheet while a scope is set; the sidebar's and a row's
 // menus and the sheet set it); the account menu, the shell's menu command and
 // Kiv's tool set it from C++, the list keys read it, and ActivityListModel

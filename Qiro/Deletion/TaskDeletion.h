@@ -6,7 +6,7 @@
 //
 // Used by the delete sheets (rows/TaskDeleteSheet, bulk/BulkDeleteSheet) and
 // the main window, which opens the bulk sheet on a request, as
-// `AppModel.deletion`; in C++ by the list keys (the Delete key files a
+// `AppModel.taskDeletion`; in C++ by the list keys (the Delete key files a
 // request, a pending one keeps keys off the list), the task menu's question
 // and the bulk bar.
 //

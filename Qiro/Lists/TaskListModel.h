@@ -1,6 +1,6 @@
 #pragma once
 // The rows of one list page for its ListView: tasks (with their depth; a
-// row reads the rest through AppModel.rows.rowInputFor), context lines, headings,
+// row reads the rest through AppModel.rowInputs.rowInputFor), context lines, headings,
 // dividers, inline add lines and gaps, built from the current page projection. Every change of the projection's
 // inputs is applied as the difference by row key (rows removed, moved,
 // inserted, changed), never as a reset, so delegates are reused and focus and

@@ -7,7 +7,7 @@
 // row-facing reads of the hand-off state (its drafts, sample rows and asleep
 // set, and the needs-you, agent, owner and asleep sets the pages filter by).
 //
-// Used by QML as `AppModel.rows` (the rows, cards, the detail pane, the day
+// Used by QML as `AppModel.rowInputs` (the rows, cards, the detail pane, the day
 // page and every view that binds to `rowRevision`); in C++ by the list and
 // board models, the roadmap, the conversation's transcript and context, the
 // task chat's readings and the hand-off runs, which write the hand-off state

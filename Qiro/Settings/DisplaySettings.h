@@ -4,7 +4,7 @@
 // 1 to 7 are Sunday to Saturday) and whether Qiro opens at login.
 //
 // Who uses it: the settings page and the main menu's text-size items (QML,
-// as `AppModel.settings.display`), the shell's menu commands, the design
+// as `AppModel.settingsPage.display`), the shell's menu commands, the design
 // tokens (DisplayTokens), the projector's display calendar and view-preference
 // saves, the list views that redraw when weeks start elsewhere, and Kiv's
 // settings tools and their Undo.

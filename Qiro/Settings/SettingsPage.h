@@ -5,7 +5,7 @@
 // of the first-day chooser and the Access section's lists. The display
 // preferences it shows are `display`.
 //
-// Who uses it: SettingsView and its sections (QML, as `AppModel.settings`),
+// Who uses it: SettingsView and its sections (QML, as `AppModel.settingsPage`),
 // the shell (its hooks, the settings window's "openAtLogin" and Kiv's login
 // tool through `changeOpenAtLogin`).
 //

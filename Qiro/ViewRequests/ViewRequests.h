@@ -4,7 +4,7 @@
 // replays), scrolling a list to a task, moving focus into the side pane or
 // back to the rows, and the settings section to scroll to.
 //
-// QML reads it as `AppModel.requests`: the sidebar (landing, project reveal), the list page
+// QML reads it as `AppModel.viewRequests`: the sidebar (landing, project reveal), the list page
 // and the boards (taskReveal), the task and brief composers (paneFocusRequest)
 // and the settings page (settingsSection). In C++ the capture palette and the
 // assistant's creation tool land tasks; the list keys, the task actions and

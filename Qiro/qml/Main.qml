@@ -163,12 +163,12 @@ ApplicationWindow {
         property bool presented: false
         active: presented
         function follow() {
-            if (AppModel.capture.capturePanelPresented)
+            if (AppModel.capturePalette.capturePanelPresented)
                 captureSlot.presented = true
         }
         Component.onCompleted: follow()
         Connections {
-            target: AppModel.capture
+            target: AppModel.capturePalette
             function onCapturePanelPresentedChanged() { captureSlot.follow() }
         }
         source: "palette/CaptureOverlay.qml"
@@ -184,7 +184,7 @@ ApplicationWindow {
     Loader {
         objectName: "activitySheetSlot"
         anchors.fill: parent
-        active: AppModel.activity.activityScope !== ""
+        active: AppModel.activityLog.activityScope !== ""
         source: "account/ActivitySheet.qml"
     }
     Loader {
@@ -233,10 +233,10 @@ ApplicationWindow {
         }
     }
     Connections {
-        target: AppModel.deletion
+        target: AppModel.taskDeletion
         enabled: window.bulkDeleteSheet === null
         function onBulkDeleteRequestChanged() {
-            if (!AppModel.deletion.bulkDeletePending)
+            if (!AppModel.taskDeletion.bulkDeletePending)
                 return
             window.bulkDeleteSheet = window.makeSheet("bulk/BulkDeleteSheet.qml")
             if (window.bulkDeleteSheet)

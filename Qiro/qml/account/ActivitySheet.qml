@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import QiroDesign
 import Qiro
 
-// The activity log over the main window while AppModel.activity.activityScope
+// The activity log over the main window while AppModel.activityLog.activityScope
 // holds a scope: task additions, completions and comments, newest first. A
 // title opens its task in the pane and closes the log; so does Return on the
 // entry that Up and Down move to. "Done", Escape or a click on the scrim close
@@ -16,7 +16,7 @@ SheetCard {
     subtitle: "Task additions, completions and conversation history."
     card.objectName: "activityCard"
     doneButton.objectName: "activityDone"
-    onDismissed: AppModel.activity.activityScope = ""
+    onDismissed: AppModel.activityLog.activityScope = ""
 
     ListView {
         id: list
@@ -40,11 +40,11 @@ SheetCard {
         Keys.onEnterPressed: list.openCurrent()
         function openCurrent() {
             if (list.currentItem)
-                AppModel.activity.openActivityTask(list.currentItem.taskID)
+                AppModel.activityLog.openActivityTask(list.currentItem.taskID)
         }
         // A blank line under each entry, as between paragraphs.
         spacing: AccountStyle.activityRowGap
-        model: ActivityListModel { log: AppModel.activity }
+        model: ActivityListModel { log: AppModel.activityLog }
         T.ScrollBar.vertical: KivScrollBar {}
         delegate: Column {
             id: rowItem
@@ -69,7 +69,7 @@ SheetCard {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: AppModel.activity.openActivityTask(rowItem.taskID)
+                    onClicked: AppModel.activityLog.openActivityTask(rowItem.taskID)
                 }
             }
             Text {

@@ -146,13 +146,13 @@ Item {
     }
 
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         function onTaskRevealChanged() { column.reveal() }
     }
     Component.onCompleted: Qt.callLater(column.reveal)
 
     function reveal() {
-        const id = AppModel.requests.taskReveal.id
+        const id = AppModel.viewRequests.taskReveal.id
         const at = cards.indexOf(id)
         if (id !== "" && at >= 0)
             list.positionViewAtIndex(at, ListView.Contain)

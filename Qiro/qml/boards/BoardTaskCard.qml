@@ -14,7 +14,7 @@ Item {
     property bool showProject: false
 
     readonly property var subtasks: {
-        AppModel.rows.rowRevision
+        AppModel.rowInputs.rowRevision
         return AppModel.boards.boardCardSubtasks(card.taskID)
     }
     readonly property bool detailShown: AppModel.selection.selectedTask === card.taskID
@@ -60,7 +60,7 @@ Item {
                 x: BoardStyle.detailIndent
                 width: parent.width - x
                 text: {
-                    AppModel.rows.rowRevision
+                    AppModel.rowInputs.rowRevision
                     return card.detailShown ? AppModel.boards.boardCardDetail(card.taskID) : ""
                 }
                 textFormat: Text.PlainText

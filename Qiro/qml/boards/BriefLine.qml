@@ -10,8 +10,8 @@ Item {
     id: line
 
     property string projectID
-    readonly property string summary: { AppModel.rows.rowRevision; return AppModel.briefs.briefSummary(projectID) }
-    readonly property bool empty: { AppModel.rows.rowRevision; return AppModel.briefs.briefText(projectID).length === 0 }
+    readonly property string summary: { AppModel.rowInputs.rowRevision; return AppModel.briefs.briefSummary(projectID) }
+    readonly property bool empty: { AppModel.rowInputs.rowRevision; return AppModel.briefs.briefText(projectID).length === 0 }
     readonly property bool open: AppModel.briefs.briefOpen === projectID
     readonly property real fontSize: AccountStyle.briefLineSize * Tokens.textScale
 

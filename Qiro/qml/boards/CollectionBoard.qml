@@ -86,7 +86,7 @@ Item {
     }
 
     function reveal() {
-        const id = AppModel.requests.taskReveal.id
+        const id = AppModel.viewRequests.taskReveal.id
         if (id === "")
             return
         const at = groups.columnOfTask(id)
@@ -101,7 +101,7 @@ Item {
         }
     }
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         function onTaskRevealChanged() { board.reveal() }
     }
     Component.onCompleted: Qt.callLater(board.reveal)

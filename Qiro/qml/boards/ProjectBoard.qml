@@ -87,7 +87,7 @@ Item {
     }
 
     function reveal() {
-        const id = AppModel.requests.taskReveal.id
+        const id = AppModel.viewRequests.taskReveal.id
         if (id === "")
             return
         const at = columns.columnOfTask(id)
@@ -95,7 +95,7 @@ Item {
             strip.positionViewAtIndex(at, ListView.Center)
     }
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         function onTaskRevealChanged() { board.reveal() }
     }
     Component.onCompleted: Qt.callLater(board.reveal)

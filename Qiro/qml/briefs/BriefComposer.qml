@@ -24,7 +24,7 @@ Item {
             edit.clear()
     }
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         function onPaneFocusRequestChanged() { if (!composer.isInbox) edit.forceActiveFocus() }
     }
 

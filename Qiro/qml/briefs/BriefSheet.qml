@@ -11,8 +11,8 @@ Item {
 
     property string projectID
     readonly property real scale: Tokens.textScale
-    readonly property string cornerNote: { AppModel.rows.rowRevision; return AppModel.briefs.briefCornerNote(projectID) }
-    readonly property string hint: { AppModel.rows.rowRevision; return AppModel.briefs.briefHint(projectID) }
+    readonly property string cornerNote: { AppModel.rowInputs.rowRevision; return AppModel.briefs.briefCornerNote(projectID) }
+    readonly property string hint: { AppModel.rowInputs.rowRevision; return AppModel.briefs.briefHint(projectID) }
 
     objectName: "briefSheet"
 

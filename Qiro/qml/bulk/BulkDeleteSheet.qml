@@ -12,12 +12,12 @@ KivDialogSheet {
     objectName: "bulkDeleteSheet"
 
     function ask() {
-        if (!AppModel.deletion.bulkDeletePending)
+        if (!AppModel.taskDeletion.bulkDeletePending)
             return
-        const question = AppModel.deletion.bulkDeleteQuestion()
+        const question = AppModel.taskDeletion.bulkDeleteQuestion()
         if (question.count === 0) {
             // Only gone tasks: nothing to ask about.
-            AppModel.deletion.cancelBulkDelete()
+            AppModel.taskDeletion.cancelBulkDelete()
             return
         }
         sheet.title = question.title
@@ -35,15 +35,15 @@ KivDialogSheet {
             objectName: "bulkDeleteConfirm"
             text: "Delete"
             role: KivButton.RoleDestructive
-            onClicked: AppModel.deletion.confirmBulkDelete()
+            onClicked: AppModel.taskDeletion.confirmBulkDelete()
         }
     ]
 
     // Whatever closed it, a request still pending is dropped.
-    onClosed: AppModel.deletion.cancelBulkDelete()
+    onClosed: AppModel.taskDeletion.cancelBulkDelete()
 
     Connections {
-        target: AppModel.deletion
+        target: AppModel.taskDeletion
         function onBulkDeleteRequestChanged() { sheet.ask() }
     }
 }

@@ -16,9 +16,9 @@ Rectangle {
     property string entryKind: ""
     property bool invalidDate: false
     // Read afresh whenever the store or the selection changes.
-    readonly property string countText: { AppModel.rows.rowRevision; return AppModel.bulkBar.bulkCountText() }
-    readonly property var projects: { AppModel.rows.rowRevision; return AppModel.bulkBar.bulkProjects() }
-    readonly property var labels: { AppModel.rows.rowRevision; return AppModel.bulkBar.storeLabels() }
+    readonly property string countText: { AppModel.rowInputs.rowRevision; return AppModel.bulkBar.bulkCountText() }
+    readonly property var projects: { AppModel.rowInputs.rowRevision; return AppModel.bulkBar.bulkProjects() }
+    readonly property var labels: { AppModel.rowInputs.rowRevision; return AppModel.bulkBar.storeLabels() }
 
     objectName: "bulkTaskBar"
     Accessible.role: Accessible.ToolBar

@@ -3,7 +3,7 @@ import QiroDesign
 
 // The fading accent wash behind something that just landed (a new row, the
 // project that received it). Each wash starts at full strength and fades out
-// once; place a new one (e.g. keyed by AppModel.requests.landingID) to replay it. With
+// once; place a new one (e.g. keyed by AppModel.viewRequests.landingID) to replay it. With
 // reduce motion nothing is drawn; in a still picture it stays unfaded.
 Rectangle {
     id: wash

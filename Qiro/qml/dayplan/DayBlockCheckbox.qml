@@ -14,8 +14,8 @@ Item {
     // Drawn in a still image of the grid: no animation.
     property bool snapshot: false
     readonly property var input: {
-        AppModel.rows.rowRevision
-        return AppModel.rows.rowInputFor(box.taskID)
+        AppModel.rowInputs.rowRevision
+        return AppModel.rowInputs.rowInputFor(box.taskID)
     }
 
     objectName: "dayBlockCheckbox"

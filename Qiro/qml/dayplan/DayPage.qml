@@ -75,7 +75,7 @@ FocusScope {
                 title: {
                     // A rename keeps the destination: the revision follows it.
                     AppModel.page.destination
-                    AppModel.rows.rowRevision
+                    AppModel.rowInputs.rowRevision
                     return AppModel.page.pageTitle()
                 }
                 date: dayModel.dateText

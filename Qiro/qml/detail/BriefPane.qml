@@ -13,7 +13,7 @@ Item {
     property Component composer: null
     // Follows a rename or a new colour while the pane is open.
     readonly property var project: {
-        AppModel.rows.rowRevision
+        AppModel.rowInputs.rowRevision
         return AppModel.taskDetail.projectSummary(projectID)
     }
 

@@ -18,7 +18,7 @@ Column {
     TaskContextModel {
         id: context
         store: AppModel.store
-        rows: AppModel.rows
+        rows: AppModel.rowInputs
         handoffs: AppModel.handoffs
         sidePane: AppModel.sidePane
         taskID: line.taskID

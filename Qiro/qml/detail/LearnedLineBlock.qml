@@ -10,7 +10,7 @@ Column {
 
     property string commentID
     property string taskID
-    readonly property var facts: { AppModel.rows.rowRevision; AppModel.rows.agentRevision;
+    readonly property var facts: { AppModel.rowInputs.rowRevision; AppModel.rowInputs.agentRevision;
                                    return AppModel.briefs.learnedLineBlock(commentID, taskID) }
     readonly property real scale: Tokens.textScale
 

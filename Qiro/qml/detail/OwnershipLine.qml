@@ -11,8 +11,8 @@ Item {
 
     property string taskID
     property int tick: 0
-    readonly property string working: { tick; AppModel.rows.rowRevision; return AppModel.taskDetail.workingLine(taskID) }
-    readonly property bool hinted: { AppModel.rows.rowRevision; return working === "" && AppModel.taskDetail.isPlainlyYours(taskID) && AppModel.taskDetail.hasNeverHandedOff() }
+    readonly property string working: { tick; AppModel.rowInputs.rowRevision; return AppModel.taskDetail.workingLine(taskID) }
+    readonly property bool hinted: { AppModel.rowInputs.rowRevision; return working === "" && AppModel.taskDetail.isPlainlyYours(taskID) && AppModel.taskDetail.hasNeverHandedOff() }
 
     visible: working !== "" || hinted
     implicitHeight: visible ? (working !== "" ? workingRow.implicitHeight + DetailStyle.workingTop : hint.implicitHeight) : 0

@@ -21,7 +21,7 @@ Item {
     readonly property real maxHeight: DetailStyle.composerMax * scale
     readonly property real fieldHeight: Math.min(Math.max(Math.ceil(edit.contentHeight), minHeight), maxHeight)
     readonly property string placeholder: {
-        AppModel.rows.rowRevision
+        AppModel.rowInputs.rowRevision
         return AppModel.taskDetail.handoffAwaitsQuestion(taskID) ? "Or answer in your own words" : "Message Kiv about this task"
     }
     readonly property alias edit: edit
@@ -60,7 +60,7 @@ Item {
         edit.forceActiveFocus()
     }
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         function onPaneFocusRequestChanged() { Qt.callLater(composer.takeFocusRequest) }
     }
 

@@ -21,7 +21,7 @@ Column {
     TaskFollowUpsModel {
         id: followUps
         store: AppModel.store
-        rows: AppModel.rows
+        rows: AppModel.rowInputs
         handoffs: AppModel.handoffs
         completion: AppModel.completion
         taskID: conversation.taskID

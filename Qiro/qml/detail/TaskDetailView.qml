@@ -70,9 +70,9 @@ FocusScope {
         id: detailModel
         store: AppModel.store
         completion: AppModel.completion
-        rows: AppModel.rows
+        rows: AppModel.rowInputs
         taskDetail: AppModel.taskDetail
-        talk: AppModel.talk
+        talk: AppModel.talkState
         fieldEdits: AppModel.fieldEdits
         selection: AppModel.selection
         pageEdits: AppModel.pageEdits
@@ -193,7 +193,7 @@ FocusScope {
                 width: header.innerWidth - detail.indent
                 active: {
                     // Follows the hand-off starting and ending while the task stays open.
-                    AppModel.rows.rowRevision
+                    AppModel.rowInputs.rowRevision
                     return detail.kivReadsLine !== null && AppModel.taskDetail.workingLine(detail.taskID) !== ""
                 }
                 sourceComponent: detail.kivReadsLine
@@ -263,7 +263,7 @@ FocusScope {
                         objectName: "detailResult"
                         x: detail.indent
                         width: record.innerWidth - detail.indent
-                        readonly property var result: { AppModel.rows.rowRevision; AppModel.rows.agentRevision; return AppModel.handoffs.resultCard(detail.taskID) }
+                        readonly property var result: { AppModel.rowInputs.rowRevision; AppModel.rowInputs.agentRevision; return AppModel.handoffs.resultCard(detail.taskID) }
                         active: result.kind !== undefined && !result.hasHandoff && !result.stopped
                         visible: active
                         sourceComponent: ResultSection {
@@ -282,7 +282,7 @@ FocusScope {
         id: holdControl
         HoldCompletionControl {
             objectName: "detailCompletionBox"
-            readonly property var input: { AppModel.rows.rowRevision; AppModel.rows.agentRevision; return AppModel.rows.rowInputFor(detail.taskID) }
+            readonly property var input: { AppModel.rowInputs.rowRevision; AppModel.rowInputs.agentRevision; return AppModel.rowInputs.rowInputFor(detail.taskID) }
             taskId: detail.taskID
             title: input.content
             priority: input.priority

@@ -30,7 +30,7 @@ Column {
     UsedReceiptModel {
         id: receipt
         store: AppModel.store
-        rows: AppModel.rows
+        rows: AppModel.rowInputs
         handoffs: AppModel.handoffs
         sidePane: AppModel.sidePane
         taskID: used.taskID

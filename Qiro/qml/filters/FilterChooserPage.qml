@@ -17,8 +17,8 @@ Column {
     readonly property bool multiple: choice === "Label" || choice === "Project"
     // Redrawn after every change of the page's options (facts change with them)
     // and of the store (labels and projects come and go).
-    readonly property var options: page.optionsFor(overlay.facts, overlay.search, AppModel.rows.rowRevision)
-    readonly property int total: page.totalFor(overlay.facts, AppModel.rows.rowRevision)
+    readonly property var options: page.optionsFor(overlay.facts, overlay.search, AppModel.rowInputs.rowRevision)
+    readonly property int total: page.totalFor(overlay.facts, AppModel.rowInputs.rowRevision)
 
     // `facts` and `revision` are only what the bindings follow.
     function optionsFor(facts, search, revision) { return panelModel.options(choice, search) }
@@ -139,7 +139,7 @@ Column {
                 objectName: "option_All"
                 visible: page.multiple
                 text: "All"
-                selected: page.multiple && !page.anySelected(page.overlay.facts, AppModel.rows.rowRevision)
+                selected: page.multiple && !page.anySelected(page.overlay.facts, AppModel.rowInputs.rowRevision)
                 onClicked: page.panelModel.clearChoice(page.choice)
             }
             Repeater {

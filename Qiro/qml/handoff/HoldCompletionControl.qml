@@ -159,7 +159,7 @@ FocusScope {
     }
 
     function spaceIgnored() {
-        return AppModel.capture.palettePresented === true || AppModel.page.filtersPresented
+        return AppModel.capturePalette.palettePresented === true || AppModel.page.filtersPresented
                 || AppModel.handoffs.pendingConnectionTask !== "" || AppModel.sidePane.openTask !== ""
     }
 

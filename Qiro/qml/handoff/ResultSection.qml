@@ -27,8 +27,8 @@ Item {
     readonly property bool isDraftReply: card.result.kind === "draft"
     // Re-read with the model's hand-off state.
     readonly property bool showsPrimaryAction: {
-        AppModel.rows.agentRevision
-        AppModel.rows.rowRevision
+        AppModel.rowInputs.agentRevision
+        AppModel.rowInputs.rowRevision
         return AppModel.handoffs.resultShowsPrimaryAction(card.taskId, card.result.hasHandoff === true)
     }
 

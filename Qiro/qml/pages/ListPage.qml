@@ -70,11 +70,11 @@ FocusScope {
     }
 
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         // A row asked for that the list has not built: scroll to it; the keys
         // focus it a turn later.
         function onTaskRevealChanged() {
-            const index = rows.rowOfTask(AppModel.requests.taskReveal.id)
+            const index = rows.rowOfTask(AppModel.viewRequests.taskReveal.id)
             if (index >= 0) {
                 page.holdsHeader = false
                 ListReveal.contain(list, index)

@@ -20,18 +20,18 @@ FocusScope {
 
     ListKeys {
         page: AppModel.page
-        capture: AppModel.capture
+        capture: AppModel.capturePalette
         handoffs: AppModel.handoffs
         completion: AppModel.completion
-        activity: AppModel.activity
+        activity: AppModel.activityLog
         accountMenu: AppModel.accountMenu
-        deletion: AppModel.deletion
+        deletion: AppModel.taskDeletion
         sidePane: AppModel.sidePane
         selection: AppModel.selection
         store: AppModel.store
         pageEdits: AppModel.pageEdits
         fieldEdits: AppModel.fieldEdits
-        requests: AppModel.requests
+        requests: AppModel.viewRequests
         taskActions: AppModel.taskActions
     }
 

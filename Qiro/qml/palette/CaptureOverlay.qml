@@ -11,7 +11,7 @@ Item {
     id: overlay
 
     objectName: "captureOverlay"
-    readonly property bool shown: AppModel.capture.capturePanelPresented
+    readonly property bool shown: AppModel.capturePalette.capturePanelPresented
 
     visible: opacity > 0
     // Made when first presented (Main.qml), it still fades in from nothing.
@@ -31,7 +31,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: AppModel.capture.closeCapturePanel()
+            onClicked: AppModel.capturePalette.closeCapturePanel()
         }
     }
 
@@ -41,7 +41,7 @@ Item {
 
     Loader {
         id: cardLoader
-        active: AppModel.capture.palette !== null && (overlay.shown || overlay.presented)
+        active: AppModel.capturePalette.palette !== null && (overlay.shown || overlay.presented)
         x: Math.round((overlay.width - width) / 2)
         y: PaletteStyle.cardTop
         width: Math.min(PaletteStyle.cardWidth, overlay.width - 2 * PaletteStyle.cardMargin)

@@ -12,7 +12,7 @@ import Qiro
 Item {
     id: card
 
-    property CommandPaletteModel paletteModel: AppModel.capture.palette
+    property CommandPaletteModel paletteModel: AppModel.capturePalette.palette
     property bool shown: false
     readonly property real scale: Tokens.textScale
 
@@ -26,7 +26,7 @@ Item {
     CaptureChips {
         id: chips
         store: AppModel.store
-        capture: AppModel.capture
+        capture: AppModel.capturePalette
         page: AppModel.page
     }
 
@@ -85,7 +85,7 @@ Item {
                 x: PaletteStyle.inputPull
                 text: card.paletteModel ? card.paletteModel.text : ""
                 literal: card.paletteModel ? card.paletteModel.literal : []
-                projectID: AppModel.capture.captureProjectID
+                projectID: AppModel.capturePalette.captureProjectID
                 placeholder: "What should get done?"
                 fontSize: PaletteStyle.inputFontSize * card.scale
                 focusEnabled: card.shown
@@ -95,12 +95,12 @@ Item {
                 onTextEdited: (text) => { if (card.paletteModel) card.paletteModel.text = text }
                 onLiteralEdited: (literal) => { if (card.paletteModel) card.paletteModel.literal = literal }
                 onMoveOverridden: (step) => AppModel.sidePane.openSettingsPane(step)
-                onSubmitted: AppModel.capture.addFromPaletteText(AppModel.windowState.reduceMotion)
+                onSubmitted: AppModel.capturePalette.addFromPaletteText(AppModel.windowState.reduceMotion)
                 onCancelled: {
-                    if (AppModel.capture.capturePanelPresented)
-                        AppModel.capture.closeCapturePanel()
+                    if (AppModel.capturePalette.capturePanelPresented)
+                        AppModel.capturePalette.closeCapturePanel()
                     else
-                        AppModel.capture.closePalette()
+                        AppModel.capturePalette.closePalette()
                 }
             }
         }

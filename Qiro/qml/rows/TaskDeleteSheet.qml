@@ -21,7 +21,7 @@ KivDialogSheet {
             objectName: "deleteConfirm"
             text: "Delete"
             role: KivButton.RoleDestructive
-            onClicked: AppModel.deletion.deleteTasks([sheet.taskID])
+            onClicked: AppModel.taskDeletion.deleteTasks([sheet.taskID])
         }
     ]
 

@@ -46,7 +46,7 @@ Item {
     // The row's keys rest while the capture palette, the filters panel or a
     // connection prompt is up, or a task is open in the side pane.
     readonly property bool keysBlocked: AppModel.sidePane.openTask !== "" || AppModel.page.filtersPresented
-                                        || AppModel.capture.palettePresented || AppModel.handoffs.pendingConnectionTask !== ""
+                                        || AppModel.capturePalette.palettePresented || AppModel.handoffs.pendingConnectionTask !== ""
     // The row's ownership action and the menu take back only from an open
     // hand-off; the box's hold (with its tip and its named action) takes back
     // whenever the box shows Kiv's face on an open task, so a face never
@@ -662,7 +662,7 @@ Item {
             onAppeared: (inWindow) => { if (!inWindow) row.endPress() }
             onBecameCurrent: {
                 if (!row.input.editing && AppModel.sidePane.openTask === "" && !AppModel.page.filtersPresented
-                        && !AppModel.capture.palettePresented)
+                        && !AppModel.capturePalette.palettePresented)
                     surface.focusRow()
             }
             // Board columns and a list's section headings take the dragged

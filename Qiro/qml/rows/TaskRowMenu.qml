@@ -147,7 +147,7 @@ Item {
                 objectName: "menu_activity"
                 visible: menu.showsActivity
                 text: "Activity"
-                onTriggered: AppModel.activity.activityScope = "task:" + menu.taskID
+                onTriggered: AppModel.activityLog.activityScope = "task:" + menu.taskID
             }
         }
         onOpened: surface.focusFirst()

@@ -8,11 +8,11 @@ import Qiro
 Column {
     id: section
 
-    readonly property var projects: { AppModel.rows.rowRevision; return AppModel.settings.accessProjects() }
+    readonly property var projects: { AppModel.rowInputs.rowRevision; return AppModel.settingsPage.accessProjects() }
     readonly property var footer: {
         AppModel.routerConnection.hasRouterKey
         AppModel.preferences.localModelName
-        return AppModel.settings.accessFooterLines()
+        return AppModel.settingsPage.accessFooterLines()
     }
 
     objectName: "accessSection"

@@ -23,7 +23,7 @@ Flickable {
         ConnectionCards {
             width: parent.width
             focus: true
-            barSelection: AppModel.capture.palette ? AppModel.capture.palette.settingsSelection : -1
+            barSelection: AppModel.capturePalette.palette ? AppModel.capturePalette.palette.settingsSelection : -1
             between: Component { TalkInstructionsCard {} }
         }
     }

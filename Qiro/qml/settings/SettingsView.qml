@@ -9,7 +9,7 @@ import Qiro
 // It scrolls to the section the account menu asks for: once when shown (on
 // the next turn), again on each request, and again while the page settles.
 // Every change goes through the application model and its settings
-// (`AppModel.settings`).
+// (`AppModel.settingsPage`).
 Flickable {
     id: page
 
@@ -26,8 +26,8 @@ Flickable {
     property bool placingSection: false
 
     function scrollToSection() {
-        const target = AppModel.requests.settingsSection === "aboutMe" ? aboutMe
-                     : AppModel.requests.settingsSection === "access" ? access : null
+        const target = AppModel.viewRequests.settingsSection === "aboutMe" ? aboutMe
+                     : AppModel.viewRequests.settingsSection === "access" ? access : null
         if (!target)
             return
         const y = target.mapToItem(column, 0, 0).y + AccountStyle.settingsPadding
@@ -41,7 +41,7 @@ Flickable {
     onHeightChanged: if (holdingSection) scrollToSection()
     Component.onCompleted: Qt.callLater(scrollToSection)
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         function onSettingsSectionRequestChanged() { page.scrollToSection() }
     }
     Connections {
@@ -124,13 +124,13 @@ Flickable {
             KivSegmented {
                 width: parent.width
                 title: "Appearance"
-                selection: AppModel.settings.display.appearance
+                selection: AppModel.settingsPage.display.appearance
                 choices: [
                     { value: "System", title: "System" },
                     { value: "Light", title: "Light" },
                     { value: "Dark", title: "Dark" }
                 ]
-                onChosen: (value) => AppModel.settings.display.setAppearancePreference(value)
+                onChosen: (value) => AppModel.settingsPage.display.setAppearancePreference(value)
             }
         }
         Chooser {
@@ -138,14 +138,14 @@ Flickable {
             KivSegmented {
                 width: parent.width
                 title: "Text size"
-                selection: AppModel.settings.display.textSizeStep
+                selection: AppModel.settingsPage.display.textSizeStep
                 choices: [
                     { value: 0, title: "Standard" },
                     { value: 1, title: "Larger" },
                     { value: 2, title: "Extra large" },
                     { value: 3, title: "Largest" }
                 ]
-                onChosen: (value) => AppModel.settings.display.setTextSizePreference(value)
+                onChosen: (value) => AppModel.settingsPage.display.setTextSizePreference(value)
             }
         }
         Chooser {
@@ -153,15 +153,15 @@ Flickable {
             KivSelect {
                 objectName: "settings.firstDay"
                 title: "First day of week"
-                selection: AppModel.settings.display.firstDayOfWeek
+                selection: AppModel.settingsPage.display.firstDayOfWeek
                 choices: {
-                    const names = AppModel.settings.weekdayNames()
+                    const names = AppModel.settingsPage.weekdayNames()
                     const list = [{ value: 0, title: "System" }]
                     for (let i = 0; i < names.length; ++i)
                         list.push({ value: i + 1, title: names[i] })
                     return list
                 }
-                onChosen: (value) => AppModel.settings.display.setFirstDayPreference(value)
+                onChosen: (value) => AppModel.settingsPage.display.setFirstDayPreference(value)
             }
         }
 
@@ -172,14 +172,14 @@ Flickable {
                 objectName: "settings.openAtLogin"
                 width: parent.width
                 text: "Open at login"
-                checked: AppModel.settings.display.openAtLogin
-                onToggled: AppModel.settings.changeOpenAtLogin(checked)
+                checked: AppModel.settingsPage.display.openAtLogin
+                onToggled: AppModel.settingsPage.changeOpenAtLogin(checked)
             }
             Caption {
                 objectName: "settings.openAtLoginError"
-                visible: AppModel.settings.openAtLoginError.length > 0
+                visible: AppModel.settingsPage.openAtLoginError.length > 0
                 width: parent.width
-                text: AppModel.settings.openAtLoginError
+                text: AppModel.settingsPage.openAtLoginError
             }
         }
 
@@ -230,19 +230,19 @@ Flickable {
             }
         }
 
-        Labelled { label: "Quick Add"; value: AppModel.settings.quickAddKeyText() }
+        Labelled { label: "Quick Add"; value: AppModel.settingsPage.quickAddKeyText() }
 
         KivToggle {
             objectName: "settings.resetSubtasks"
             width: column.width
             text: "Reset subtasks when completing recurring tasks"
-            checked: { AppModel.rows.rowRevision; return AppModel.settings.resetSubtasks() }
-            onToggled: AppModel.settings.setResetSubtasks(checked)
+            checked: { AppModel.rowInputs.rowRevision; return AppModel.settingsPage.resetSubtasks() }
+            onToggled: AppModel.settingsPage.setResetSubtasks(checked)
         }
 
         Column {
             id: reminders
-            readonly property bool on: { AppModel.rows.rowRevision; return AppModel.settings.remindersEnabled() }
+            readonly property bool on: { AppModel.rowInputs.rowRevision; return AppModel.settingsPage.remindersEnabled() }
             width: column.width
             spacing: AccountStyle.buttonSpacing
             Text {
@@ -257,7 +257,7 @@ Flickable {
                 width: parent.width
                 text: "Automatically remind me of timed tasks"
                 checked: reminders.on
-                onToggled: AppModel.settings.setRemindersEnabled(checked)
+                onToggled: AppModel.settingsPage.setRemindersEnabled(checked)
             }
             Item {
                 width: parent.width
@@ -283,13 +283,13 @@ Flickable {
                     // typing: a store change mid-edit would wipe the selection and text.
                     // Only what the owner typed is saved: leaving the field untouched
                     // keeps a value changed underneath rather than writing the old one.
-                    readonly property string stored: { AppModel.rows.rowRevision; return AppModel.settings.reminderMinutesText() }
+                    readonly property string stored: { AppModel.rowInputs.rowRevision; return AppModel.settingsPage.reminderMinutesText() }
                     property bool edited: false
                     onTextEdited: edited = true
                     onStoredChanged: if (!activeFocus) text = stored
                     Component.onCompleted: text = stored
                     function commit() {
-                        text = edited ? AppModel.settings.commitReminderMinutes(text) : stored
+                        text = edited ? AppModel.settingsPage.commitReminderMinutes(text) : stored
                         edited = false
                     }
                     onAccepted: commit()

@@ -27,7 +27,7 @@ SettingsCard {
         objectName: "talkInstructionsEdit"
         anchors.right: parent.right
         text: "Edit"
-        onClicked: AppModel.settings.editTalkInstructions()
+        onClicked: AppModel.settingsPage.editTalkInstructions()
     }
     KivButton {
         objectName: "talkInstructionsReset"
@@ -35,6 +35,6 @@ SettingsCard {
         kind: KivButton.Bare
         font.pixelSize: AccountStyle.detailSize * Tokens.textScale
         text: "Reset to default"
-        onClicked: AppModel.settings.resetTalkInstructions()
+        onClicked: AppModel.settingsPage.resetTalkInstructions()
     }
 }

@@ -143,21 +143,21 @@ KivMenu {
                     objectName: "menu.largerText"
                     keys: "Ctrl++"
                     text: qsTr("Larger")
-                    enabled: AppModel.settings.display.textSizeStep < 3
+                    enabled: AppModel.settingsPage.display.textSizeStep < 3
                     onTriggered: ShellState.run(ShellState.LargerText)
                 }
                 KeyedItem {
                     objectName: "menu.smallerText"
                     keys: "Ctrl+-"
                     text: qsTr("Smaller")
-                    enabled: AppModel.settings.display.textSizeStep > 0
+                    enabled: AppModel.settingsPage.display.textSizeStep > 0
                     onTriggered: ShellState.run(ShellState.SmallerText)
                 }
                 KeyedItem {
                     objectName: "menu.actualSize"
                     keys: "Ctrl+0"
                     text: qsTr("Actual Size")
-                    enabled: AppModel.settings.display.textSizeStep !== 0
+                    enabled: AppModel.settingsPage.display.textSizeStep !== 0
                     onTriggered: ShellState.run(ShellState.ActualSize)
                 }
             }
@@ -166,8 +166,8 @@ KivMenu {
             KivMenuButton {
                 objectName: "menu.saveAgain"
                 text: qsTr("Save Again")
-                visible: AppModel.saving.unsaved
-                onTriggered: AppModel.saving.saveAgain()
+                visible: AppModel.saveRetry.unsaved
+                onTriggered: AppModel.saveRetry.saveAgain()
             }
             KivMenu {
                 objectName: "menu.data"

@@ -9,7 +9,7 @@ Rectangle {
     id: notice
 
     readonly property string message: ShellState.storageError
-    readonly property bool offersSaveAgain: AppModel.saving.unsaved
+    readonly property bool offersSaveAgain: AppModel.saveRetry.unsaved
 
     objectName: "storageNotice"
     visible: message.length > 0
@@ -45,7 +45,7 @@ Rectangle {
         visible: notice.offersSaveAgain
         kind: KivButton.Quiet
         text: qsTr("Save again")
-        onClicked: AppModel.saving.saveAgain()
+        onClicked: AppModel.saveRetry.saveAgain()
     }
 
     Hairline {

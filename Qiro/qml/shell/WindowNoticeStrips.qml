@@ -2,7 +2,7 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// The one-time notices (AppModel.notices) under the storage notice, one strip
+// The one-time notices (AppModel.windowNotices) under the storage notice, one strip
 // each: the sentence, the notice's action button when it has one, and a close
 // button.
 Column {
@@ -11,7 +11,7 @@ Column {
     objectName: "windowNotices"
 
     Repeater {
-        model: AppModel.notices
+        model: AppModel.windowNotices
 
         delegate: Rectangle {
             id: strip
@@ -55,7 +55,7 @@ Column {
                 visible: strip.actionText.length > 0
                 kind: KivButton.Quiet
                 text: strip.actionText
-                onClicked: AppModel.notices.act(strip.key)
+                onClicked: AppModel.windowNotices.act(strip.key)
             }
 
             KivButton {
@@ -68,7 +68,7 @@ Column {
                 glyph: "xmark"
                 glyphColor: Tokens.secondaryInk
                 Accessible.name: qsTr("Close")
-                onClicked: AppModel.notices.dismiss(strip.key)
+                onClicked: AppModel.windowNotices.dismiss(strip.key)
             }
 
             Hairline {

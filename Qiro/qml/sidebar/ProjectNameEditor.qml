@@ -12,7 +12,7 @@ Column {
     required property Item sidebar
     readonly property alias field: field
     readonly property string message: {
-        AppModel.rows.rowRevision  // the names taken can change while typing
+        AppModel.rowInputs.rowRevision  // the names taken can change while typing
         return AppModel.sidebar.projectNameMessage(sidebar.newProjectName, "")
     }
 

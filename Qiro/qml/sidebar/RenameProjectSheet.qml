@@ -10,7 +10,7 @@ KivDialogSheet {
 
     required property Item sidebar
     readonly property string message: {
-        AppModel.rows.rowRevision  // the names taken can change while typing
+        AppModel.rowInputs.rowRevision  // the names taken can change while typing
         return AppModel.sidebar.projectNameMessage(sidebar.renameDraft, sidebar.renamingProject)
     }
 

@@ -44,7 +44,7 @@ Item {
 
     // Each landing (a new landingID) makes a fresh wash.
     Repeater {
-        model: AppModel.requests.landedProject === item.projectID ? [AppModel.requests.landingID] : []
+        model: AppModel.viewRequests.landedProject === item.projectID ? [AppModel.viewRequests.landingID] : []
         LandingWash {
             width: item.width
             height: item.height

@@ -81,7 +81,7 @@ Rectangle {
         case "addSubproject": openProjectEditor(projectID); break
         case "moveToTopLevel": AppModel.sidebar.moveProjectToTopLevel(projectID); break
         case "archive": AppModel.sidebar.toggleProjectArchived(projectID); break
-        case "activity": AppModel.activity.activityScope = "project:" + projectID; break
+        case "activity": AppModel.activityLog.activityScope = "project:" + projectID; break
         case "export": DataFiles.exportProjectMarkdown(projectID); break
         case "duplicate": AppModel.sidebar.duplicateProject(projectID); break
         case "favorite": AppModel.sidebar.toggleProjectFavorite(projectID); break
@@ -114,10 +114,10 @@ Rectangle {
     property string revealPending: ""
 
     Connections {
-        target: AppModel.requests
+        target: AppModel.viewRequests
         function onProjectRevealRequestChanged() {
             root.revealPending = ""
-            root.revealPending = AppModel.requests.revealedProject
+            root.revealPending = AppModel.viewRequests.revealedProject
         }
     }
 
@@ -197,8 +197,8 @@ Rectangle {
                         width: parent.width
                         height: inboxRow.implicitHeight
                         Repeater {
-                            model: AppModel.requests.landedProject !== "" && AppModel.requests.landedProject === facts.inboxID
-                                   ? [AppModel.requests.landingID] : []
+                            model: AppModel.viewRequests.landedProject !== "" && AppModel.viewRequests.landedProject === facts.inboxID
+                                   ? [AppModel.viewRequests.landingID] : []
                             LandingWash { objectName: "inboxWash"; width: inboxRow.width; height: inboxRow.height }
                         }
                         SidebarRow {

@@ -20,7 +20,7 @@ Item {
         windowState: AppModel.windowState
         page: AppModel.page
         sidePane: AppModel.sidePane
-        capture: AppModel.capture
+        capture: AppModel.capturePalette
         onboarding: AppModel.onboarding
         store: AppModel.store
         snapshot: overlay.snapshot

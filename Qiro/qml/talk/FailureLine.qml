@@ -24,7 +24,7 @@ Item {
         Text {
             objectName: "talkFailureText"
             width: parent.width
-            text: AppModel.talk.failure
+            text: AppModel.talkState.failure
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: TalkStyle.barFontSize * Tokens.textScale
@@ -33,7 +33,7 @@ Item {
         TalkTextButton {
             objectName: "talkFailureOffer"
             visible: text.length > 0
-            text: AppModel.talk.failureOfferTitle
+            text: AppModel.talkState.failureOfferTitle
             fontSize: TalkStyle.barFontSize * Tokens.textScale
             onClicked: line.barModel.takeOffer()
         }

@@ -30,13 +30,13 @@ Item {
 
     objectName: "floatingCommandBar"
     // The field is shown only once the bar is open: ask for the focus then.
-    onOpenChanged: if (open && !AppModel.capture.capturePanelPresented) Qt.callLater(field.askFocus)
+    onOpenChanged: if (open && !AppModel.capturePalette.capturePanelPresented) Qt.callLater(field.askFocus)
     implicitHeight: showsOpenForm ? openForm.implicitHeight : closedForm.implicitHeight
 
     FloatingCommandBarModel {
         id: barState
-        capture: AppModel.capture
-        talk: AppModel.talk
+        capture: AppModel.capturePalette
+        talk: AppModel.talkState
         talkSession: AppModel.talkSession
         sidePane: AppModel.sidePane
         store: AppModel.store
@@ -51,7 +51,7 @@ Item {
         samples: 2 * TalkStyle.barShadowRadius + 1
         verticalOffset: TalkStyle.barShadowOffset
         color: Tokens.alpha(Tokens.constant("black", true),
-                            AppModel.capture.palettePresented ? TalkStyle.barShadowOpacityOpen : TalkStyle.barShadowOpacity)
+                            AppModel.capturePalette.palettePresented ? TalkStyle.barShadowOpacityOpen : TalkStyle.barShadowOpacity)
     }
     Rectangle {
         id: ground
@@ -302,8 +302,8 @@ Item {
                 placeholder: "Talk to Kiv"
                 accessibleName: "Talk to Kiv input"
                 fontSize: TalkStyle.barFontSize * bar.scale
-                focusEnabled: !AppModel.capture.capturePanelPresented && bar.open
-                focusRequest: AppModel.capture.palette && bar.open ? AppModel.capture.palette.focusRequest : 0
+                focusEnabled: !AppModel.capturePalette.capturePanelPresented && bar.open
+                focusRequest: AppModel.capturePalette.palette && bar.open ? AppModel.capturePalette.palette.focusRequest : 0
                 selectsOnFocus: barState.holdsRefusedWords
                 handlesMove: true
                 onTextEdited: (text) => barState.setTypedText(text)
@@ -367,7 +367,7 @@ Item {
         color: "transparent"
         border.width: Tokens.hairlineWidth
         // Accent also while the closed bar has the keyboard from Tab.
-        border.color: AppModel.capture.palettePresented || closedForm.visualFocus ? Tokens.accent : Tokens.hairline
+        border.color: AppModel.capturePalette.palettePresented || closedForm.visualFocus ? Tokens.accent : Tokens.hairline
     }
 
     // The slash list and the failure line are loaded when one first shows,

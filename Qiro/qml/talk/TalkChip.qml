@@ -12,7 +12,7 @@ T.AbstractButton {
     id: chip
 
     required property string taskID
-    readonly property var look: AppModel.rows.rowRevision >= 0 && transcript ? transcript.chipLook(taskID) : ({})
+    readonly property var look: AppModel.rowInputs.rowRevision >= 0 && transcript ? transcript.chipLook(taskID) : ({})
     property TalkTranscriptModel transcript
 
     objectName: "talk-chip-" + taskID
@@ -22,7 +22,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     readonly property string accessibleName: "Jump to " + (look.title || "")
     Accessible.name: accessibleName
-    ToolTip.visible: hoverHandler.hovered && !hover.shown && AppModel.talk.preview !== chip.taskID
+    ToolTip.visible: hoverHandler.hovered && !hover.shown && AppModel.talkState.preview !== chip.taskID
     ToolTip.delay: 600
     ToolTip.text: "Click to jump"
 
@@ -30,7 +30,7 @@ T.AbstractButton {
 
     TalkChipHover {
         id: hover
-        talk: AppModel.talk
+        talk: AppModel.talkState
         delays: AppModel.delays
         taskID: chip.taskID
         hovered: hoverHandler.hovered
@@ -85,7 +85,7 @@ T.AbstractButton {
         width: chip.width + 6
         height: chip.height + 4
         radius: Tokens.radiusRow
-        color: AppModel.talk.selected === chip.taskID ? Tokens.alpha(Tokens.accent, TalkStyle.selectionOpacity)
+        color: AppModel.talkState.selected === chip.taskID ? Tokens.alpha(Tokens.accent, TalkStyle.selectionOpacity)
                                                        : "transparent"
         border.width: Tokens.hairlineWidth
         border.color: chip.visualFocus ? Tokens.accent : "transparent"

@@ -11,8 +11,8 @@ Item {
 
     property TalkTranscriptModel transcript
     readonly property var card: {
-        AppModel.rows.rowRevision
-        const id = AppModel.talk.preview
+        AppModel.rowInputs.rowRevision
+        const id = AppModel.talkState.preview
         return id.length > 0 && transcript ? transcript.previewCard(id) : ({})
     }
     readonly property bool shown: card.title !== undefined

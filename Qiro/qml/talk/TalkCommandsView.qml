@@ -16,7 +16,7 @@ KivScrollView {
 
     TalkCommandsModel {
         id: commands
-        talk: AppModel.talk
+        talk: AppModel.talkState
     }
 
     Column {
@@ -96,8 +96,8 @@ KivScrollView {
             objectName: "talkCommandName"
             width: parent.width
             placeholderText: "Command name"
-            text: AppModel.talk.commandName
-            onTextEdited: AppModel.talk.commandName = text
+            text: AppModel.talkState.commandName
+            onTextEdited: AppModel.talkState.commandName = text
             Keys.onReturnPressed: {}
             Keys.onEnterPressed: {}
         }
@@ -106,14 +106,14 @@ KivScrollView {
             objectName: "talkCommandSentence"
             width: parent.width
             placeholderText: "Saved sentence"
-            text: AppModel.talk.commandSentence
-            onTextEdited: AppModel.talk.commandSentence = text
+            text: AppModel.talkState.commandSentence
+            onTextEdited: AppModel.talkState.commandSentence = text
             Keys.onReturnPressed: {}
             Keys.onEnterPressed: {}
         }
         TalkTextButton {
             objectName: "talkCommandCommit"
-            text: AppModel.talk.editingCommand.length > 0 ? "Save" : "Add"
+            text: AppModel.talkState.editingCommand.length > 0 ? "Save" : "Add"
             fontSize: TalkStyle.barFontSize * Tokens.textScale
             onClicked: AppModel.talkSession.saveTalkCommand()
         }

@@ -175,7 +175,7 @@ Column {
 
             Rectangle {
                 anchors.fill: parent
-                color: AppModel.talk.selected === taskLine.modelData
+                color: AppModel.talkState.selected === taskLine.modelData
                        ? Tokens.alpha(Tokens.accent, TalkStyle.selectionOpacity) : "transparent"
             }
             TaskRow {
@@ -196,7 +196,7 @@ Column {
                 sourceComponent: TalkTextButton {
                     objectName: "talkChoose-" + taskLine.modelData
                     text: "Choose"
-                    Accessible.name: { AppModel.rows.rowRevision; return "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "") }
+                    Accessible.name: { AppModel.rowInputs.rowRevision; return "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "") }
                     onClicked: TalkSheetActions.choosePendingTask(taskLine.modelData)
                 }
             }

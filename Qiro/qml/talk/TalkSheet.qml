@@ -26,9 +26,9 @@ Item {
 
     TalkTranscriptModel {
         id: transcriptModel
-        talk: AppModel.talk
+        talk: AppModel.talkState
         talkSession: AppModel.talkSession
-        rows: AppModel.rows
+        rows: AppModel.rowInputs
         store: AppModel.store
         newestFirst: true
     }
@@ -73,7 +73,7 @@ Item {
             ToolTip.delay: 600
             ToolTip.text: "Close Talk · Esc"
             hoverEnabled: true
-            onClicked: AppModel.capture.closePalette()
+            onClicked: AppModel.capturePalette.closePalette()
             contentItem: Glyph {
                 name: "chevron.down"
                 size: TalkStyle.sheetCloseFontSize
@@ -139,7 +139,7 @@ Item {
             Text {
                 id: reading
                 objectName: "talkReading"
-                visible: AppModel.talk.reading
+                visible: AppModel.talkState.reading
                 text: "Reading…"
                 textFormat: Text.PlainText
                 font.pixelSize: TalkStyle.barFontSize * Tokens.textScale
@@ -149,7 +149,7 @@ Item {
                 id: hint
                 objectName: "talkEmptyHint"
                 width: parent.width
-                visible: list.count === 0 && !AppModel.talk.reading
+                visible: list.count === 0 && !AppModel.talkState.reading
                 text: "Ask Kiv about your tasks, or type / for commands."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -193,9 +193,9 @@ Item {
     }
 
     Connections {
-        target: AppModel.talk
+        target: AppModel.talkState
         function onSelectedChanged() {
-            const id = AppModel.talk.selected
+            const id = AppModel.talkState.selected
             if (id.length === 0)
                 return
             const index = transcriptModel.rowShowingTask(id)
