@@ -3,8 +3,11 @@
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Window/WindowState.h"
 
-
 namespace qiro::test {
+
+// A busy machine can take seconds to build a menu or a page; these bound a
+// wait for a state, they are not the time the state should take.
+constexpr int stateWaitMs = 30000;
 
 void ShellWiring::SetUp() {
     returningUser();
@@ -21,7 +24,7 @@ void ShellWiring::startAt(QSize size) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     model = shell->model();
     store = shell->store();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->windowState()->isInteractive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->windowState()->isInteractive(); }, stateWaitMs));
     model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
@@ -47,17 +50,17 @@ QQuickItem* ShellWiring::item(const QString& name) const {
 
 QQuickItem* ShellWiring::waitFor(const QString& name) const {
     QQuickItem* found = nullptr;
-    (void)QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, stateWaitMs);
     return found;
 }
 
 bool ShellWiring::waitGone(const QString& name) const {
-    return QTest::qWaitFor([&] { return item(name) == nullptr; }, 5000);
+    return QTest::qWaitFor([&] { return item(name) == nullptr; }, stateWaitMs);
 }
 
 QQuickItem* ShellWiring::row(const QUuid& id) const {
     QQuickItem* found = nullptr;
-    (void)QTest::qWaitFor([&] { return (found = findTaskRow(top(), idText(id))) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return (found = findTaskRow(top(), idText(id))) != nullptr; }, stateWaitMs);
     return found;
 }
 
@@ -117,7 +120,7 @@ bool ShellWiring::sheetOpen(const QString& name) const {
             const QObject* found = sheet(name);
             return found && found->property("opened").toBool();
         },
-        5000);
+        stateWaitMs);
 }
 
 bool ShellWiring::sheetClosed(const QString& name) const {
@@ -126,7 +129,7 @@ bool ShellWiring::sheetClosed(const QString& name) const {
             const QObject* found = sheet(name);
             return found && !found->property("visible").toBool();
         },
-        5000);
+        stateWaitMs);
 }
 
 }  // namespace qiro::test
