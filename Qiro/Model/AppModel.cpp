@@ -39,7 +39,8 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Talk/TalkTurn.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/TalkAgentLoop/SendTalkTurn.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffRuns.h"

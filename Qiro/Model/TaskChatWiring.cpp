@@ -7,7 +7,7 @@
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatActions.h"
 #include "Qiro/TaskChat/TaskChatSession.h"

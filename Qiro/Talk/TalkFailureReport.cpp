@@ -8,7 +8,7 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkTurn.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 #include "QiroCore/Handoff/AgentError.h"

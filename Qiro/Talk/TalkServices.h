@@ -4,7 +4,7 @@
 //
 // Main thread only.
 
-#include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "Qiro/Talk/TalkStep.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/ModelClients/OllamaClient.h"

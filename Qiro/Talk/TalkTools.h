@@ -22,7 +22,7 @@
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkApplied.h"
 #include "QiroCore/Assistant/InstructionEdit.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"

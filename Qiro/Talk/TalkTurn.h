@@ -5,6 +5,7 @@
 // loop with the step function of its route (OpenRouter with the owner's key,
 // the local Ollama server, or the hand-off server). A single-step answer is
 // handed to the action runner; any failure goes to `reportTurnFailure`.
+// The run itself (`sendTalkRequest`) lives with the agent loop.
 //
 // The turn is a main-thread job that leaves the thread only while a request is
 // in flight; it holds the model's reach, checks its cancel token after every
@@ -14,7 +15,7 @@
 
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkServices.h"
-#include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "Qiro/Talk/TalkStep.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkReplyCapture.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
@@ -94,9 +95,6 @@ struct TalkStepAccount {
 TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schema,
                          std::shared_ptr<TalkTurnSpend> spend, std::shared_ptr<TalkReplyCapture> capture,
                          QString sessionID, CancelToken cancel, TalkStepAccount account = {});
-
-// The turn; started by TalkSession::sendTalk, which keeps `job` in TalkState.job.
-QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64 generation);
 
 // What the failure report needs of the turn besides the error.
 struct TalkFailureInputs {

@@ -4,7 +4,7 @@
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Talk/TalkSession.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkDayKey.h"
 #include "QiroCore/Assistant/OwnerRequestVerdict.h"

@@ -18,7 +18,7 @@
 // request and after each reply).
 
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "Qiro/Talk/TalkStep.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkMessage.h"

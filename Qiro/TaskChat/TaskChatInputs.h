@@ -9,7 +9,7 @@
 // its features; it is made afresh for each call and not kept, except by a
 // running exchange, which reads it only while `taskDetail` lives.
 
-#include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "Qiro/Talk/TalkStep.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkMessage.h"

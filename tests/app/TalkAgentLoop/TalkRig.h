@@ -9,7 +9,7 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"

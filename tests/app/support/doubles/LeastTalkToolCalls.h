@@ -7,7 +7,7 @@
 // tools (TalkTools). Main thread only.
 
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 
 namespace qiro {
 
