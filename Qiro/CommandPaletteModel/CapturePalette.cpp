@@ -67,6 +67,15 @@ void CapturePalette::setCapturePanelPresented(bool presented) {
 
 // MARK: Making the model
 
+TalkCommandBar* CapturePalette::commandBar() const {
+    return m_palette;
+}
+
+void CapturePalette::focusCommandBar() {
+    if (m_palette)
+        m_palette->requestFocus();
+}
+
 void CapturePalette::makeCapturePalette() {
     if (m_palette)
         return;

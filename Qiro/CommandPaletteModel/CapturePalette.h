@@ -20,6 +20,7 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Base/SidePanes.h"
+#include "Qiro/Roles/CommandBarPresenter.h"
 #include "QiroCore/Model/Due.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Store/Snapshot.h"
@@ -39,7 +40,7 @@ class PageNavigator;
 class Store;
 class TalkState;
 
-class CapturePalette final : public QObject {
+class CapturePalette final : public QObject, public CommandBarPresenter {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -89,11 +90,13 @@ public:
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
     // The conversation shows the bar as it stands (no focus or clearing).
-    void setPalettePresented(bool presented);
+    void setPalettePresented(bool presented) override;
     bool capturePanelPresented() const { return m_capturePanelPresented; }
     const QString& talkWordsUnderCapture() const { return m_talkWordsUnderCapture; }
     // Makes the palette model once (after the first frame, or on first use).
-    void makeCapturePalette();
+    void makeCapturePalette() override;
+    TalkCommandBar* commandBar() const override;
+    void focusCommandBar() override;
     // The project a capture falls back to: a project page's, else none.
     std::optional<QUuid> captureProjectID() const;
     // Today's due on the Today page, none elsewhere.

@@ -19,6 +19,7 @@
 // conversation outlive it.
 
 #include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 
 #include <QList>
 #include <QObject>
@@ -40,7 +41,7 @@ class TalkState;
 class ViewPreferenceJobs;
 struct LaunchPreferences;
 
-class Preferences final : public QObject {
+class Preferences final : public QObject, public AssistantPreferences {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -63,14 +64,14 @@ public:
                 std::shared_ptr<StoreFileSystem> files, Hooks hooks, QObject* parent);
     ~Preferences() override;
 
-    const std::optional<QString>& file() const { return m_file; }
+    const std::optional<QString>& file() const override { return m_file; }
     // The launch values of the file, read while the model is built; the
     // default record without a file.
     LaunchPreferences readLaunchValues() const;
 
     // Writes the file after every change of a remembered value: one job per
     // call, each after the one before. Nothing without a file.
-    void scheduleSave();
+    void scheduleSave() override;
     // Starts the full read of the file and merges it into the live state
     // (live values win). Runs once per process: the model calls it when it
     // becomes interactive; an earlier save starts it first.
@@ -97,7 +98,7 @@ public:
     // Whether the owner ever handed a task over, when the file does not say so:
     // a direct run, a handed-off result or a working task in the store.
     void decideHandedTask();
-    const std::optional<QString>& localModelName() const { return m_localModelName; }
+    const std::optional<QString>& localModelName() const override { return m_localModelName; }
     void setLocalModelName(const std::optional<QString>& name);
 
 Q_SIGNALS:

@@ -29,6 +29,7 @@
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Base/SidePanes.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
 
 #include <QList>
 #include <QObject>
@@ -51,7 +52,7 @@ class TaskChatSession;
 class TaskItem;
 class ViewRequests;
 
-class SidePane final : public QObject {
+class SidePane final : public QObject, public TaskPaneOpener {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -101,10 +102,10 @@ public:
 
     // MARK: The open task and the list keys' selection
 
-    const std::optional<QUuid>& openTask() const { return m_openTask; }
+    const std::optional<QUuid>& openTask() const override { return m_openTask; }
     void setOpenTask(const std::optional<QUuid>& taskID);
     // Records the task as recent and shows it in the side pane.
-    void openTaskInPane(const QUuid& taskID);
+    void openTaskInPane(const QUuid& taskID) override;
     Q_INVOKABLE void openTaskInPane(const QString& taskID);
     // Clears the open task and the open brief.
     Q_INVOKABLE void closePane();
@@ -126,9 +127,9 @@ public:
 
     // MARK: Slash panes and the settings pane in the command bar
 
-    const std::optional<SlashPane>& slashPane() const { return m_slashPane; }
+    const std::optional<SlashPane>& slashPane() const override { return m_slashPane; }
     void setSlashPane(const std::optional<SlashPane>& pane);
-    void showSettingsPane();
+    void showSettingsPane() override;
     void leaveSettingsPane();
     void closeSlashPane();
     // Moves the highlighted settings card of the settings pane by `step`.

@@ -1,5 +1,4 @@
 #include "Qiro/Rows/RowInputs.h"
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkAppContext.h"
 
 #include "Qiro/Completion/Completion.h"

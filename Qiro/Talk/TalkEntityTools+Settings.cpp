@@ -2,12 +2,10 @@
 // actions of the entity tools.
 
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Search/Search.h"
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkSurfaces.h"

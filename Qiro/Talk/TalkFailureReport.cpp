@@ -2,9 +2,7 @@
 // failure line, the owner's words back in the command bar, or, for words that
 // only asked for a page or a search, that page instead of an error.
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkTurn.h"

@@ -1,10 +1,8 @@
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkSurfaces.h"

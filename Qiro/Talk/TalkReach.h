@@ -10,6 +10,10 @@
 //
 // Main thread only.
 
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/CommandBarPresenter.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -18,7 +22,6 @@
 namespace qiro {
 
 class Briefs;
-class CapturePalette;
 class Completion;
 class CalendarIntegration;
 class DisplaySettings;
@@ -27,10 +30,8 @@ class Handoffs;
 class Onboarding;
 class Page;
 class PageProjector;
-class Preferences;
 class RowInputs;
 class Search;
-class SidePane;
 class Store;
 class TalkSession;
 class TalkState;
@@ -46,18 +47,18 @@ struct TalkReach {
     Page& page;
     PageProjector& projector;
     RowInputs& rows;
-    SidePane& sidePane;
+    TaskPaneOpener& sidePane;
     Completion& completion;
     Handoffs& handoffs;
     HandoffRuns& handoffRuns;
-    Preferences& preferences;
+    AssistantPreferences& preferences;
     DisplaySettings& display;
     ViewRequests& requests;
     TaskActions& taskActions;
     Search& search;
     Onboarding& onboarding;
     Briefs& briefs;
-    CapturePalette& capture;
+    CommandBarPresenter& capture;
     TaskDetail& taskDetail;
     TalkState& talk;
     TalkSession& talkSession;

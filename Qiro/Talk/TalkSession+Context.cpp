@@ -8,8 +8,8 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Roles/HandoffInputs.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Roles/CommandBarPresenter.h"
+#include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Store/Store.h"
@@ -19,16 +19,17 @@ namespace qiro {
 // MARK: Command bar
 
 TalkCommandBar* TalkSession::commandBar() const {
-    return m_capture.palette();
+    return m_capture.commandBar();
 }
 
 QString TalkSession::commandBarText() const {
-    return m_capture.palette() ? m_capture.palette()->text() : QString();
+    const TalkCommandBar* bar = m_capture.commandBar();
+    return bar ? bar->text() : QString();
 }
 
 void TalkSession::setCommandBarText(const QString& text) {
     m_capture.makeCapturePalette();
-    m_capture.palette()->setText(text);
+    m_capture.commandBar()->setText(text);
 }
 
 // MARK: Route values

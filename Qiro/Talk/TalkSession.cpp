@@ -7,8 +7,8 @@
 
 #include "Qiro/Talk/TalkSession.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Roles/CommandBarPresenter.h"
+
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkShownMessage.h"
@@ -50,7 +50,7 @@ QStringList shownProjectNames(const Store& store) {
 
 }  // namespace
 
-TalkSession::TalkSession(Store& store, TalkState& talk, CapturePalette& capture, const TalkServices& services,
+TalkSession::TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
                          const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
                          Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks,
                          QObject* parent)
@@ -85,8 +85,7 @@ void TalkSession::sendTalk() {
         m_talk.setFailedWords(text);
         // The words stay, selected: what the owner types next replaces them
         // instead of running on from their end.
-        if (CommandPaletteModel* palette = m_capture.palette())
-            palette->requestFocus();
+        m_capture.focusCommandBar();
     };
     if (!TalkLimits::fitsMessage(words)) {
         refuse(kTooLong, Offer::none);

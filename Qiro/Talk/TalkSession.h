@@ -43,7 +43,7 @@
 
 namespace qiro {
 
-class CapturePalette;
+class CommandBarPresenter;
 class CivilCalendar;
 class Completion;
 class HandoffInputs;
@@ -98,7 +98,7 @@ public:
         std::function<const CivilCalendar&()> calendar;
     };
 
-    TalkSession(Store& store, TalkState& talk, CapturePalette& capture, const TalkServices& services,
+    TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
                 const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
                 Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks, QObject* parent);
     ~TalkSession() override;
@@ -168,7 +168,7 @@ public:
 private:
     Store& m_store;
     TalkState& m_talk;
-    CapturePalette& m_capture;
+    CommandBarPresenter& m_capture;
     const TalkServices& m_services;
     const HandoffRuns& m_runs;
     const HandoffInputs& m_handoffInputs;

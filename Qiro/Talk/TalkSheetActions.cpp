@@ -1,7 +1,5 @@
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 
-#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Base/IdText.h"
 
@@ -130,7 +128,7 @@ void TalkSheetActions::moveTalkSelection(const TalkReach& reach, int delta) {
 }
 
 void TalkSheetActions::moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store,
-                                         SidePane& sidePane, int delta) {
+                                         TaskPaneOpener& sidePane, int delta) {
     const TalkArchive& archive = talk.archive();
     const TalkToolContext context = session.talkToolContext();
     QList<QUuid> candidates;

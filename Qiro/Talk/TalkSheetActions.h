@@ -24,7 +24,7 @@ class QQmlEngine;
 
 namespace qiro {
 
-class SidePane;
+class TaskPaneOpener;
 class Store;
 class TalkSession;
 class TalkState;
@@ -51,7 +51,7 @@ public:
     static void undoTalkMessage(const TalkReach& reach, const QString& messageID);
     // The arrow keys' walk over the conversation's task rows and chips.
     static void moveTalkSelection(const TalkReach& reach, int delta);
-    static void moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store, SidePane& sidePane,
+    static void moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store, TaskPaneOpener& sidePane,
                                   int delta);
     // "Show all N" of one message (memory only).
     static void showAllTalkTasks(const TalkReach& reach, const QString& messageID);

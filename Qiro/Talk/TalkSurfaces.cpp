@@ -1,4 +1,3 @@
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSurfaces.h"
 
 #include "Qiro/Briefs/Briefs.h"

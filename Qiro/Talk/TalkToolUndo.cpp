@@ -4,8 +4,6 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"

@@ -5,7 +5,6 @@
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"

@@ -2,8 +2,6 @@
 // a pick among listed tasks, Undo of a reply; and the conversation's seam.
 
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Preferences/Preferences.h"
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"

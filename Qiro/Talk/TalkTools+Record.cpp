@@ -2,7 +2,6 @@
 // the history and control actions that arrive as operations.
 
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"
