@@ -21,8 +21,8 @@
 // outlive it. Its jobs and undo steps hold it weakly and do nothing once it
 // is gone.
 
-#include "Qiro/Handoff/CompletionHold.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/CompletionHold.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/TaskItem.h"

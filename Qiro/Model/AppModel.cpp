@@ -52,7 +52,7 @@
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Platform/LinkOpener.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
 
 #include "Qiro/Roles/CompletionHandoffs.h"
@@ -77,7 +77,7 @@
 #include "Qiro/Platform/Delays.h"
 #include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Base/SidePanes.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Rules/PageViewOptions.h"

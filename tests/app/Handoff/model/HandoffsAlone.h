@@ -13,7 +13,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -9,7 +9,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Roles/HandoffInputs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
@@ -18,7 +18,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Rows/TaskRowInput.h"
 
 #include <QSignalSpy>

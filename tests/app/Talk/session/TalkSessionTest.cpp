@@ -22,7 +22,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
 #include <gtest/gtest.h>

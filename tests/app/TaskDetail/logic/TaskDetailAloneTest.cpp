@@ -7,14 +7,14 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <gtest/gtest.h>
 
