@@ -386,14 +386,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                     m_clipboard, m_linkOpener, std::move(taskActions), this);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
-    start.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
-    start.showStartPage = [this] { m_pageFeature->setDestination(Destination::fixed(Destination::Kind::start)); };
-    start.showInbox = [this] { m_pageFeature->setDestination(Destination::fixed(Destination::Kind::inbox)); };
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
-    start.cancelPendingConnection = [this] { m_handoffsFeature->cancelPendingConnection(); };
     start.savePreferences = savePreferences;
-    start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_window->mainWindow(); };
     start.surfaceOver = [this] {
         return m_sidePane->openTask() || m_briefs->briefOpen() || m_capture->palettePresented() ||
@@ -404,8 +399,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                m_accountMenu->accountMenuPresented();
     };
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
-                                  std::move(start), this);
+                                  *m_navigator, std::move(start), this);
     m_onboarding->setStartProgress(startProgress);
+    connect(m_onboarding, &Onboarding::localModelChosen, this, &AppModel::useLocalModel);
+    connect(m_onboarding, &Onboarding::pendingConnectionCancelled, m_handoffsFeature,
+            &Handoffs::cancelPendingConnection);
     connect(m_pageFeature, &Page::startPageLeft, m_onboarding, &Onboarding::leaveStartFlow);
     connect(m_pageFeature, &Page::startPageShown, m_onboarding, &Onboarding::openStartFlow);
     connect(m_routerConnection, &RouterConnection::keySaved, m_onboarding,
