@@ -524,9 +524,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_sidebar = new Sidebar(m_store, *m_undoToasts, *m_navigator, *m_handoffInputs, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
-    activity.openTask = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     activity.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_activity = new ActivityLog(m_store, std::move(activity), this);
+    connect(m_activity, &ActivityLog::taskOpenRequested, m_sidePane,
+            qOverload<const QUuid&>(&SidePane::openTaskInPane));
     m_accountMenu = new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity,
                                     {*m_pageFeature, *m_projector, *m_window, *m_preferences, *m_handoffsFeature,
                                      *m_talkSession, *m_requests, *m_sidePane},
