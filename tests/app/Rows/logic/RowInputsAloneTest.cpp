@@ -3,6 +3,7 @@
 // interactivity, reordering and the connection wait, without the application
 // model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
@@ -81,13 +82,16 @@ public:
 
     test::FakeHandoffs completionHandoffs;
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<Selection> selection =
-        std::make_unique<Selection>(*store, Selection::Hooks{[] { return QList<QUuid>(); }, [] {}}, nullptr);
+    // The page the selection reads: no order, no task open.
+    Destination shownPage = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> shownOrder;
+    test::FieldsNavigator navigator{shownPage, shownOrder};
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
     std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, completionHandoffs,
-        test::completionHooksOverSelection(*selection, [](const QUuid&) { return true; }), nullptr);
+        *store, scheduler, *undo, completionHandoffs, *selection,
+        test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
     HandoffInputs noHandoffs;
     std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests =
