@@ -26,7 +26,7 @@
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatGrammar.h"
 #include "Qiro/TaskChat/TaskChatReplies.h"
-#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskDetail/TaskContext.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/CivilCalendar.h"

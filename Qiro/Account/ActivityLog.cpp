@@ -23,7 +23,7 @@ bool ActivityLog::openActivityTask(const QString& taskID) {
     const QUuid id = parseUuid(taskID);
     if (id.isNull() || !m_store.task(id))
         return false;
-    m_hooks.openTask(id);
+    Q_EMIT taskOpenRequested(id);
     setActivityScope(QString());
     return true;
 }

@@ -32,8 +32,6 @@ class ActivityLog final : public QObject {
 
 public:
     struct Hooks {
-        // Opens the task in the side pane.
-        std::function<void(const QUuid& taskID)> openTask;
         // The calendar dates are shown in (the store's zone, the owner's first weekday).
         std::function<const CivilCalendar&()> calendar;
     };
@@ -53,6 +51,8 @@ public:
 
 Q_SIGNALS:
     void activityScopeChanged();
+    // A title of the log asks to open its task in the side pane.
+    void taskOpenRequested(const QUuid& taskID);
 
 private:
     Store& m_store;

@@ -7,6 +7,7 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Text/RowDueLabel.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
@@ -15,8 +16,14 @@
 
 namespace qiro {
 
-Boards::Boards(Store& store, UndoToasts& undo, Selection& selection, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_undo(undo), m_selection(selection), m_hooks(std::move(hooks)) {}
+Boards::Boards(Store& store, UndoToasts& undo, Selection& selection, const CompletionHandoffs& drafts, Hooks hooks,
+               QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_undo(undo),
+      m_selection(selection),
+      m_drafts(drafts),
+      m_hooks(std::move(hooks)) {}
 
 // MARK: Landing
 
@@ -181,7 +188,7 @@ QString Boards::boardCardDetail(const QString& taskID) const {
 QStringList Boards::boardCardSubtasks(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
-    if (!task || task->isCollapsed() || m_hooks.hasHandoffDraft(task->id()))
+    if (!task || task->isCollapsed() || m_drafts.draftFlow(task->id()))
         return {};
     const QSet<QUuid> shown = m_hooks.pageShows();
     QStringList out;

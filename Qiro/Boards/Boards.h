@@ -9,9 +9,9 @@
 // `AppModel.boards`; in C++ by the board's column model and drop rules, the
 // list pages' section drop and the sidebar's task drop (the dragged card).
 // Its edits are Undo steps of `UndoToasts`; a deleted section's tasks leave
-// the selection through `Selection`. What it reads of the page (which tasks
-// the page shows, which have a hand-off draft) comes through `Hooks`, set by
-// the application model.
+// the selection through `Selection`. Which tasks have a hand-off draft it reads
+// of the drafts it is handed; which tasks the page shows comes through `Hooks`,
+// set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the undo object and the selection outlive it.
@@ -34,6 +34,8 @@
 
 namespace qiro {
 
+class CompletionHandoffs;
+
 class Selection;
 class Store;
 class UndoToasts;
@@ -48,15 +50,15 @@ class Boards final : public QObject, public BoardDrag {
                    draggedBoardTaskChanged)
 
 public:
-    // What the boards read of the page; each must be set.
+    // What the boards read of the page; it must be set.
     struct Hooks {
         // The tasks the current page shows (its projection's matches).
         std::function<QSet<QUuid>()> pageShows;
-        // Whether the task has a hand-off draft (its subtasks stay closed).
-        std::function<bool(const QUuid& taskID)> hasHandoffDraft;
     };
 
-    Boards(Store& store, UndoToasts& undo, Selection& selection, Hooks hooks, QObject* parent);
+    // `drafts`: a task with a hand-off draft keeps its card's subtasks closed.
+    Boards(Store& store, UndoToasts& undo, Selection& selection, const CompletionHandoffs& drafts, Hooks hooks,
+           QObject* parent);
 
     // MARK: The card drag and its landing
 
@@ -118,6 +120,7 @@ private:
     Store& m_store;
     UndoToasts& m_undo;
     Selection& m_selection;
+    const CompletionHandoffs& m_drafts;
     Hooks m_hooks;
     std::optional<QUuid> m_draggedBoardTask;
     std::optional<QUuid> m_draggedSection;

@@ -12,13 +12,12 @@
 
 #include "Qiro/Completion/Completion.h"
 
-#include "Qiro/Selection/Selection.h"
-
 #include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
@@ -45,12 +44,13 @@ bool resultSaysDone(const TaskItem& task) {
 }  // namespace
 
 Completion::Completion(Store& store, DelayScheduler& scheduler, UndoToasts& undo, CompletionHandoffs& handoffs,
-                       Hooks hooks, QObject* parent)
+                       Selection& selection, Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_scheduler(scheduler),
       m_undo(undo),
       m_handoffs(handoffs),
+      m_selection(selection),
       m_hooks(std::move(hooks)) {}
 
 Completion::~Completion() {
@@ -291,7 +291,7 @@ void Completion::completeIfOpen(const QUuid& taskID) {
 }
 
 void Completion::completeTasks() {
-    completeTasks(m_hooks.selectedTaskIDs());
+    completeTasks(m_selection.selectedTasks());
 }
 
 bool Completion::hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const {
@@ -333,7 +333,7 @@ int Completion::completeTasks(const QSet<QUuid>& ids) {
     const int held = completeOpen(chosen);
     m_undo.undoManager()->setActionName(tr("Complete tasks"));
     m_undo.undoManager()->endUndoGrouping();
-    m_hooks.clearSelectedTasks();
+    m_selection.setSelectedTasks({});
     // After the group closed: its notice must not hide this very step's toast.
     if (held > 0)
         m_undo.showUndoToast(toast, true);
@@ -497,7 +497,7 @@ void Completion::takeBackCompletion(const QUuid& taskID) {
 
 void Completion::beginPress(const QUuid& taskID) {
     if (m_pressedTask != taskID)
-        m_selectionBeforePress = m_hooks.selectedTask();
+        m_selectionBeforePress = m_selection.selectedTask();
     setPressedTask(taskID);
 }
 

@@ -11,9 +11,9 @@
 // `AppModel.completion`; in C++ by the model's task actions, list keys and
 // bulk bar, the hand-off state, the assistant's tools and their undo, the
 // views that show completed tasks (pendingCompletions) and the shell's quit
-// path and notifications. What it needs of the rest (the page, the selection,
-// the hand-off drafts and runs) comes through `Hooks`, set by the
-// application model; what completing does to hand-offs through
+// path and notifications. It completes and clears the selection it is
+// handed; what it needs of the rest (the page, the hand-off drafts and runs)
+// comes through `Hooks`, set by the application model; what completing does to hand-offs through
 // CompletionHandoffs.
 //
 // Main thread only. The application model makes one and keeps it for the
@@ -21,8 +21,8 @@
 // outlive it. Its jobs and undo steps hold it weakly and do nothing once it
 // is gone.
 
-#include "Qiro/Handoff/CompletionHold.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/CompletionHold.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/TaskItem.h"
@@ -40,6 +40,7 @@
 namespace qiro {
 
 class CompletionHandoffs;
+class Selection;
 class Store;
 class UndoToasts;
 
@@ -64,10 +65,6 @@ public:
         std::function<void(const QSet<QUuid>& taskIDs, bool retain)> retainAllOnPage;
         // A sample row changed its hand-off look.
         std::function<void()> raiseAgentRevision;
-        // The selection: the current task, and the multiple selection.
-        std::function<std::optional<QUuid>()> selectedTask;
-        std::function<QSet<QUuid>()> selectedTaskIDs;
-        std::function<void()> clearSelectedTasks;
         // The hand-offs: the drafts, the runs, finishing one, and a draft read and written back.
         std::function<const QHash<QUuid, HandoffDraft>&()> handoffDrafts;
         std::function<bool(const QUuid& taskID)> hasServerRun;
@@ -77,8 +74,8 @@ public:
         std::function<void(const QUuid& taskID, const std::optional<HandoffDraft>& draft)> storeHandoffDraft;
     };
 
-    Completion(Store& store, DelayScheduler& scheduler, UndoToasts& undo, CompletionHandoffs& handoffs, Hooks hooks,
-               QObject* parent);
+    Completion(Store& store, DelayScheduler& scheduler, UndoToasts& undo, CompletionHandoffs& handoffs,
+               Selection& selection, Hooks hooks, QObject* parent);
     ~Completion() override;
 
     // MARK: Completion bookkeeping
@@ -170,6 +167,7 @@ private:
     DelayScheduler& m_scheduler;
     UndoToasts& m_undo;
     CompletionHandoffs& m_handoffs;
+    Selection& m_selection;
     Hooks m_hooks;
 
     QSet<QUuid> m_pendingCompletions;

@@ -4,7 +4,7 @@
 
 #include "Qiro/Completion/Completion.h"
 
-#include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/HandoffState/StoppedRun.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 

@@ -7,8 +7,8 @@
 #include "Qiro/DirectRuns/DirectRuns.h"
 
 #include "Qiro/DirectRuns/DirectRunWaits.h"
-#include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
+#include "Qiro/HandoffState/StoppedRun.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Talk/TalkState.h"

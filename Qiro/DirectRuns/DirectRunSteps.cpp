@@ -9,9 +9,9 @@
 
 #include "Qiro/DirectRuns/DirectRuns.h"
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "QiroCore/Model/OpenRouterFailure.h"

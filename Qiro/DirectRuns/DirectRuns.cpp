@@ -1,9 +1,9 @@
 #include "Qiro/DirectRuns/DirectRuns.h"
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

@@ -1,6 +1,6 @@
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Platform/DelayScheduler.h"

@@ -11,7 +11,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/TaskClipboard.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Plural.h"

@@ -6,7 +6,7 @@
 #include "Qiro/Handoff/MailLink.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/LinkOpener.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Text/RichText.h"
 #include "QiroCore/Store/Store.h"
 

@@ -19,7 +19,7 @@
 // life of the process; the store, the scheduler, the hand-off state, the run
 // routes and completion outlive it.
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Model/AgentHandoff.h"

@@ -8,14 +8,14 @@
 
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Handoff/AgentLink.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <QCoroFuture>
 #include <QHash>

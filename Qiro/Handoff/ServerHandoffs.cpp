@@ -15,7 +15,7 @@
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Platform/DelayScheduler.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Assistant/HandoffText.h"
@@ -24,7 +24,7 @@
 #include "QiroCore/Handoff/AgentLink.h"
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Foundation/Plural.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <QCoroFuture>
 #include <QStringBuilder>

@@ -53,7 +53,7 @@
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Platform/LinkOpener.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
 
 #include "Qiro/Roles/CompletionHandoffs.h"
@@ -78,7 +78,7 @@
 #include "Qiro/Platform/Delays.h"
 #include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Base/SidePanes.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Rules/PageViewOptions.h"
@@ -175,21 +175,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The landing marks and the requests between views; the rows follow the landing.
     m_requests = new ViewRequests(*m_scheduler, {[this] { m_window->showSettings(); }}, this);
     // The selection before undo: a restore drops from it the tasks the store lost.
-    Selection::Hooks selection;
-    selection.pageTaskOrder = [this] { return pageTaskOrder(); };
-    selection.dropMissingOpenTask = [this] {
-        if (m_sidePane->openTask() && !m_store.task(*m_sidePane->openTask()))
-            m_sidePane->setOpenTask(std::nullopt);
-    };
-    m_selection = new Selection(m_store, std::move(selection), this);
+    m_selection = new Selection(m_store, *m_navigator, this);
     m_undoToasts =
         new UndoToasts(m_store, *m_scheduler, *m_saveRetry, {[this] { m_selection->dropMissingSelection(); }}, this);
     m_saveRetry->setNotify([this](const QString& text) { m_undoToasts->showUndoToast(text, false); });
     // The board's drags and section headers; the cards read the page's projection and drafts.
     Boards::Hooks boards;
     boards.pageShows = [this] { return m_projector->currentProjection()->matches(); };
-    boards.hasHandoffDraft = [this](const QUuid& taskID) { return m_rows->hasHandoffDraft(taskID); };
-    m_boards = new Boards(m_store, *m_undoToasts, *m_selection, std::move(boards), this);
+    m_boards = new Boards(m_store, *m_undoToasts, *m_selection, *m_handoffs, std::move(boards), this);
     // Completion, with the page, the selection and the hand-offs it reaches.
     // Keeps a task listed on the page whatever its filters say, or lets it go.
     const auto retainOnPage = [this](const QUuid& taskID, bool retain) {
@@ -215,9 +208,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_pageFeature->setPageRetained(std::move(retained));
     };
     completion.raiseAgentRevision = [this] { m_rows->raiseAgentRevision(); };
-    completion.selectedTask = [this] { return m_selection->selectedTask(); };
-    completion.selectedTaskIDs = [this] { return m_selection->selectedTasks(); };
-    completion.clearSelectedTasks = [this] { m_selection->setSelectedTasks({}); };
     completion.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     completion.hasServerRun = [this](const QUuid& taskID) { return m_runs->hasServerRun(taskID); };
     completion.hasRunJob = [this](const QUuid& taskID) { return m_runs->hasJob(taskID); };
@@ -226,7 +216,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     completion.storeHandoffDraft = [this](const QUuid& taskID, const std::optional<HandoffDraft>& draft) {
         m_handoffState->setDraft(taskID, draft);
     };
-    m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, std::move(completion), this);
+    m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_selection,
+                                  std::move(completion), this);
     // Editing fields in words opens the task in the pane when it is not open.
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, *m_navigator, this);
     // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
@@ -396,14 +387,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                     m_clipboard, m_linkOpener, std::move(taskActions), this);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
-    start.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
-    start.showStartPage = [this] { m_pageFeature->setDestination(Destination::fixed(Destination::Kind::start)); };
-    start.showInbox = [this] { m_pageFeature->setDestination(Destination::fixed(Destination::Kind::inbox)); };
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
-    start.cancelPendingConnection = [this] { m_handoffsFeature->cancelPendingConnection(); };
     start.savePreferences = savePreferences;
-    start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_window->mainWindow(); };
     start.surfaceOver = [this] {
         return m_sidePane->openTask() || m_briefs->briefOpen() || m_capture->palettePresented() ||
@@ -414,8 +400,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                m_accountMenu->accountMenuPresented();
     };
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
-                                  std::move(start), this);
+                                  *m_navigator, std::move(start), this);
     m_onboarding->setStartProgress(startProgress);
+    connect(m_onboarding, &Onboarding::localModelChosen, this, &AppModel::useLocalModel);
+    connect(m_onboarding, &Onboarding::pendingConnectionCancelled, m_handoffsFeature,
+            &Handoffs::cancelPendingConnection);
     connect(m_pageFeature, &Page::startPageLeft, m_onboarding, &Onboarding::leaveStartFlow);
     connect(m_pageFeature, &Page::startPageShown, m_onboarding, &Onboarding::openStartFlow);
     connect(m_routerConnection, &RouterConnection::keySaved, m_onboarding,
@@ -536,9 +525,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_sidebar = new Sidebar(m_store, *m_undoToasts, *m_navigator, *m_handoffInputs, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
-    activity.openTask = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     activity.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_activity = new ActivityLog(m_store, std::move(activity), this);
+    connect(m_activity, &ActivityLog::taskOpenRequested, m_sidePane,
+            qOverload<const QUuid&>(&SidePane::openTaskInPane));
     m_accountMenu = new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity,
                                     {*m_pageFeature, *m_projector, *m_window, *m_preferences, *m_handoffsFeature,
                                      *m_talkSession, *m_requests, *m_sidePane},

@@ -18,7 +18,7 @@
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
-#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskDetail/TaskContext.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <QPointer>

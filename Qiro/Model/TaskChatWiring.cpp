@@ -9,6 +9,7 @@
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/Talk/TalkToolCalls.h"
 #include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskDetail/TaskChatProposals.h"
 #include "Qiro/TaskChat/TaskChatActions.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 

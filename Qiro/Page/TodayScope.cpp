@@ -10,9 +10,6 @@ namespace qiro {
 
 namespace {
 
-// Past this share of the tasks touched, one pass over all of them is cheaper.
-constexpr qsizetype kTouchedShare = 8;
-
 // The tasks at `places` (ascending) that the scope keeps, with their places.
 void keepInScope(const QList<TaskItem>& all, const std::vector<qsizetype>& places, const QSet<QUuid>& attention,
                  const QSet<QUuid>& archived, Instant now, const CivilCalendar& calendar, QList<TaskItem>& scope,
@@ -58,7 +55,7 @@ QList<TaskItem> TodayScope::tasks(const QList<TaskItem>& all, const StoreIndex& 
                            m_seen->firstWeekday == calendar.firstWeekday() && m_seen->archived == archived;
     std::optional<TaskListChange> change;
     if (sameFrame)
-        change = TaskListChange::between(m_seen->tasks, all, all.size() / kTouchedShare);
+        change = TaskListChange::between(m_seen->tasks, all);
     if (!change || change->everything) {
         Seen seen;
         seen.tasks = all;

@@ -4,9 +4,9 @@
 
 #include "Qiro/Selection/Selection.h"
 
-#include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Selection/RowMark.h"
 #include "QiroCore/Store/Store.h"
 
@@ -14,8 +14,8 @@
 
 namespace qiro {
 
-Selection::Selection(Store& store, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_hooks(std::move(hooks)) {}
+Selection::Selection(Store& store, PageNavigator& navigator, QObject* parent)
+    : QObject(parent), m_store(store), m_navigator(navigator) {}
 
 Selection::~Selection() = default;
 
@@ -60,7 +60,7 @@ void Selection::setSubtaskEditRequest(const std::optional<QUuid>& taskID) {
 }
 
 QList<QUuid> Selection::pageTaskOrder() const {
-    return m_hooks.pageTaskOrder ? m_hooks.pageTaskOrder() : QList<QUuid>();
+    return m_navigator.pageTaskOrder();
 }
 
 void Selection::selectRange(const QUuid& taskID, bool extend) {
@@ -180,7 +180,8 @@ RowMark* Selection::rowMark(const QString& taskID) {
 }
 
 void Selection::dropMissingSelection() {
-    callHook(m_hooks.dropMissingOpenTask);
+    if (const std::optional<QUuid> open = m_navigator.openTask(); open && !m_store.task(*open))
+        m_navigator.openInPane(std::nullopt);
     if (m_selectedTask && !m_store.task(*m_selectedTask))
         setSelectedTask(std::nullopt);
     for (const QUuid& id : m_selectedTasks) {

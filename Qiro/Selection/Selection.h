@@ -10,8 +10,8 @@
 // list keys (with the page's order), the row fields, the roadmap's grid, the
 // task pane's model, data files and the model's features that select or act
 // on the selection (panes, search, hand-offs, completion, the bulk bar, task
-// chat, the conversation's reveal). What it needs of the rest (the page's
-// order, the open task) comes through `Hooks`, set by the application model.
+// chat, the conversation's reveal). It reads the page's order and
+// the open task through the navigator the application model hands it.
 //
 // Ids read as upper-case UUID text in QML, "" for none. Main thread only. The
 // application model makes one and keeps it for the life of the process; the
@@ -30,6 +30,8 @@
 
 namespace qiro {
 
+class PageNavigator;
+
 class RowMark;
 class Store;
 
@@ -46,15 +48,7 @@ class Selection final : public QObject {
     Q_PROPERTY(bool hasSelectedTasks READ hasSelectedTasks NOTIFY selectedTasksChanged)
 
 public:
-    // What the selection asks of the rest; an unset hook gives nothing.
-    struct Hooks {
-        // The current page's tasks in display order.
-        std::function<QList<QUuid>()> pageTaskOrder;
-        // Drops the open task when the store no longer holds it.
-        std::function<void()> dropMissingOpenTask;
-    };
-
-    Selection(Store& store, Hooks hooks, QObject* parent);
+    Selection(Store& store, PageNavigator& navigator, QObject* parent);
     ~Selection() override;
 
     // MARK: The current task and editing
@@ -137,7 +131,7 @@ private:
     void selectedTaskObserver(const std::optional<QUuid>& old);
 
     Store& m_store;
-    Hooks m_hooks;
+    PageNavigator& m_navigator;
     QSet<QUuid> m_selectedTasks;
     std::optional<QUuid> m_selectionAnchor;
     std::optional<QUuid> m_selectedTask;

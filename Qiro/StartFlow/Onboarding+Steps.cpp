@@ -3,7 +3,6 @@
 
 #include "Qiro/StartFlow/Onboarding.h"
 
-#include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
 #include "QiroCore/Store/Store.h"
@@ -49,7 +48,7 @@ void Onboarding::escapeStartStep() {
     if (!m_flow)
         return;
     StartFlow& flow = *m_flow;
-    const auto toInbox = [this] { callHook(m_hooks.showInbox); };
+    const auto toInbox = [this] { showPage(Destination::Kind::inbox); };
     switch (flow.step()) {
     case Step::key:
     case Step::local: flow.setStep(Step::doors); break;
@@ -65,7 +64,7 @@ void Onboarding::escapeStartStep() {
             flow.setSignIn(StartFlow::SignIn::ended);
             flow.setDoorLine(QStringLiteral("Sign-in canceled."));
         } else if (startTask()) {
-            callHook(m_hooks.cancelPendingConnection);
+            Q_EMIT pendingConnectionCancelled();
             flow.setStep(Step::give);
         } else {
             toInbox();
@@ -86,7 +85,7 @@ void Onboarding::useKeyInstead() {
 }
 
 void Onboarding::useStartLocalModel(const QString& modelName) {
-    callHook(m_hooks.useLocalModel, modelName);
+    Q_EMIT localModelChosen(modelName);
     refreshStartFlowAfterConnection();
 }
 
@@ -99,8 +98,8 @@ void Onboarding::nameFirstProject(const QString& name) {
 }
 
 void Onboarding::leaveStartForInbox() {
-    if (onStartPage() && m_hooks.showInbox)
-        m_hooks.showInbox();
+    if (onStartPage())
+        showPage(Destination::Kind::inbox);
 }
 
 bool Onboarding::addStartTask(const QString& words) {

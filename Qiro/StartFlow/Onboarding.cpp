@@ -6,20 +6,30 @@
 
 #include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
 Onboarding::Onboarding(Store& store, RouterConnection* connection, std::shared_ptr<DelayScheduler> scheduler,
-                       bool hasPreferencesFile, Hooks hooks, QObject* parent)
+                       bool hasPreferencesFile, PageNavigator& navigator, Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_connection(connection),
       m_scheduler(std::move(scheduler)),
       m_hasPreferencesFile(hasPreferencesFile),
+      m_navigator(navigator),
       m_hooks(std::move(hooks)),
       m_startDetector(StartDetector::createDefault()) {}
+
+bool Onboarding::onStartPage() const {
+    return m_navigator.page().kind() == Destination::Kind::start;
+}
+
+void Onboarding::showPage(Destination::Kind kind) {
+    m_navigator.showPage(Destination::fixed(kind));
+}
 
 void Onboarding::setStartProgress(const std::optional<StartProgress>& progress) {
     assignObserved(*this, m_startProgress, progress, &Onboarding::startProgressChanged);
@@ -37,7 +47,7 @@ void Onboarding::checkStartAtLaunch(bool viewPreferencesFileExists) {
         !m_store.aboutMe().isEmpty())
         return;
     setStartProgress(StartProgress{});
-    callHook(m_hooks.showStartPage);
+    showPage(Destination::Kind::start);
 }
 
 void Onboarding::openStartFlow() {
@@ -51,7 +61,7 @@ void Onboarding::openStartFlow() {
 }
 
 void Onboarding::leaveStartFlow() {
-    callHook(m_hooks.cancelPendingConnection);
+    Q_EMIT pendingConnectionCancelled();
     if (m_flow) {
         m_flow->stopSignIn();
         m_flow->stopLocalJobs();

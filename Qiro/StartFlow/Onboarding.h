@@ -10,9 +10,10 @@
 // model runs its hooks when the page changes, a task is captured or handed
 // off and a connection is made; the sidebar, the command bar and the start
 // page's facts ask it; the view preferences save and restore its progress.
-// What it needs of the rest of the window (the page shown, the connection
-// state, pending completions, the surfaces over the page, the main window)
-// comes through `Hooks`.
+// It moves between pages through the navigator; it asks the root to adopt a
+// local model or drop the task waiting for a connection by signals. What else
+// it needs of the window (the connection state, pending completions, the
+// surfaces over the page, the main window) comes through `Hooks`.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the scheduler and the connection outlive it.
@@ -21,6 +22,7 @@
 #include "Qiro/StartFlow/StartDoor.h"
 #include "Qiro/StartFlow/StartFlow.h"
 #include "Qiro/StartFlow/StartProgress.h"
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
@@ -41,6 +43,7 @@ class QWindow;
 
 namespace qiro {
 
+class PageNavigator;
 class RouterConnection;
 class StartDetector;
 class Store;
@@ -54,19 +57,11 @@ class Onboarding final : public QObject {
 
 public:
     struct Hooks {
-        // The page shown is the start page.
-        std::function<bool()> onStartPage;
-        std::function<void()> showStartPage;
-        std::function<void()> showInbox;
         std::function<bool()> hasHandoffConnection;
         // A completion of the task is pending (it counts as completed).
         std::function<bool(const QUuid&)> completionPending;
-        // Drops the task that waits for a connection.
-        std::function<void()> cancelPendingConnection;
         // Schedules the view-preferences save that writes the progress.
         std::function<void()> savePreferences;
-        // Adopts the local model and hands off the task that waited for a connection.
-        std::function<void(const QString&)> useLocalModel;
         // The main window, whose keys alone the page takes; none: any window's.
         std::function<QWindow*()> mainWindow;
         // A task pane, the brief, the palette or a check covers the page.
@@ -77,8 +72,9 @@ public:
 
     // `connection`: where a checked or signed-in key is saved; none saves no key.
     // `hasPreferencesFile`: without a view-preferences file the launch never opens the page.
+    // `navigator`: the page shown, and the start page or the inbox to show.
     Onboarding(Store& store, RouterConnection* connection, std::shared_ptr<DelayScheduler> scheduler,
-               bool hasPreferencesFile, Hooks hooks, QObject* parent);
+               bool hasPreferencesFile, PageNavigator& navigator, Hooks hooks, QObject* parent);
 
     // The progress saved under "start"; none for a user who never saw the start page.
     const std::optional<StartProgress>& startProgress() const { return m_startProgress; }
@@ -144,9 +140,14 @@ public:
 Q_SIGNALS:
     void startProgressChanged();
     void flowChanged();
+    // The owner chose the local model: adopt it and hand off the task that waited for a connection.
+    void localModelChosen(const QString& modelName);
+    // The task waiting for a connection is no longer to be handed off.
+    void pendingConnectionCancelled();
 
 private:
-    bool onStartPage() const { return m_hooks.onStartPage && m_hooks.onStartPage(); }
+    bool onStartPage() const;
+    void showPage(Destination::Kind kind);
     bool hasHandoffConnection() const { return m_hooks.hasHandoffConnection && m_hooks.hasHandoffConnection(); }
     QWindow* mainWindow() const { return m_hooks.mainWindow ? m_hooks.mainWindow() : nullptr; }
 
@@ -154,6 +155,7 @@ private:
     RouterConnection* m_connection;
     std::shared_ptr<DelayScheduler> m_scheduler;
     const bool m_hasPreferencesFile;
+    PageNavigator& m_navigator;
     Hooks m_hooks;
     std::optional<StartProgress> m_startProgress;
     QPointer<StartFlow> m_flow;  // a child of this object

@@ -8,7 +8,7 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/StartFlow/Onboarding.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <array>

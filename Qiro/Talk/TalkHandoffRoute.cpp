@@ -2,9 +2,9 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

@@ -18,7 +18,7 @@
 // palette, the services, the hand-off runs and inputs, completion, the
 // selection and the view requests outlive it.
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "QiroCore/Assistant/OwnerRequest.h"

@@ -15,8 +15,8 @@
 //
 // Main thread only.
 
-#include "Qiro/Handoff/CompletionHold.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/CompletionHold.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Assistant/TalkDisplayState.h"
 #include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Assistant/TalkMessage.h"

@@ -24,7 +24,7 @@
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Handoff/CompletionHold.h"
+#include "Qiro/HandoffState/CompletionHold.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Snapshot.h"
 

@@ -2,8 +2,8 @@
 // The state of one dispatcher call, shared by its planning, apply and
 // recording files. Not a header for anyone else.
 
-#include "Qiro/Handoff/CompletionHold.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/CompletionHold.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/AppCommandRegistry.h"
 #include "QiroCore/Assistant/OwnerRequest.h"

@@ -17,7 +17,7 @@
 // life of the process; the store and the feature objects it is given
 // outlive it.
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Model/Priority.h"
 #include "QiroCore/Model/TaskItem.h"

@@ -7,8 +7,8 @@
 // is doing and spent, whether it has a record).
 //
 // The task detail's members of the conversation (sendTaskChat, the ownership
-// line, recordTaskChatChange, the task chat's Undo, answerTaskToolPending;
-// Qiro/TaskDetail/TaskDetail.h) are defined with these in Qiro/TaskChat/.
+// line, recordTaskChatChange, the task chat's Undo, answerTaskToolPending) and
+// the answers to its description proposals live in Qiro/TaskDetail/.
 //
 // Main thread only.
 
@@ -55,21 +55,6 @@ void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const
 
 void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID);
 QList<QUuid> referencedTaskIDs(const Store& store, const TalkState& talk, const QUuid& taskID);
-
-// MARK: Description proposals (the card under the reply that made one)
-
-// Applies the description proposal kept under the comment: "Updated the
-// description." with its Undo, or "The description changed, so I didn't
-// change it." when the words moved on meanwhile. Used up either way.
-void acceptTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID);
-// "Not changed."; the proposal is used up.
-void declineTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID);
-// The proposal under the comment was answered in words: its card goes.
-void forgetTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID);
-// The card's answer to whatever the comment proposes: a description through
-// accept/decline above; About me or a brief as the owner's yes or no to the
-// task's waiting change that asks it (nothing once that change is gone).
-void answerTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID, bool yes);
 
 // MARK: The task's own spend account (its own-key direct run)
 

@@ -3,11 +3,11 @@
 #include "Qiro/Base/InputField.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <limits>
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 
 #include "Qiro/Base/InputField.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/Store.h"
 

@@ -12,7 +12,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/BriefDocument.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

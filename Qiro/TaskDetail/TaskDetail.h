@@ -21,7 +21,7 @@
 // application model makes one and keeps it for the life of the process; the
 // store and the features it is given outlive it.
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Assistant/TalkIntent.h"

@@ -11,7 +11,7 @@
 #include "Qiro/TaskChat/TaskConversation.h"
 
 #include "Qiro/TaskDetail/TaskDetail.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Text/RichText.h"
 #include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/FieldLine/FieldEdits.h"

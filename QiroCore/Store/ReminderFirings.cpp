@@ -10,13 +10,6 @@
 
 namespace qiro {
 
-namespace {
-
-// Past this share of the tasks touched, one pass over all of them is cheaper.
-constexpr qsizetype kTouchedShare = 8;
-
-}  // namespace
-
 void ReminderFirings::rebuild(const Snapshot& document, Instant after) {
     m_firings.clear();
     m_valid = true;
@@ -69,7 +62,7 @@ bool ReminderFirings::update(const Snapshot& document, Instant after) {
         return false;
     }
     // Positions whose task is not the one seen there last.
-    const TaskListChange change = TaskListChange::between(m_tasks, tasks, tasks.size() / kTouchedShare);
+    const TaskListChange change = TaskListChange::between(m_tasks, tasks);
     if (change.everything) {
         rebuild(document, after);
         return false;

@@ -41,6 +41,11 @@ struct TaskListChange {
     std::optional<qsizetype> keptAt(qsizetype oldPos) const;
 
     static TaskListChange between(const QList<TaskItem>& before, const QList<TaskItem>& after, qsizetype limit);
+    // The same, with the limit past which one pass over every task is
+    // cheaper than following the touched ones: an eighth of the later list.
+    static TaskListChange between(const QList<TaskItem>& before, const QList<TaskItem>& after) {
+        return between(before, after, after.size() / 8);
+    }
 };
 
 }  // namespace qiro

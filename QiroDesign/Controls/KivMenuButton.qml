@@ -20,7 +20,7 @@ KivButton {
         if (item.opensDialog) {
             if (item.menuSurface)
                 item.menuSurface.dismiss()
-            Qt.callLater(item.triggered)
+            KivLater.call(item, item.triggered)
         } else {
             item.triggered()
             if (item.menuSurface)

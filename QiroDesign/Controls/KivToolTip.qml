@@ -114,7 +114,7 @@ Item {
         // so it comes back only when asked for again.
         onHushedChanged: if (hushed) close()
         // Asked for again while hushed: never seen, closed on the next turn.
-        onOpened: if (hushed) Qt.callLater(control.close)
+        onOpened: if (hushed) KivLater.call(tip, control.close)
         opacity: hushed ? 0 : 1
         onImplicitWidthChanged: if (visible) place()
         onImplicitHeightChanged: if (visible) place()

@@ -149,7 +149,7 @@ Item {
         target: AppModel.viewRequests
         function onTaskRevealChanged() { column.reveal() }
     }
-    Component.onCompleted: Qt.callLater(column.reveal)
+    Component.onCompleted: KivLater.call(column, column.reveal)
 
     function reveal() {
         const id = AppModel.viewRequests.taskReveal.id

@@ -104,5 +104,5 @@ Item {
         target: AppModel.viewRequests
         function onTaskRevealChanged() { board.reveal() }
     }
-    Component.onCompleted: Qt.callLater(board.reveal)
+    Component.onCompleted: KivLater.call(board, board.reveal)
 }

@@ -83,7 +83,7 @@ Item {
     onEditingChanged: {
         const at = columns.indexOf(editing)
         if (editing !== "" && at >= 0)
-            Qt.callLater(() => strip.positionViewAtIndex(columns.indexOf(board.editing), ListView.End))
+            KivLater.call(board, () => strip.positionViewAtIndex(columns.indexOf(board.editing), ListView.End))
     }
 
     function reveal() {
@@ -98,5 +98,5 @@ Item {
         target: AppModel.viewRequests
         function onTaskRevealChanged() { board.reveal() }
     }
-    Component.onCompleted: Qt.callLater(board.reveal)
+    Component.onCompleted: KivLater.call(board, board.reveal)
 }

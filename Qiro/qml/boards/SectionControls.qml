@@ -211,7 +211,7 @@ Item {
         if (renaming) {
             field.text = header.name
             field.selectAll()
-            Qt.callLater(() => field.forceActiveFocus())
+            KivLater.call(header, () => field.forceActiveFocus())
         }
     }
 

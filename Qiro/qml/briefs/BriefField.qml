@@ -108,7 +108,7 @@ Flickable {
             color: Tokens.faintInk
         }
     }
-    Component.onCompleted: if (!controller.readOnly) Qt.callLater(() => edit.forceActiveFocus())
+    Component.onCompleted: if (!controller.readOnly) KivLater.call(field, () => edit.forceActiveFocus())
     // What was typed is kept when the field goes.
     Component.onDestruction: controller.saveNow()
 }

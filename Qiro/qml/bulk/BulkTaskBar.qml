@@ -30,7 +30,7 @@ Rectangle {
         bar.invalidDate = !AppModel.bulkBar.bulkSchedule(words)
         // After the entry dialog (or menu) has closed.
         if (bar.invalidDate)
-            Qt.callLater(invalidSheet.open)
+            KivLater.call(bar, invalidSheet.open)
     }
     function openEntry(kind) {
         bar.entry = ""

@@ -61,7 +61,7 @@ Item {
     }
     Connections {
         target: AppModel.viewRequests
-        function onPaneFocusRequestChanged() { Qt.callLater(composer.takeFocusRequest) }
+        function onPaneFocusRequestChanged() { KivLater.call(composer, composer.takeFocusRequest) }
     }
 
     Rectangle {

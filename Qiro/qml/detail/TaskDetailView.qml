@@ -51,7 +51,7 @@ FocusScope {
         }
         addFieldWanted = false
         subtasks.focusAddField()
-        Qt.callLater(() => { if (detail.subtasks) detail.lower.showItem(detail.subtasks.addField) })
+        KivLater.call(detail, () => { if (detail.subtasks) detail.lower.showItem(detail.subtasks.addField) })
     }
     function startAddingSubtask() {
         detailModel.addingSubtask = true
@@ -59,7 +59,7 @@ FocusScope {
     }
     function takeSubtaskEditRequest() {
         if (detailModel.takeSubtaskEditRequest())
-            Qt.callLater(focusAddSubtask)
+            KivLater.call(detail, detail.focusAddSubtask)
     }
 
     Accessible.role: Accessible.Pane
@@ -79,7 +79,7 @@ FocusScope {
         sidePane: AppModel.sidePane
         taskID: detail.taskID
         // A task gone from the store closes the pane.
-        onChanged: if (!exists && detail.taskID !== "") Qt.callLater(() => { if (!detailModel.exists) AppModel.sidePane.openTask = "" })
+        onChanged: if (!exists && detail.taskID !== "") KivLater.call(detail, () => { if (!detailModel.exists) AppModel.sidePane.openTask = "" })
     }
     DescriptionSession {
         id: descriptionSession
@@ -92,7 +92,7 @@ FocusScope {
 
     Component.onCompleted: {
         if (!detailModel.exists && taskID !== "")
-            Qt.callLater(() => { if (!detailModel.exists) AppModel.sidePane.openTask = "" })
+            KivLater.call(detail, () => { if (!detailModel.exists) AppModel.sidePane.openTask = "" })
         detailModel.loadFromStore()
         descriptionSession.loadFromStore()
         takeSubtaskEditRequest()

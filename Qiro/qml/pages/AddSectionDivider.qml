@@ -105,7 +105,7 @@ Item {
             field.focus = false
         field.text = ""
         // After the field has become visible.
-        Qt.callLater(divider.focusField)
+        KivLater.call(divider, divider.focusField)
     }
-    Component.onCompleted: Qt.callLater(divider.focusField)
+    Component.onCompleted: KivLater.call(divider, divider.focusField)
 }

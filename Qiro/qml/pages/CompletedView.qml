@@ -187,7 +187,8 @@ FocusScope {
                                     text: "Open task"
                                     onTriggered: {
                                         const row = cell.index
-                                        Qt.callLater(() => records.open(row))
+                                        const target = records
+                                        KivLater.call(page, () => target.open(row))
                                     }
                                 }
                                 KivMenuButton {
@@ -197,7 +198,8 @@ FocusScope {
                                     // After the menu has closed: the rows are rebuilt.
                                     onTriggered: {
                                         const row = cell.index
-                                        Qt.callLater(() => records.uncomplete(row))
+                                        const target = records
+                                        KivLater.call(page, () => target.uncomplete(row))
                                     }
                                 }
                             }

@@ -168,7 +168,7 @@ Item {
         line.emptyField()
         message.text = ""
         // After the field has become visible.
-        Qt.callLater(line.focusField)
+        KivLater.call(line, line.focusField)
     }
-    Component.onCompleted: Qt.callLater(line.focusField)
+    Component.onCompleted: KivLater.call(line, line.focusField)
 }

@@ -157,7 +157,8 @@ FocusScope {
                                 // After the menu has closed: the row goes away with the label.
                                 onTriggered: {
                                     const name = labelRow.name
-                                    Qt.callLater(() => AppModel.pageEdits.deleteLabelFromPage(name))
+                                    const edits = AppModel.pageEdits
+                                    KivLater.call(page, () => edits.deleteLabelFromPage(name))
                                 }
                             }
                         }

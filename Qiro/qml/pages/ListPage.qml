@@ -49,7 +49,7 @@ FocusScope {
     }
     function keepHeader() {
         if (page.holdsHeader)
-            Qt.callLater(page.showHeader)
+            KivLater.call(page, page.showHeader)
     }
     function showHeader() {
         // The very top, the strip above the header included (the view's
@@ -84,7 +84,7 @@ FocusScope {
 
     // The rows in the item tree in the order the list shows them, once the
     // list has placed them (see ListVisualOrder).
-    function restackSoon() { Qt.callLater(page.restack) }
+    function restackSoon() { KivLater.call(page, page.restack) }
     function restack() { ListVisualOrder.restack(list) }
 
     // Brings the open add line with this key back into view once the rows
@@ -331,6 +331,7 @@ FocusScope {
             Component {
                 id: inlineAdd
                 InlineAdd {
+                    id: addLine
                     listModel: rows
                     rowIndex: cell.index
                     projectID: cell.projectID
@@ -338,7 +339,12 @@ FocusScope {
                     onOpenRequested: page.openAdd = cell.rowKey
                     onCloseRequested: page.openAdd = ""
                     // The open line, and its preview as it grows, stay clear of the command bar.
-                    onImplicitHeightChanged: if (editing) Qt.callLater(ListReveal.contain, list, cell.index)
+                    onImplicitHeightChanged: {
+                        if (!editing)
+                            return
+                        const view = list, at = cell.index
+                        KivLater.call(addLine, () => ListReveal.contain(view, at))
+                    }
                     // Each task added above the line pushes it down: it follows, so the
                     // next one is never typed below the window.
                     onAdded: page.followAdd(cell.rowKey)

@@ -163,6 +163,6 @@ Item {
 
     // A presentation focuses the line once the card may take focus (also
     // when the card is made by its first presentation).
-    onShownChanged: if (shown) Qt.callLater(() => field.requestFocus(true))
-    Component.onCompleted: if (shown) Qt.callLater(() => field.requestFocus(true))
+    onShownChanged: if (shown) KivLater.call(card, () => field.requestFocus(true))
+    Component.onCompleted: if (shown) KivLater.call(card, () => field.requestFocus(true))
 }

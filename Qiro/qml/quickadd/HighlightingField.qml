@@ -48,7 +48,7 @@ Item {
             return
         field.requestFocus(selectsOnFocus)
         if (selectsOnFocus)
-            Qt.callLater(root.selected)
+            KivLater.call(root, root.selected)
     }
 
     SingleLineField {
@@ -80,7 +80,7 @@ Item {
     onTextChanged: if (field.edit.preeditText === "") field.view.setText(root.text)
     // Colours are resolved when styling: a flip of the appearance restyles.
     readonly property bool dark: Tokens.dark
-    onDarkChanged: Qt.callLater(root.restyle)
+    onDarkChanged: KivLater.call(root, root.restyle)
     onTokensChanged: restyle()
     onPriorityChanged: restyle()
     onFocusRequestChanged: if (focusRequest !== honouredFocusRequest) askFocus()

@@ -48,10 +48,9 @@ Item {
     readonly property bool keysBlocked: AppModel.sidePane.openTask !== "" || AppModel.page.filtersPresented
                                         || AppModel.capturePalette.palettePresented || AppModel.handoffs.pendingConnectionTask !== ""
     // The row's ownership action and the menu take back only from an open
-    // hand-off; the box's hold (with its tip and its named action) takes back
-    // whenever the box shows Kiv's face on an open task, so a face never
-    // invites a second hand-off of the same task.
-    readonly property bool takesBack: !input.done && input.withOrlo
+    // hand-off (decided by the hand-offs); the box's hold (with its tip and
+    // its named action) takes back whenever the box shows Kiv's face on an
+    // open task, so a face never invites a second hand-off of the same task.
     readonly property bool boxTakesBack: !input.done && input.face !== ""
     readonly property real scale_: Tokens.textScale
     readonly property alias surface: surface

@@ -32,7 +32,7 @@ FocusScope {
         function onFocusRequestChanged() { view.focusField() }
     }
     // One turn later, once the page is in place.
-    Component.onCompleted: Qt.callLater(view.focusField)
+    Component.onCompleted: KivLater.call(view, view.focusField)
 
     Column {
         id: top

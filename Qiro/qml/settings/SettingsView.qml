@@ -39,14 +39,14 @@ Flickable {
     onContentYChanged: if (!placingSection) holdingSection = false
     onContentHeightChanged: if (holdingSection) scrollToSection()
     onHeightChanged: if (holdingSection) scrollToSection()
-    Component.onCompleted: Qt.callLater(scrollToSection)
+    Component.onCompleted: KivLater.call(page, page.scrollToSection)
     Connections {
         target: AppModel.viewRequests
         function onSettingsSectionRequestChanged() { page.scrollToSection() }
     }
     Connections {
         target: page.Window.window
-        function onVisibleChanged() { if (page.Window.window.visible) Qt.callLater(page.scrollToSection) }
+        function onVisibleChanged() { if (page.Window.window.visible) KivLater.call(page, page.scrollToSection) }
     }
 
     component Caption: Text {

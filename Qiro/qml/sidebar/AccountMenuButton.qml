@@ -34,7 +34,7 @@ T.AbstractButton {
     onYChanged: reportAnchor()
     onWidthChanged: reportAnchor()
     onHeightChanged: reportAnchor()
-    Component.onCompleted: Qt.callLater(reportAnchor)
+    Component.onCompleted: KivLater.call(button, button.reportAnchor)
     Connections {
         target: AppModel.accountMenu
         function onAccountMenuPresentedChanged() { button.reportAnchor() }

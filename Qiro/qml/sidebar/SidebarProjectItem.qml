@@ -31,7 +31,7 @@ Item {
     // A project just made scrolls into view, its row made first if need be.
     function revealIfAsked() {
         if (item.sidebar.revealPending === item.projectID && item.visible)
-            Qt.callLater(function () {
+            KivLater.call(item, function () {
                 if (item.sidebar.revealPending === item.projectID)
                     item.sidebar.reveal(item)
             })

@@ -30,7 +30,7 @@ Item {
 
     objectName: "floatingCommandBar"
     // The field is shown only once the bar is open: ask for the focus then.
-    onOpenChanged: if (open && !AppModel.capturePalette.capturePanelPresented) Qt.callLater(field.askFocus)
+    onOpenChanged: if (open && !AppModel.capturePalette.capturePanelPresented) KivLater.call(bar, field.askFocus)
     implicitHeight: showsOpenForm ? openForm.implicitHeight : closedForm.implicitHeight
 
     FloatingCommandBarModel {

@@ -37,7 +37,7 @@ Item {
     onHeightChanged: AppModel.sidePane.setSheetHeight(height)
     Component.onCompleted: {
         AppModel.sidePane.setSheetHeight(height)
-        Qt.callLater(list.toBottom)
+        KivLater.call(sheet, list.toBottom)
     }
     // The sheet also goes while the bar stays open (the slash pane takes its
     // place): pages then have nothing to keep clear.
@@ -168,7 +168,7 @@ Item {
 
         onContentYChanged: {
             if (follower.geometryChanged(lastY, contentY, visibleBottom(), contentEnd(), false))
-                Qt.callLater(toBottom)
+                KivLater.call(sheet, list.toBottom)
             lastY = contentY
         }
         function resized() {
@@ -179,7 +179,7 @@ Item {
                 lastY = contentY
             }
             if (follower.geometryChanged(contentY, contentY, visibleBottom(), contentEnd(), true))
-                Qt.callLater(toBottom)
+                KivLater.call(sheet, list.toBottom)
         }
         onContentHeightChanged: resized()
         onHeightChanged: resized()
@@ -187,7 +187,7 @@ Item {
             const old = lastCount
             lastCount = count
             if (follower.messagesChanged(old, count, transcriptModel.ownerWordsSince(old)))
-                Qt.callLater(toBottom)
+                KivLater.call(sheet, list.toBottom)
         }
         Component.onCompleted: lastCount = count
     }

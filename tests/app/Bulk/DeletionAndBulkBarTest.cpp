@@ -3,6 +3,7 @@
 // model's edits and moves stood in for by hooks that record what they were
 // asked, without the application model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
@@ -56,7 +57,11 @@ public:
     QString toast() const { return undo->undoToast() ? undo->undoToast()->text : QString(); }
 
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, Selection::Hooks{}, nullptr);
+    // The page the selection reads: no order, no task open.
+    Destination shownPage = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> shownOrder;
+    test::FieldsNavigator navigator{shownPage, shownOrder};
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     FakeHandoffs handoffs;
@@ -88,8 +93,8 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs,
-                                            test::completionHooksOverSelection(*selection, [](const QUuid&) { return true; }), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection,
+                                            test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
     }
     std::unique_ptr<BulkBar> makeBar() {
         BulkBar::Hooks hooks;

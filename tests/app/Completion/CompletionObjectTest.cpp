@@ -2,10 +2,12 @@
 // journal, a manual scheduler, the real undo and hooks that stand in for the
 // page, the selection and the hand-offs, without the application model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -69,9 +71,11 @@ public:
     // What the hooks read, and what they were asked.
     QSet<QUuid> onPage;
     QSet<QUuid> retained;
-    std::optional<QUuid> selected;
-    QSet<QUuid> selection;
-    int selectionsCleared = 0;
+    // The selection completion reads and clears, over a page with no order and no task open.
+    Destination shownPage = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> shownOrder;
+    test::FieldsNavigator navigator{shownPage, shownOrder};
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
 
     std::unique_ptr<Completion> completion = make();
     QUuid a;
@@ -86,13 +90,8 @@ private:
             else
                 retained.remove(id);
         };
-        hooks.selectedTask = [this] { return selected; };
-        hooks.selectedTaskIDs = [this] { return selection; };
-        hooks.clearSelectedTasks = [this] {
-            selection.clear();
-            ++selectionsCleared;
-        };
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, std::move(hooks), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection, std::move(hooks),
+                                            nullptr);
     }
 };
 
@@ -206,29 +205,29 @@ TEST(CompletionAloneTest, CompletingTheSelectionIsOneStepAndSkipsCoveredSubtasks
     const QUuid alone = t.addTask(QStringLiteral("alone"));
     const QUuid done = t.addTask(QStringLiteral("done"));
     t.store->complete(done);
-    t.selection = {t.a, child, alone, done};
+    t.selection->setSelectedTasks({t.a, child, alone, done});
     t.completion->completeTasks();
     EXPECT_TRUE(t.completion->isPendingCompletion(t.a));
     EXPECT_TRUE(t.completion->isPendingCompletion(alone));
     EXPECT_FALSE(t.completion->isPendingCompletion(child)) << "covered by its selected parent";
     EXPECT_FALSE(t.completion->isPendingCompletion(done));
-    EXPECT_EQ(t.selectionsCleared, 1);
+    EXPECT_THAT(t.selection->selectedTasks(), IsEmpty()) << "the completed selection is cleared";
     EXPECT_EQ(t.undoManager().undoCount(), 1);
     EXPECT_EQ(t.undoManager().undoActionName(), QStringLiteral("Complete tasks"));
     t.undo->undo();
     EXPECT_THAT(t.completion->pendingCompletions(), IsEmpty()) << "one Undo takes the whole set back";
 
-    t.selection = {done};
-    EXPECT_EQ(t.completion->completeTasks(t.selection), 0);
-    EXPECT_EQ(t.selectionsCleared, 1) << "nothing completed: the selection stays";
+    t.selection->setSelectedTasks({done});
+    EXPECT_EQ(t.completion->completeTasks(t.selection->selectedTasks()), 0);
+    EXPECT_EQ(t.selection->selectedTasks(), QSet<QUuid>{done}) << "nothing completed: the selection stays";
 }
 
 TEST(CompletionAloneTest, APressKeepsTheSelectionFromBeforeIt) {
     CompletionAlone t;
     const QUuid b = t.addTask(QStringLiteral("b"));
-    t.selected = b;
+    t.selection->setSelectedTask(b);
     t.completion->beginPress(t.a);
-    t.selected = t.a;  // the press selected the row
+    t.selection->setSelectedTask(t.a);  // the press selected the row
     t.completion->beginPress(t.a);
     EXPECT_EQ(t.completion->pressedTask(), t.a);
     EXPECT_EQ(t.completion->selectionBeforePress(), b);

@@ -12,7 +12,7 @@
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Model/HandoffRunWiring.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"

@@ -6,9 +6,9 @@
 
 #include "Qiro/DirectRuns/DirectRunInputs.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "QiroCore/Store/Store.h"

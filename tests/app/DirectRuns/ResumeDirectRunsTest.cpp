@@ -7,7 +7,7 @@
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Model/HandoffRunWiring.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Boards/Boards.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -53,12 +54,12 @@ public:
 
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection =
-        std::make_unique<Selection>(*store, Selection::Hooks{[] { return QList<QUuid>(); }, [] {}}, nullptr);
+        std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    CompletionHandoffs noDrafts;
     std::unique_ptr<Boards> boards = std::make_unique<Boards>(
-        *store, *undo, *selection, Boards::Hooks{[] { return QSet<QUuid>(); }, [](const QUuid&) { return false; }},
-        nullptr);
+        *store, *undo, *selection, noDrafts, Boards::Hooks{[] { return QSet<QUuid>(); }}, nullptr);
     std::unique_ptr<PageEdits> edits = std::make_unique<PageEdits>(
         *store, *undo, *selection, *boards, navigator,
         PageEdits::Hooks{[this](const QUuid& taskID) { recent << taskID; },

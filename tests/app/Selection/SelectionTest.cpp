@@ -3,6 +3,8 @@
 // toggling, the per-row marks a change of the current task notifies, and the
 // clean-up after tasks leave the store.
 
+#include "app/support/FieldsNavigator.h"
+
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Json.h"
@@ -28,7 +30,10 @@ protected:
     // Rows 0 to 4 are the page; task 5 is stored but not on it.
     QList<QUuid> tasks;
     QList<QUuid> page;
-    int openTaskDrops = 0;
+    // The navigator over that order; the task open in the pane.
+    Destination shown = Destination::fixed(Destination::Kind::inbox);
+    std::optional<QUuid> open;
+    test::FieldsNavigator navigator{shown, page, open};
     std::unique_ptr<Selection> selection;
 
     void SetUp() override {
@@ -36,10 +41,7 @@ protected:
             tasks << store->addTask(QStringLiteral("row %1").arg(i), store->inbox().id, std::nullopt, Priority::p4, {})
                          .id();
         page = tasks.mid(0, 5);
-        Selection::Hooks hooks;
-        hooks.pageTaskOrder = [this] { return page; };
-        hooks.dropMissingOpenTask = [this] { ++openTaskDrops; };
-        selection = std::make_unique<Selection>(*store, std::move(hooks), nullptr);
+        selection = std::make_unique<Selection>(*store, navigator, nullptr);
     }
     QSet<QUuid> tasksAt(const std::vector<int>& positions) const {
         QSet<QUuid> out;
@@ -279,6 +281,9 @@ TEST_P(DropTable, KeepsOnlyIdsTheStoreHolds) {
     const DropCase& c = GetParam();
     selection->setSelectedTask(taskAt(c.selected));
     selection->setSelectedTasks(tasksAt(c.before));
+    // The pane shows a deleted task when one is deleted, else the task off the page.
+    const QUuid opened = c.deleted.empty() ? tasks.at(5) : tasks.at(*c.deleted.begin());
+    open = opened;
     for (int p : c.deleted)
         store->deleteTasks(tasks.at(p));
     QSignalSpy notified(selection.get(), &Selection::selectedTasksChanged);
@@ -286,7 +291,8 @@ TEST_P(DropTable, KeepsOnlyIdsTheStoreHolds) {
     EXPECT_EQ(selection->selectedTask(), taskAt(c.selectedAfter));
     EXPECT_EQ(selection->selectedTasks(), tasksAt(c.after));
     EXPECT_EQ(notified.count(), c.notified);
-    EXPECT_EQ(openTaskDrops, 1) << "the open task is asked to follow each time";
+    EXPECT_EQ(open, c.deleted.empty() ? std::optional(opened) : std::nullopt)
+        << "the pane closes on a task the store lost and keeps one it holds";
 }
 
 INSTANTIATE_TEST_SUITE_P(

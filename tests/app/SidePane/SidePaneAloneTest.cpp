@@ -69,7 +69,7 @@ public:
     bool briefsTellThePane = true;
 
     std::unique_ptr<Selection> selection =
-        std::make_unique<Selection>(*store, Selection::Hooks{[this] { return order; }, [] {}}, nullptr);
+        std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<Briefs> briefs =
         std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, Briefs::Hooks{}, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);

@@ -21,7 +21,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Store/Snapshot.h"
 
@@ -80,7 +80,7 @@ public:
     test::FieldsNavigator navigator{page, order, open};
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection =
-        std::make_unique<Selection>(*store, Selection::Hooks{[this] { return order; }, [] {}}, nullptr);
+        std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     test::FakeHandoffs handoffs;
@@ -99,8 +99,8 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs,
-                                            test::completionHooksOverSelection(*selection, [this](const QUuid& id) { return order.contains(id); }), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection,
+                                            test::completionHooksOnPage([this](const QUuid& id) { return order.contains(id); }), nullptr);
     }
     std::unique_ptr<TaskActions> makeActions() {
         TaskActions::Hooks hooks;

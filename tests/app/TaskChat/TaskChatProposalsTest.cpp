@@ -12,6 +12,7 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskChat/InstructionProposal.h"
 #include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskDetail/TaskChatProposals.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/AnswerNotes.h"
 #include "QiroCore/Assistant/TalkOperation.h"

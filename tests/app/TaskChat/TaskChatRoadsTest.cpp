@@ -7,7 +7,7 @@
 #include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/Talk/TalkState.h"
@@ -16,7 +16,7 @@
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "support/FakeHttpServer.h"
 #include "support/TaskRunner.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,15 +8,15 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
-#include "Qiro/TaskChat/TaskContext.h"
-#include "Qiro/TaskChat/TaskContextModel.h"
+#include "Qiro/TaskDetail/TaskContext.h"
+#include "Qiro/TaskDetail/TaskContextModel.h"
 #include "Qiro/TaskChat/UsedReceipt.h"
-#include "Qiro/TaskChat/UsedReceiptModel.h"
+#include "Qiro/TaskDetail/UsedReceiptModel.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <QLocale>
 

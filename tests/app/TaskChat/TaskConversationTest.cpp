@@ -14,7 +14,7 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/StartFlow/Onboarding.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -23,7 +23,7 @@
 #include "QiroCore/Store/Store.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
 
 #include <QSignalSpy>

@@ -42,13 +42,10 @@ Completion::Hooks completionHooksWithoutHandoffs() {
     return hooks;
 }
 
-Completion::Hooks completionHooksOverSelection(Selection& selection, std::function<bool(const QUuid&)> pageShows) {
+Completion::Hooks completionHooksOnPage(std::function<bool(const QUuid&)> pageShows) {
     Completion::Hooks hooks = completionHooksWithoutHandoffs();
     hooks.pageShows = std::move(pageShows);
     hooks.retainOnPage = [](const QUuid&, bool) {};
-    hooks.selectedTask = [&selection] { return selection.selectedTask(); };
-    hooks.selectedTaskIDs = [&selection] { return selection.selectedTasks(); };
-    hooks.clearSelectedTasks = [&selection] { selection.setSelectedTasks({}); };
     return hooks;
 }
 

@@ -39,10 +39,10 @@ public:
 };
 
 // Completion's hooks with no hand-off drafts or runs; the caller sets the
-// page and selection hooks.
+// page hooks.
 Completion::Hooks completionHooksWithoutHandoffs();
-// The same, reading and clearing `selection`, with the page showing what `pageShows` says and retaining nothing.
-Completion::Hooks completionHooksOverSelection(Selection& selection, std::function<bool(const QUuid&)> pageShows);
+// The same, with the page showing what `pageShows` says and retaining nothing.
+Completion::Hooks completionHooksOnPage(std::function<bool(const QUuid&)> pageShows);
 
 // A page's hooks that reach nothing: no projection, hand-off sets or
 // pending completions, the store's calendar, and every notice dropped. A

@@ -21,10 +21,11 @@ protected:
     CivilCalendar calendar{QStringLiteral("UTC")};
     QList<QUuid> opened;
     ActivityLog log{store, hooks(), nullptr};
+    QMetaObject::Connection opens =
+        QObject::connect(&log, &ActivityLog::taskOpenRequested, [this](const QUuid& id) { opened << id; });
 
     ActivityLog::Hooks hooks() {
         ActivityLog::Hooks h;
-        h.openTask = [this](const QUuid& id) { opened << id; };
         h.calendar = [this]() -> const CivilCalendar& { return calendar; };
         return h;
     }

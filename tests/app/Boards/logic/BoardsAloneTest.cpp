@@ -2,9 +2,11 @@
 // undo, and the page (what it shows, which tasks have a hand-off draft) stood
 // in for by hooks, without the application model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Boards/Boards.h"
+#include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -22,6 +24,14 @@
 
 namespace qiro {
 namespace {
+
+// Hand-off drafts for the tasks of `ids` alone.
+struct DraftSet final : CompletionHandoffs {
+    QSet<QUuid> ids;
+    std::optional<AgentHandoff> draftFlow(const QUuid& taskID) const override {
+        return ids.contains(taskID) ? std::optional(AgentHandoff()) : std::nullopt;
+    }
+};
 
 class BoardsAlone : public test::StoreAlone, public ::testing::Test {
 public:
@@ -63,17 +73,18 @@ public:
 
     // What the hooks stand for.
     QSet<QUuid> shownOnPage;
-    QSet<QUuid> drafts;
+    DraftSet drafts;
 
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<Selection> selection =
-        std::make_unique<Selection>(*store, Selection::Hooks{[] { return QList<QUuid>(); }, [] {}}, nullptr);
+    // The page the selection reads: no order, no task open.
+    Destination shownPage = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> shownOrder;
+    test::FieldsNavigator navigator{shownPage, shownOrder};
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
-    std::unique_ptr<Boards> boards = std::make_unique<Boards>(
-        *store, *undo, *selection,
-        Boards::Hooks{[this] { return shownOnPage; }, [this](const QUuid& id) { return drafts.contains(id); }},
-        nullptr);
+    std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, drafts,
+                                                              Boards::Hooks{[this] { return shownOnPage; }}, nullptr);
 
     QUuid garden, a, old, b, c;
 };
@@ -215,9 +226,9 @@ TEST_F(BoardsAlone, CardSubtasksAreThoseThePageShows) {
     shownOnPage << two;
     EXPECT_EQ(boards->boardCardSubtasks(idText(parent)), (QStringList{idText(one), idText(two), idText(three)}));
 
-    drafts = {parent};
+    drafts.ids = {parent};
     EXPECT_TRUE(boards->boardCardSubtasks(idText(parent)).isEmpty()) << "a hand-off draft keeps them closed";
-    drafts.clear();
+    drafts.ids.clear();
     store->update(parent, [](TaskItem& t) { t.setIsCollapsed(true); });
     EXPECT_TRUE(boards->boardCardSubtasks(idText(parent)).isEmpty()) << "collapsed";
     EXPECT_TRUE(boards->boardCardSubtasks(idText(QUuid::createUuid())).isEmpty());

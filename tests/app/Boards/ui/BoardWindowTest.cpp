@@ -12,7 +12,7 @@
 #include "Qiro/Boards/BoardColumnModel.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Undo/UndoManager.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
@@ -21,7 +21,7 @@
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "Qiro/PageViews/PageViews.h"
 

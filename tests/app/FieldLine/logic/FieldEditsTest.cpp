@@ -35,16 +35,15 @@ public:
         selection.reset();
     }
 
-    std::unique_ptr<Selection> selection =
-        std::make_unique<Selection>(*store, Selection::Hooks{[] { return QList<QUuid>{}; }, [] {}}, nullptr);
-    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
     // The pane: the open task, and every task it was asked to open.
     Destination page = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> order;
     std::optional<QUuid> openTask;
     test::FieldsNavigator navigator{page, order, openTask};
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
+    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
+    std::unique_ptr<UndoToasts> undo =
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
     std::unique_ptr<FieldEdits> edits = std::make_unique<FieldEdits>(*store, *undo, *selection, navigator, nullptr);
     QUuid task;
     QUuid other;

@@ -7,10 +7,10 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 

@@ -9,7 +9,7 @@
 #include "app/Handoff/model/HandoffRig.h"
 #include "app/support/RowFakes.h"
 
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 
 #include <limits>

@@ -4,7 +4,7 @@
 #include "app/Handoff/model/FakeRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <gtest/gtest.h>
 

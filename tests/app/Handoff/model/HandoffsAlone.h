@@ -13,7 +13,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -28,22 +28,22 @@ struct HandoffsAlone {
         : shared(std::shared_ptr<DelayScheduler>(), &scheduler), runs(std::move(routes)) {
         saving = std::make_unique<SaveRetry>(store, scheduler, nullptr);
         undo = std::make_unique<UndoToasts>(store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
-        completion = std::make_unique<Completion>(store, scheduler, *undo, completionHandoffs,
+        selection = std::make_unique<Selection>(store, navigator, nullptr);
+        completion = std::make_unique<Completion>(store, scheduler, *undo, completionHandoffs, *selection,
                                                   completionHooksWithoutHandoffs(), nullptr);
         state = std::make_shared<HandoffState>(
             store, scheduler,
             HandoffState::Hooks{[] {}, [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
                                 [](const QUuid&, bool) {}, [](const QUuid&) {}});
-        selection = std::make_unique<Selection>(store, Selection::Hooks{}, nullptr);
         handoffs = std::make_unique<Handoffs>(store, shared, state, runs, *completion, *selection, navigator,
                                               std::make_shared<FakeClipboard>(), std::make_shared<FakeLinkOpener>(),
                                               Handoffs::Hooks{}, nullptr);
     }
     ~HandoffsAlone() {
         handoffs.reset();
-        selection.reset();
         state.reset();
         completion.reset();
+        selection.reset();
         undo.reset();
         saving.reset();
     }

@@ -13,7 +13,7 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkOperation.h"

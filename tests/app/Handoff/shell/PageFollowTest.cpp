@@ -9,7 +9,7 @@
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 
 #include <gtest/gtest.h>

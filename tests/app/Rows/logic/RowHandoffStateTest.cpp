@@ -1,12 +1,12 @@
 // The row's hand-off state: who has to act, the state line, work-stage
 // phrases and pacing, the needs-you cache and saving a chosen answer.
 
-#include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RowHandoffRules.h"
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/HandoffState/RowHandoffRules.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // What a row draws: the input fields and their equality.
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/TaskRowInput.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/TextArena.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "Qiro/Window/WindowState.h"
 

@@ -3,13 +3,14 @@
 // interactivity, reordering and the connection wait, without the application
 // model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Roles/HandoffInputs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
@@ -18,7 +19,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Rows/TaskRowInput.h"
 
 #include <QSignalSpy>
@@ -81,13 +82,16 @@ public:
 
     test::FakeHandoffs completionHandoffs;
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<Selection> selection =
-        std::make_unique<Selection>(*store, Selection::Hooks{[] { return QList<QUuid>(); }, [] {}}, nullptr);
+    // The page the selection reads: no order, no task open.
+    Destination shownPage = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> shownOrder;
+    test::FieldsNavigator navigator{shownPage, shownOrder};
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
     std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, completionHandoffs,
-        test::completionHooksOverSelection(*selection, [](const QUuid&) { return true; }), nullptr);
+        *store, scheduler, *undo, completionHandoffs, *selection,
+        test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
     HandoffInputs noHandoffs;
     std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests =

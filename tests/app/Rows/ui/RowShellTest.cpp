@@ -28,7 +28,7 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"

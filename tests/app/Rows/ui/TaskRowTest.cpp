@@ -11,7 +11,7 @@
 
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
@@ -20,7 +20,7 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "Qiro/Window/WindowState.h"

@@ -1,6 +1,7 @@
 // The onboarding on its own: an in-memory store, a manual clock and fake
 // hooks in place of the window, no application model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/StartFlow/Onboarding.h"
@@ -8,6 +9,7 @@
 #include "QiroCore/Store/Store.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -21,29 +23,29 @@ struct OnboardingRig {
     Store store{QStringLiteral("/onboarding/store.json"), CivilCalendar(QStringLiteral("UTC")),
                 std::make_shared<InMemoryOpener>(disk), nullptr, [] { return Instant(800'000'000); }};
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    bool onStartPage = false;
+    Destination page = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> order;
+    test::FieldsNavigator navigator{page, order};
     bool connected = false;
     QSet<QUuid> pending;
     int saves = 0;
-    int startPageShown = 0;
-    int inboxShown = 0;
     int pendingCancels = 0;
     std::unique_ptr<Onboarding> onboarding;
 
     explicit OnboardingRig(bool hasPreferencesFile = true) {
         Onboarding::Hooks hooks;
-        hooks.onStartPage = [this] { return onStartPage; };
-        hooks.showStartPage = [this] {
-            ++startPageShown;
-            onStartPage = true;
-        };
-        hooks.showInbox = [this] { ++inboxShown; };
         hooks.hasHandoffConnection = [this] { return connected; };
         hooks.completionPending = [this](const QUuid& id) { return pending.contains(id); };
-        hooks.cancelPendingConnection = [this] { ++pendingCancels; };
         hooks.savePreferences = [this] { ++saves; };
-        onboarding = std::make_unique<Onboarding>(store, nullptr, scheduler, hasPreferencesFile, std::move(hooks),
-                                                  nullptr);
+        onboarding = std::make_unique<Onboarding>(store, nullptr, scheduler, hasPreferencesFile, navigator,
+                                                  std::move(hooks), nullptr);
+        QObject::connect(onboarding.get(), &Onboarding::pendingConnectionCancelled, [this] { ++pendingCancels; });
+    }
+
+    void showStartPage() { page = Destination::fixed(Destination::Kind::start); }
+    // How many times the onboarding showed a page of the kind.
+    qsizetype shownCount(Destination::Kind kind) const {
+        return std::ranges::count_if(navigator.shown, [kind](const Destination& d) { return d.kind() == kind; });
     }
 
     TaskItem add(const QString& words) {
@@ -112,7 +114,7 @@ TEST(OnboardingTest, TheStepAfterTheTaskFollowsTheTaskAndTheConnection) {
         rig.onboarding->setStartProgress(progress);
         EXPECT_EQ(rig.onboarding->stepAfterTask(), c.expected) << c.name;
         // The page opens on that step.
-        rig.onStartPage = true;
+        rig.showStartPage();
         rig.onboarding->openStartFlow();
         ASSERT_NE(rig.onboarding->flow(), nullptr) << c.name;
         EXPECT_EQ(rig.onboarding->flow()->step(), c.expected) << c.name;
@@ -138,7 +140,7 @@ TEST(OnboardingTest, OnlyAFirstLaunchOverAnEmptyStoreOpensTheStartPage) {
         if (c.storeHasTask)
             rig.add(QStringLiteral("Water plants"));
         rig.onboarding->checkStartAtLaunch(c.fileExists);
-        EXPECT_EQ(rig.startPageShown, c.opens ? 1 : 0) << c.name;
+        EXPECT_EQ(rig.shownCount(Destination::Kind::start), c.opens ? 1 : 0) << c.name;
         EXPECT_EQ(rig.onboarding->startProgress().has_value(), c.opens) << c.name;
     }
 }
@@ -164,7 +166,7 @@ TEST(OnboardingTest, EscapeGoesBackAStepOrLeavesForTheInbox) {
     };
     for (const Case& c : cases) {
         OnboardingRig rig;
-        rig.onStartPage = true;
+        rig.showStartPage();
         rig.connected = c.connected;
         rig.onboarding->setStartProgress(StartProgress{});
         if (c.hasTask)
@@ -174,7 +176,7 @@ TEST(OnboardingTest, EscapeGoesBackAStepOrLeavesForTheInbox) {
         flow.setStep(c.from);
         rig.onboarding->escapeStartStep();
         EXPECT_EQ(flow.step(), c.to) << c.name;
-        EXPECT_EQ(rig.inboxShown, c.toInbox ? 1 : 0) << c.name;
+        EXPECT_EQ(rig.shownCount(Destination::Kind::inbox), c.toInbox ? 1 : 0) << c.name;
         // Going back to the task from the doors drops the task that waited for a connection.
         EXPECT_EQ(rig.pendingCancels, c.from == Step::doors && c.hasTask ? 1 : 0) << c.name;
     }

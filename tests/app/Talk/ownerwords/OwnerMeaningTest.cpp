@@ -15,7 +15,7 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/SavedFilter.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Snapshot.h"
 

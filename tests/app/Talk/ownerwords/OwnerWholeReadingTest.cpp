@@ -13,7 +13,7 @@
 
 #include "app/Talk/ownerwords/OwnerWordsRig.h"
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Settings/DisplaySettings.h"

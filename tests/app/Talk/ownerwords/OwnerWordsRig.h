@@ -14,7 +14,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/DirectRuns/DirectRuns.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkState.h"

@@ -22,7 +22,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ public:
     std::unique_ptr<CapturePalette> capture =
         std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, Selection::Hooks{}, nullptr);
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
@@ -96,8 +96,8 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs,
-                                            test::completionHooksOverSelection(*selection, [](const QUuid&) { return true; }), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection,
+                                            test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
     }
     std::unique_ptr<TalkSession> makeSession() {
         TalkSession::Hooks hooks;

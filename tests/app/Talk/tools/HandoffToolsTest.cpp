@@ -6,7 +6,7 @@
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Handoff/Handoffs.h"
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::test {

@@ -2,19 +2,21 @@
 // conversation state, task chat session and hand-off state, and hooks that
 // stand in for the roads over the whole model, without the application model.
 
+#include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@ public:
         detail.reset();
         chat.reset();
         completion.reset();
+        selection.reset();
         undo.reset();
         saving.reset();
         talk.reset();
@@ -60,8 +63,13 @@ public:
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+    // The selection completion reads, over a page with no order and no task open.
+    Destination shownPage = Destination::fixed(Destination::Kind::inbox);
+    QList<QUuid> shownOrder;
+    test::FieldsNavigator navigator{shownPage, shownOrder};
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, handoffs, test::completionHooksWithoutHandoffs(), nullptr);
+        *store, scheduler, *undo, handoffs, *selection, test::completionHooksWithoutHandoffs(), nullptr);
     std::unique_ptr<TaskChatSession> chat = std::make_unique<TaskChatSession>(nullptr);
     HandoffState handoffState{*store, scheduler,
                               HandoffState::Hooks{[] {},

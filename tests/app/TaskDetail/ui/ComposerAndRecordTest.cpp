@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkTools.h"

@@ -11,7 +11,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/IdText.h"

@@ -10,11 +10,11 @@
 
 #include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskChat.h"
-#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskDetail/TaskContext.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Model/TaskResult.h"
 

@@ -5,7 +5,7 @@
 #include "app/TaskDetail/ui/PaneWindow.h"
 
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 

@@ -1,6 +1,5 @@
-#include "Qiro/Rows/RowHandoffRules.h"
+#include "Qiro/HandoffState/RowHandoffRules.h"
 
-#include "Qiro/TaskChat/TaskConversation.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

@@ -18,9 +18,9 @@
 
 #include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Roles/HandoffInputs.h"
-#include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Rows/SampleRowState.h"
-#include "Qiro/Rows/RowHandoffRules.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
+#include "Qiro/HandoffState/SampleRowState.h"
+#include "Qiro/HandoffState/RowHandoffRules.h"
 
 #include <QHash>
 #include <QObject>

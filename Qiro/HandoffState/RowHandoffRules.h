@@ -4,8 +4,8 @@
 // (`statusWords`), the work-stage phrases and the board card's mark. Pure
 // reads of the values handed in; main thread only like their callers.
 
-#include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Rows/SampleRowState.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
+#include "Qiro/HandoffState/SampleRowState.h"
 #include "QiroCore/Model/TaskItem.h"
 
 #include <QHash>

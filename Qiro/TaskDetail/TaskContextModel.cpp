@@ -1,9 +1,9 @@
-#include "Qiro/TaskChat/TaskContextModel.h"
+#include "Qiro/TaskDetail/TaskContextModel.h"
 
 #include "Qiro/Base/InputField.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskDetail/TaskContext.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"

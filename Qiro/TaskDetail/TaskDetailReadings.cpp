@@ -8,13 +8,13 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskConversation.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "Qiro/Base/IdText.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
 
 namespace qiro {

@@ -3,7 +3,7 @@
 // that undoing the completion can put the hand-off back (or, when that cannot
 // be done, give the task back to the owner with a word why).
 
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Model/TaskItem.h"
 
 #include <QHash>

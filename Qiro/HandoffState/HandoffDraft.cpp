@@ -1,4 +1,4 @@
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 namespace qiro {
 

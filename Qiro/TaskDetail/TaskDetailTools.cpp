@@ -6,6 +6,7 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/TaskDetail/TaskChatProposals.h"
 
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"

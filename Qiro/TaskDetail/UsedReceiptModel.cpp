@@ -1,4 +1,4 @@
-#include "Qiro/TaskChat/UsedReceiptModel.h"
+#include "Qiro/TaskDetail/UsedReceiptModel.h"
 
 #include "Qiro/Base/InputField.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -6,7 +6,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Text/RichText.h"
 #include "Qiro/TaskChat/TaskChat.h"
-#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskDetail/TaskContext.h"
 #include "Qiro/TaskChat/TaskConversation.h"
 #include "Qiro/TaskChat/UsedReceipt.h"
 #include "QiroCore/Foundation/DateFormat.h"

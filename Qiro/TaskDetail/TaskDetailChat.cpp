@@ -10,8 +10,7 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
-#include "Qiro/Rows/HandoffState.h"
-#include "Qiro/TalkAgentLoop/AgentLoop.h"
+#include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
@@ -28,7 +27,7 @@
 #include "QiroCore/ModelClients/OllamaClient.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/IdText.h"
-#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
 
 #include <QThread>
 

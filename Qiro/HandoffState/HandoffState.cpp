@@ -1,4 +1,4 @@
-#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/HandoffState/HandoffState.h"
 
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/Store.h"

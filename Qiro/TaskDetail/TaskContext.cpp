@@ -1,5 +1,5 @@
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskDetail/TaskContext.h"
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
