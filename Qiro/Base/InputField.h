@@ -2,11 +2,13 @@
 // Handing an object one of its inputs (a feature it uses, set from QML): the
 // same object again changes nothing; another one is stored, `follow` runs
 // with it in place (to drop the old input's connections and watch the new
-// one) and the change signal is emitted once. The pointer reads null once
-// the input is destroyed.
+// one; given the old input when it takes one) and the change signal is
+// emitted once. The pointer reads null once the input is destroyed.
 
 #include <QObject>
 #include <QPointer>
+
+#include <type_traits>
 
 namespace qiro {
 
@@ -14,8 +16,12 @@ template <typename Owner, typename T, typename Follow>
 bool assignInput(Owner& owner, QPointer<T>& input, T* value, void (Owner::*changed)(), Follow&& follow) {
     if (input == value)
         return false;
+    T* const old = input.data();
     input = value;
-    follow();
+    if constexpr (std::is_invocable_v<Follow, T*>)
+        follow(old);
+    else
+        follow();
     Q_EMIT(owner.*changed)();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "Qiro/Boards/BoardColumnModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Boards/BoardDrop.h"
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardSizes.h"
@@ -31,25 +32,24 @@ BoardColumnModel::~BoardColumnModel() {
 PageViews* BoardColumnModel::views() const { return m_views; }
 
 void BoardColumnModel::setViews(PageViews* views) {
-    if (m_views == views)
-        return;
-    if (m_views) {
-        disconnect(m_views, nullptr, this, nullptr);
-        disconnect(&m_views->boards(), nullptr, this, nullptr);
-    }
-    m_views = views;
-    m_watch.follow(views, this, [this] { rebuild(); });
-    if (views) {
-        Boards* boards = &views->boards();
+    const bool changed = assignInput(*this, m_views, views, &BoardColumnModel::viewsChanged, [this](PageViews* old) {
+        if (old) {
+            disconnect(old, nullptr, this, nullptr);
+            disconnect(&old->boards(), nullptr, this, nullptr);
+        }
+        m_watch.follow(m_views, this, [this] { rebuild(); });
+        if (!m_views)
+            return;
+        Boards* boards = &m_views->boards();
         connect(boards, &Boards::draggedBoardTaskChanged, this, [this] { m_watch.schedule(); });
         connect(boards, &Boards::boardLandingChanged, this, [this] {
             // The column going away or losing the landing ends its scrolling.
             if (!m_views->boards().draggedBoardTask())
                 m_geometry.stopAutoscroll();
         });
-    }
-    Q_EMIT viewsChanged();
-    refresh();
+    });
+    if (changed)
+        refresh();
 }
 
 QString BoardColumnModel::sectionID() const {

@@ -1,5 +1,6 @@
 #include "Qiro/QuickAdd/SingleLineTextView.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
 #include "QiroDesign/FieldLineStyle.h"
@@ -42,16 +43,19 @@ SingleLineTextView::~SingleLineTextView() {
 }
 
 void SingleLineTextView::setTarget(QQuickItem* target) {
-    if (target == m_target)
-        return;
-    if (m_target)
-        m_target->removeEventFilter(this);
+    assignInput(*this, m_target, target, &SingleLineTextView::targetChanged,
+                [this](QQuickItem* old) { follow(old); });
+}
+
+void SingleLineTextView::follow(QQuickItem* old) {
+    if (old)
+        old->removeEventFilter(this);
+    QQuickItem* const target = m_target;
     disconnect(m_contentsWatch);
     disconnect(m_layoutWatch);
     delete m_highlighter;
     m_highlighter = nullptr;
     m_document = nullptr;
-    m_target = target;
     if (target) {
         target->installEventFilter(this);
         if (auto* quickDocument = target->property("textDocument").value<QQuickTextDocument*>())
@@ -69,7 +73,6 @@ void SingleLineTextView::setTarget(QQuickItem* target) {
         updateTextInset();
         scheduleHeightReport();
     }
-    Q_EMIT targetChanged();
 }
 
 // MARK: Layout

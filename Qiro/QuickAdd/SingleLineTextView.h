@@ -178,6 +178,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void follow(QQuickItem* old);
     bool handleKey(QKeyEvent* event);
     bool handleClick(QMouseEvent* event);
     bool canUndo(bool redo) const;

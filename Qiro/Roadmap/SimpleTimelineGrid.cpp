@@ -1,5 +1,6 @@
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/PageViews/PageViews.h"
@@ -69,17 +70,28 @@ SimpleTimelineGrid::~SimpleTimelineGrid() = default;
 PageViews* SimpleTimelineGrid::views() const { return m_views; }
 
 void SimpleTimelineGrid::setViews(PageViews* views) {
-    if (m_views == views)
+    if (!assignInput(*this, m_views, views, &SimpleTimelineGrid::viewsChanged,
+                     [this](PageViews* old) { followViews(old); }))
         return;
-    if (m_views) {
-        disconnect(m_views, nullptr, this, nullptr);
-        disconnect(&m_views->page(), nullptr, this, nullptr);
-        disconnect(&m_views->store(), nullptr, this, nullptr);
-        disconnect(m_views->undoToasts().undoManager(), nullptr, this, nullptr);
-        disconnect(&m_views->requests(), nullptr, this, nullptr);
-        disconnect(&m_views->completion(), nullptr, this, nullptr);
+    // The first bands wait for the turn to end: a page opened and switched to
+    // the roadmap in one go would otherwise fix the anchor on the tasks the
+    // page showed before it became a roadmap.
+    if (views)
+        reloadLater();
+    else
+        reload();
+}
+
+void SimpleTimelineGrid::followViews(PageViews* old) {
+    if (old) {
+        disconnect(old, nullptr, this, nullptr);
+        disconnect(&old->page(), nullptr, this, nullptr);
+        disconnect(&old->store(), nullptr, this, nullptr);
+        disconnect(old->undoToasts().undoManager(), nullptr, this, nullptr);
+        disconnect(&old->requests(), nullptr, this, nullptr);
+        disconnect(&old->completion(), nullptr, this, nullptr);
     }
-    m_views = views;
+    PageViews* views = m_views;
     if (views) {
         const auto later = [this] { reloadLater(); };
         connect(&views->store(), &Store::snapshotChanged, this, later);
@@ -98,14 +110,6 @@ void SimpleTimelineGrid::setViews(PageViews* views) {
             }
         });
     }
-    Q_EMIT viewsChanged();
-    // The first bands wait for the turn to end: a page opened and switched to
-    // the roadmap in one go would otherwise fix the anchor on the tasks the
-    // page showed before it became a roadmap.
-    if (views)
-        reloadLater();
-    else
-        reload();
 }
 
 void SimpleTimelineGrid::reloadLater() {
@@ -134,19 +138,20 @@ void SimpleTimelineGrid::setProjectID(const QString& id) {
 }
 
 void SimpleTimelineGrid::setFlickable(QQuickItem* flickable) {
-    if (m_flickable == flickable)
-        return;
-    if (m_flickable)
-        disconnect(m_flickable, nullptr, this, nullptr);
-    m_flickable = flickable;
-    if (flickable) {
+    const bool changed = assignInput(*this, m_flickable, flickable, &SimpleTimelineGrid::flickableChanged,
+                                     [this, flickable](QQuickItem* old) {
+        if (old)
+            disconnect(old, nullptr, this, nullptr);
+        if (!flickable)
+            return;
         // Repaint the pinned gutter and header whenever the content scrolls.
         connect(flickable, SIGNAL(contentXChanged()), this, SLOT(repaint()));
         connect(flickable, SIGNAL(contentYChanged()), this, SLOT(repaint()));
         connect(flickable, &QQuickItem::widthChanged, this, [this] { repaint(); });
         connect(flickable, &QQuickItem::heightChanged, this, [this] { repaint(); });
-    }
-    Q_EMIT flickableChanged();
+    });
+    if (!changed)
+        return;
     if (flickable && m_anchored && !m_scrolledOnce) {
         m_scrolledOnce = true;
         scrollTo(QPointF(G::firstScrollX(m_anchor, m_views->store().now(), m_views->store().calendar()), 0));

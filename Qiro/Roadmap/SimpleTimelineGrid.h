@@ -142,6 +142,7 @@ private:
     void follow();
     // One reload at the end of the turn, however many changes ask for it.
     void reloadLater();
+    void followViews(PageViews* old);
     void relayout();
     void setFrame(QSizeF frame);
     void revealIfNew();

@@ -1,5 +1,6 @@
 #include "Qiro/Rows/RowSurface.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Rows/RowDragImage.h"
 
 #include <QDrag>
@@ -80,15 +81,13 @@ QQuickItem* RowSurface::boxKeysItem() const {
 }
 
 void RowSurface::setResponses(RowResponses* responses) {
-    if (m_responses == responses)
-        return;
-    if (m_responses)
-        disconnect(m_responses, nullptr, this, nullptr);
-    m_responses = responses;
-    if (m_responses)
-        connect(m_responses, &RowResponses::factsChanged, this, &RowSurface::placeBoxKeys);
-    placeBoxKeys();
-    Q_EMIT responsesChanged();
+    assignInput(*this, m_responses, responses, &RowSurface::responsesChanged, [this](RowResponses* old) {
+        if (old)
+            disconnect(old, nullptr, this, nullptr);
+        if (m_responses)
+            connect(m_responses, &RowResponses::factsChanged, this, &RowSurface::placeBoxKeys);
+        placeBoxKeys();
+    });
 }
 
 RowFacts RowSurface::facts() const {

@@ -1,5 +1,6 @@
 #include "Qiro/Search/SearchPage.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Search/Search.h"
 #include "QiroCore/Store/Store.h"
@@ -11,17 +12,20 @@ SearchPage::SearchPage(QObject* parent) : QObject(parent) {}
 Search* SearchPage::search() const { return m_search; }
 
 void SearchPage::setSearch(Search* search) {
-    if (m_search == search)
-        return;
-    if (m_search) {
-        disconnect(&m_search->store(), nullptr, this, nullptr);
-        disconnect(m_search, nullptr, this, nullptr);
+    if (assignInput(*this, m_search, search, &SearchPage::searchChanged, [this](Search* old) { follow(old); }))
+        Q_EMIT stateChanged();
+}
+
+void SearchPage::follow(Search* old) {
+    if (old) {
+        disconnect(&old->store(), nullptr, this, nullptr);
+        disconnect(old, nullptr, this, nullptr);
     }
+    Search* const search = m_search;
     delete m_lookup;
     delete m_results;
     m_lookup = nullptr;
     m_results = nullptr;
-    m_search = search;
     if (search) {
         m_lookup = new CommandBarLookup(std::nullopt, search->library().executor(), this);
         m_results = new SearchResultsModel(search->store(), this);
@@ -40,8 +44,6 @@ void SearchPage::setSearch(Search* search) {
         connect(&search->store(), &Store::snapshotChanged, this, &SearchPage::refresh);
         refresh();
     }
-    Q_EMIT searchChanged();
-    Q_EMIT stateChanged();
 }
 
 void SearchPage::refresh() {

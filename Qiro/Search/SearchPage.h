@@ -63,6 +63,7 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    void follow(Search* old);
     void refresh();
 
     QPointer<Search> m_search;

@@ -1,5 +1,6 @@
 #include "Qiro/TalkSheet/TalkCommandsModel.h"
 
+#include "Qiro/Base/InputField.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 
@@ -14,15 +15,14 @@ TalkState* TalkCommandsModel::talk() const {
 }
 
 void TalkCommandsModel::setTalk(TalkState* talk) {
-    if (m_talk == talk)
-        return;
-    if (m_talk)
-        disconnect(m_talk, nullptr, this, nullptr);
-    m_talk = talk;
-    if (m_talk)
-        connect(m_talk, &TalkState::archiveChanged, this, &TalkCommandsModel::commandsChanged);
-    Q_EMIT talkChanged();
-    Q_EMIT commandsChanged();
+    const bool changed = assignInput(*this, m_talk, talk, &TalkCommandsModel::talkChanged, [this](TalkState* old) {
+        if (old)
+            disconnect(old, nullptr, this, nullptr);
+        if (m_talk)
+            connect(m_talk, &TalkState::archiveChanged, this, &TalkCommandsModel::commandsChanged);
+    });
+    if (changed)
+        Q_EMIT commandsChanged();
 }
 
 QVariantList TalkCommandsModel::commands() const {

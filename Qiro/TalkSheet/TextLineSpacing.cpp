@@ -1,5 +1,6 @@
 #include "Qiro/TalkSheet/TextLineSpacing.h"
 
+#include "Qiro/Base/InputField.h"
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,15 +10,13 @@ namespace qiro {
 TextLineSpacing::TextLineSpacing(QObject* parent) : QObject(parent) {}
 
 void TextLineSpacing::setDocument(QQuickTextDocument* document) {
-    if (m_document == document)
-        return;
-    if (m_document && m_document->textDocument())
-        disconnect(m_document->textDocument(), nullptr, this, nullptr);
-    m_document = document;
-    if (m_document && m_document->textDocument())
-        connect(m_document->textDocument(), &QTextDocument::contentsChanged, this, &TextLineSpacing::apply);
-    apply();
-    Q_EMIT documentChanged();
+    assignInput(*this, m_document, document, &TextLineSpacing::documentChanged, [this](QQuickTextDocument* old) {
+        if (old && old->textDocument())
+            disconnect(old->textDocument(), nullptr, this, nullptr);
+        if (m_document && m_document->textDocument())
+            connect(m_document->textDocument(), &QTextDocument::contentsChanged, this, &TextLineSpacing::apply);
+        apply();
+    });
 }
 
 void TextLineSpacing::setSpacing(qreal spacing) {

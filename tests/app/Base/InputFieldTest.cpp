@@ -22,14 +22,22 @@ public:
         });
     }
     void setPlain(QObject* input) { assignInput(*this, m_plain, input, &Holder::plainChanged); }
+    // Follows with the input it replaces (to let go of it).
+    void setWatched(QObject* input) {
+        assignInput(*this, m_watched, input, &Holder::watchedChanged,
+                    [this](QObject* old) { swaps.append(std::make_pair(old, m_watched.data())); });
+    }
+    QList<std::pair<QObject*, QObject*>> swaps;
     QObject* input() const { return m_input; }
     QObject* plain() const { return m_plain; }
     QList<QObject*> followed;
 Q_SIGNALS:
     void inputChanged();
     void plainChanged();
+    void watchedChanged();
 
 private:
+    QPointer<QObject> m_watched;
     QPointer<QObject> m_input;
     QPointer<QObject> m_plain;
 };
@@ -71,6 +79,18 @@ TEST(InputField, SetOnceSameAgainNothingDestroyedReadsNull) {
     holder.setPlain(nullptr);
     EXPECT_EQ(holder.plain(), nullptr);
     EXPECT_EQ(plainChanged.count(), 2);
+}
+
+TEST(InputField, FollowingWithTheOldInputSeesTheOneReplaced) {
+    Holder holder;
+    QObject first;
+    QObject second;
+    holder.setWatched(&first);
+    holder.setWatched(&first);
+    holder.setWatched(&second);
+    holder.setWatched(nullptr);
+    using Swap = std::pair<QObject*, QObject*>;
+    EXPECT_EQ(holder.swaps, (QList<Swap>{{nullptr, &first}, {&first, &second}, {&second, nullptr}}));
 }
 
 }  // namespace
