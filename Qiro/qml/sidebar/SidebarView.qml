@@ -121,17 +121,46 @@ Rectangle {
         }
     }
 
-    // Scrolls the sidebar so `row` is in view.
+    // The row last scrolled to for a reveal: it stays in view while the rows
+    // around it settle (parts made on first use, counts, a list filled over
+    // a few turns), until the person scrolls the sidebar or goes to a page.
+    property Item revealedRow: null
+
+    // Scrolls the sidebar so `row` is in view, and keeps it there.
     function reveal(row) {
         root.revealPending = ""
+        root.revealedRow = row
+        root.keepInView(row)
+    }
+
+    function keepInView(row) {
         column.forceLayout()
         const flick = scroll.contentItem
         const top = row.mapToItem(flick.contentItem, 0, 0).y
         const bottom = top + row.height
+        // The column's own height: the flickable's content height may not
+        // have followed a change of the column yet.
+        const end = Math.max(flick.contentHeight, column.y + column.height)
         if (top < flick.contentY)
             flick.contentY = Math.max(0, top)
         else if (bottom > flick.contentY + flick.height)
-            flick.contentY = Math.max(0, Math.min(bottom - flick.height, flick.contentHeight - flick.height))
+            flick.contentY = Math.max(0, Math.min(bottom - flick.height, end - flick.height))
+    }
+
+    Connections {
+        target: column
+        function onHeightChanged() {
+            if (root.revealedRow)
+                root.keepInView(root.revealedRow)
+        }
+    }
+    Connections {
+        target: scroll.contentItem
+        function onMovementStarted() { root.revealedRow = null }
+    }
+    Connections {
+        target: AppModel.page
+        function onDestinationChanged() { root.revealedRow = null }
     }
 
     Connections {

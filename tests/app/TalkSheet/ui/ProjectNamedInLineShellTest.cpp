@@ -16,12 +16,15 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Base/IdText.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QQuickItem>
+#include <QWheelEvent>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -133,6 +136,38 @@ TEST_F(ProjectNamedInLine, QuickAddMakesTheProjectSaysSoAndShowsIt) {
     ASSERT_NO_FATAL_FAILURE(quickAdd(QStringLiteral("sweep the porch #home")));
     EXPECT_EQ(projectsNamed(QStringLiteral("Home")).size(), 1);
     EXPECT_EQ(toast(), QStringLiteral("Added to Home"));
+}
+
+// Rows that settle above a project just scrolled to (here favourites made
+// above it) do not push it back out of view; once the person scrolls, the
+// sidebar stays where he put it.
+TEST_F(ProjectNamedInLine, ANewProjectStaysInViewWhileTheRowsAboveItSettle) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowInView(QStringLiteral("Project 24")); }, kTalkPatience));
+    ASSERT_NO_FATAL_FAILURE(quickAdd(QStringLiteral("water plants fri #Home")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowInView(QStringLiteral("Home")); }, kTalkPatience));
+    QQuickItem* scroll = findItem(*window, QStringLiteral("sidebarScroll"));
+    ASSERT_NE(scroll, nullptr);
+    auto* flick = scroll->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(flick, nullptr);
+    const qreal tallBefore = flick->property("contentHeight").toReal();
+
+    for (int i = 1; i <= 4; ++i)
+        model().sidebar()->toggleProjectFavorite(
+            idText(projectsNamed(QStringLiteral("Project %1").arg(i)).front().id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flick->property("contentHeight").toReal() > tallBefore + 60; },
+                                kTalkPatience))
+        << "the favourites show above";
+    EXPECT_TRUE(rowInView(QStringLiteral("Home")));
+
+    // The person scrolls to the top: rows settling then leave it there.
+    QWheelEvent up(scroll->mapToScene(QPointF(40, 40)), window->mapToGlobal(scroll->mapToScene(QPointF(40, 40))),
+                   QPoint(), QPoint(0, 2400), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flick->property("contentY").toReal() < 1; }, kTalkPatience));
+    model().sidebar()->toggleProjectFavorite(idText(projectsNamed(QStringLiteral("Project 5")).front().id));
+    const qreal tallAfter = flick->property("contentHeight").toReal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flick->property("contentHeight").toReal() > tallAfter; }, kTalkPatience));
+    EXPECT_LT(flick->property("contentY").toReal(), 1) << "not pulled back to the project";
 }
 
 TEST_F(ProjectNamedInLine, TalkFollowsTheSameRule) {
