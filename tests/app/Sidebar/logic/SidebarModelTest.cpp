@@ -114,6 +114,43 @@ TEST_F(SidebarModelTest, AStoreChangeRepaintsOnlyTheRowThatChanged) {
     EXPECT_EQ(sidebar.projects()->rows().at(0).countText, QStringLiteral("1"));
 }
 
+// Dozens of new projects at once (as an import brings) reach the view a
+// dozen a turn, in their places among the rows already there, without the
+// view starting over; the counts and flags read the whole list at once.
+TEST_F(SidebarModelTest, ManyNewRowsReachTheViewAFewATurn) {
+    constexpr int perTurn = SidebarProjectList::kRowsPerTurn;
+    constexpr int newRows = 2 * perTurn + 5;
+    rig.addProject(QStringLiteral("First"));
+    rig.addProject(QStringLiteral("Last"));
+    sidebar.setViews(rig.model->pageViews());
+    QSignalSpy reset(sidebar.projects(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(sidebar.projects(), &QAbstractItemModel::rowsInserted);
+    // Each new project after the previous one, before "Last".
+    for (int i = 1; i <= newRows; ++i)
+        ASSERT_TRUE(store().moveProject(rig.addProject(QStringLiteral("New %1").arg(i)), std::nullopt, i));
+
+    turn();
+    const QList<SidebarProjectEntry>& all = sidebar.projects()->rows();
+    ASSERT_EQ(all.size(), newRows + 2);
+    EXPECT_EQ(all.first().name, QStringLiteral("First"));
+    EXPECT_EQ(all.last().name, QStringLiteral("Last"));
+    EXPECT_EQ(sidebar.projects()->rowCount(), 2 + perTurn);
+    int turns = 1;
+    while (sidebar.projects()->rowCount() < all.size() && turns < 50) {
+        const qsizetype before = inserted.count();
+        turn();
+        ++turns;
+        EXPECT_LE(inserted.count() - before, perTurn) << "turn " << turns;
+    }
+    EXPECT_EQ(turns, 3);
+    EXPECT_EQ(inserted.count(), newRows);
+    EXPECT_EQ(reset.count(), 0);
+    QStringList expected;
+    for (const SidebarProjectEntry& row : all)
+        expected << row.name;
+    EXPECT_EQ(column(*sidebar.projects(), "name"), expected);
+}
+
 // Each project's count (the Inbox's too) is how many open tasks it holds at
 // any depth, counted from the store's tasks, after every kind of change.
 TEST_F(SidebarModelTest, CountsAreTheOpenTasksOfEachProjectAfterEveryKindOfChange) {
