@@ -21,7 +21,7 @@ std::optional<QList<qsizetype>> mayFire(const Snapshot& document, const StoreInd
         return std::nullopt;
     QList<qsizetype> out;
     for (const Reminder& r : document.reminders) {
-        if (const std::optional<qsizetype> pos = index.positionOf(r.taskID))
+        if (const std::optional<qsizetype> pos = index.positionOf(r.taskID); pos && *pos < document.tasks.size())
             out.append(*pos);
     }
     if (document.reminderSettings.isEnabled) {

@@ -350,8 +350,9 @@ void StoreIndex::addComment(const Comment& comment, qsizetype pos) {
 
 bool StoreIndex::sameLookups(const StoreIndex& o) const {
     return position == o.position && byDay == o.byDay && byProject == o.byProject && children == o.children &&
-           everyInProject == o.everyInProject && openInProject == o.openInProject && awaitingAnswer == o.awaitingAnswer && comments == o.comments &&
-           archivedProjects == o.archivedProjects && sameFiling(o);
+           everyInProject == o.everyInProject && openInProject == o.openInProject &&
+           awaitingAnswer == o.awaitingAnswer && comments == o.comments && archivedProjects == o.archivedProjects &&
+           sameFiling(o);
 }
 
 bool StoreIndex::sameFiling(const StoreIndex& o) const {
