@@ -82,7 +82,7 @@ void ReminderScheduler::rebuild() {
     if (!m_started)
         return;
     // Only the tasks the store's changes touched are worked out again.
-    m_firings.update(m_store.snapshot(), m_horizon);
+    m_firings.update(m_store, m_horizon);
     m_scheduled = m_firings.first(kLimit);
     if (m_scheduled.isEmpty())
         m_timer->cancel();

@@ -1,9 +1,12 @@
 #pragma once
 // The sidebar's lists: project rows (favourites, the tree, the archived tree)
 // and saved-filter rows (favourites, all). Each list is refreshed whole by
-// SidebarModel and tells its view only what changed: the same ids in the same
-// order give dataChanged for the rows that differ; another set of rows resets
-// the list (the sidebar's lists are short).
+// SidebarModel and tells its view only what changed: rows that stay give
+// dataChanged where they differ, rows gone are removed and new rows inserted
+// in place; rows in another order reset the list (the sidebar's lists are
+// short). Once filled, a list takes in at most kRowsPerTurn new rows a turn
+// of the event loop and the rest on the following turns: each row is a
+// delegate made at once, and an import can bring dozens of projects.
 
 #include <QAbstractListModel>
 #include <QList>
@@ -40,15 +43,27 @@ struct SidebarFilterEntry {
 template <typename Entry>
 class SidebarList : public QAbstractListModel {
 public:
+    static constexpr int kRowsPerTurn = 12;
+
     using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_shown.size()); }
+    // The rows the list holds once every new row is in.
     const QList<Entry>& rows() const { return m_rows; }
+    // The rows the view has now.
+    const QList<Entry>& shownRows() const { return m_shown; }
 
     void replace(QList<Entry> rows);
 
 protected:
     virtual QString idOf(const Entry& entry) const = 0;
+    QList<Entry> m_shown;
+
+private:
+    void catchUp();
+
     QList<Entry> m_rows;
+    bool m_filled = false;
+    bool m_catchUpAsked = false;
 };
 
 class SidebarProjectList : public SidebarList<SidebarProjectEntry> {

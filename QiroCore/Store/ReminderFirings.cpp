@@ -10,7 +10,37 @@
 
 namespace qiro {
 
-void ReminderFirings::rebuild(const Snapshot& document, Instant after) {
+namespace {
+
+// Positions of the tasks that may fire after `after`, ascending: those with
+// stored reminders, and (the default reminder fires at or before its due)
+// the open ones due from the day of `after` on. None when the index cannot
+// tell (a repeated id): every task may then.
+std::optional<QList<qsizetype>> mayFire(const Snapshot& document, const StoreIndex& index, Instant after) {
+    if (index.position.size() != document.tasks.size())
+        return std::nullopt;
+    QList<qsizetype> out;
+    for (const Reminder& r : document.reminders) {
+        if (const std::optional<qsizetype> pos = index.positionOf(r.taskID); pos && *pos < document.tasks.size())
+            out.append(*pos);
+    }
+    if (document.reminderSettings.isEnabled) {
+        // A day is keyed by its start, less than two days before any due in it.
+        const double from = after.secondsSince2001 - 2 * 86400.0;
+        for (auto it = index.byDay.cbegin(); it != index.byDay.cend(); ++it) {
+            if (it.key() > from)
+                for (qsizetype pos : it.value())
+                    out.append(pos);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+void ReminderFirings::rebuild(const Snapshot& document, const StoreIndex* index, Instant after) {
     m_firings.clear();
     m_valid = true;
     m_after = after;
@@ -18,6 +48,28 @@ void ReminderFirings::rebuild(const Snapshot& document, Instant after) {
     m_projects = document.projects;
     m_reminders = document.reminders;
     m_settings = document.reminderSettings;
+    if (const std::optional<QList<qsizetype>> candidates =
+            index ? mayFire(document, *index, after) : std::nullopt) {
+        // Ties fall in task order among the candidates as among every task.
+        Snapshot part;
+        part.projects = document.projects;
+        part.reminders = document.reminders;
+        part.reminderSettings = document.reminderSettings;
+        part.tasks.reserve(candidates->size());
+        QHash<QUuid, qsizetype> positionOf;
+        positionOf.reserve(candidates->size());
+        for (qsizetype i : *candidates) {
+            part.tasks.append(document.tasks.at(i));
+            positionOf.insert(document.tasks.at(i).id(), i);
+        }
+        const QList<ScheduledReminder> fresh = Store::scheduledReminders(part, after);
+        QList<qsizetype> at;
+        at.reserve(fresh.size());
+        for (const ScheduledReminder& f : fresh)
+            at.append(positionOf.value(f.task.id()));
+        add(fresh, at);
+        return;
+    }
     QHash<QUuid, qsizetype> positions;
     positions.reserve(document.tasks.size());
     for (qsizetype i = 0; i < document.tasks.size(); ++i)
@@ -47,6 +99,14 @@ void ReminderFirings::add(const QList<ScheduledReminder>& firings, const QList<q
 }
 
 bool ReminderFirings::update(const Snapshot& document, Instant after) {
+    return update(document, nullptr, after);
+}
+
+bool ReminderFirings::update(const Store& store, Instant after) {
+    return update(store.snapshot(), &store.index(), after);
+}
+
+bool ReminderFirings::update(const Snapshot& document, const StoreIndex* index, Instant after) {
     const QList<TaskItem>& tasks = document.tasks;
     // A later moment only leaves out the firings up to it.
     if (m_valid && m_after < after) {
@@ -58,13 +118,13 @@ bool ReminderFirings::update(const Snapshot& document, Instant after) {
     const bool sameRest = m_valid && after == m_after && m_projects == document.projects &&
                           m_reminders == document.reminders && m_settings == document.reminderSettings;
     if (!sameRest || tasks.size() < m_tasks.size()) {
-        rebuild(document, after);
+        rebuild(document, index, after);
         return false;
     }
     // Positions whose task is not the one seen there last.
     const TaskListChange change = TaskListChange::between(m_tasks, tasks);
     if (change.everything) {
-        rebuild(document, after);
+        rebuild(document, index, after);
         return false;
     }
     const QList<qsizetype>& touched = change.touched;
@@ -80,7 +140,7 @@ bool ReminderFirings::update(const Snapshot& document, Instant after) {
     // A task whose id moved to another position: its ties would fall elsewhere.
     for (qsizetype i : std::as_const(touched)) {
         if (i < m_tasks.size() && m_tasks.at(i).id() != tasks.at(i).id()) {
-            rebuild(document, after);
+            rebuild(document, index, after);
             return false;
         }
     }

@@ -5,7 +5,9 @@
 // TaskListChange finds between the tasks seen last and the document's. A
 // later moment drops the firings up to it. A change of
 // the projects, the stored reminders or the reminder settings, an earlier
-// moment, or a change that removed tasks is worked out from scratch.
+// moment, or a change that removed tasks is worked out from scratch: with
+// the store's index, from the tasks that can still fire alone (those with
+// stored reminders, and the open ones due from the moment's day on).
 //
 // The result is always what Store::scheduledReminders gives for the same
 // document and moment, in the same order.
@@ -22,11 +24,16 @@
 
 namespace qiro {
 
+class Store;
+struct StoreIndex;
+
 class ReminderFirings {
 public:
     // Brings the firings up to `document` (those strictly after `after`).
     // Returns false when they were worked out from scratch.
     bool update(const Snapshot& document, Instant after);
+    // The same for the store's document, its index narrowing a pass from scratch.
+    bool update(const Store& store, Instant after);
     // The first `limit` firings, soonest first.
     QList<ScheduledReminder> first(qsizetype limit) const;
     qsizetype size() const { return qsizetype(m_firings.size()); }
@@ -37,7 +44,8 @@ private:
         qsizetype position;  // of its task in the document: ties go in task order
         qsizetype order;     // among its task's firings
     };
-    void rebuild(const Snapshot& document, Instant after);
+    bool update(const Snapshot& document, const StoreIndex* index, Instant after);
+    void rebuild(const Snapshot& document, const StoreIndex* index, Instant after);
     void add(const QList<ScheduledReminder>& firings, const QList<qsizetype>& positions);
 
     bool m_valid = false;

@@ -71,12 +71,8 @@ bool Store::isProjectArchived(const QUuid& id) const {
 }
 
 int Store::projectTaskCount(const QUuid& id) const {
-    int count = 0;
-    for (qsizetype pos : m_index.inProject(id)) {
-        if (!m_snapshot.tasks.at(pos).isCompleted())
-            ++count;
-    }
-    return count;
+    // Kept by the index as tasks are filed: no pass over the project's tasks.
+    return static_cast<int>(m_index.openCountIn(id));
 }
 
 std::optional<QString> Store::validateProjectName(const QString& name, const std::optional<QUuid>& renaming) const {

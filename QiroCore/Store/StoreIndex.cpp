@@ -15,7 +15,7 @@ constexpr double kBucketSeconds = 900;
 
 static_assert(sizeof(StoreIndex::Slot) == 16, "a slot stays small: one per task");
 
-enum : std::uint8_t { kFiled = 1, kHasDay = 2, kTopLevel = 4, kHasParent = 8 };
+enum : std::uint8_t { kFiled = 1, kHasDay = 2, kTopLevel = 4, kHasParent = 8, kOpen = 16 };
 
 const StoreIndex::Positions& emptyPositions() {
     static const StoreIndex::Positions empty;
@@ -142,6 +142,8 @@ void StoreIndex::store(qsizetype pos, const Keys& keys, const TaskItem& task) {
         slot.parent = numberOf(*keys.parent);
         slot.flags |= kHasParent;
     }
+    if (!task.isCompleted())
+        slot.flags |= kOpen;
     filed[static_cast<std::size_t>(pos)] = slot;
     if (task.childOrder() > maxChildOrder)
         maxChildOrder = task.childOrder();
@@ -166,7 +168,7 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
     // First every task's slot, counting the positions each key will hold; then
     // each set reserved to its size and filled from the slots. Positions ascend,
     // so every set is built by appending, with no spare room left at its end.
-    std::vector<std::uint32_t> owned, topLevel, parented, dated;  // by key number
+    std::vector<std::uint32_t> owned, topLevel, parented, dated, open;  // by key number
     const auto count1 = [](std::vector<std::uint32_t>& counts, std::uint32_t number) {
         if (number >= counts.size())
             counts.resize(number + 1, 0);
@@ -180,6 +182,8 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
         index.store(p, f.keys, task);
         const Slot& slot = index.filed[static_cast<std::size_t>(p)];
         count1(owned, slot.owner);
+        if (slot.flags & kOpen)
+            count1(open, slot.owner);
         if (slot.flags & kTopLevel)
             count1(topLevel, slot.owner);
         if (slot.flags & kHasParent)
@@ -215,6 +219,10 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
         if (slot.flags & kHasDay)
             onDay[slot.day]->append(p);
     }
+    for (std::size_t n = 0; n < open.size(); ++n) {
+        if (open[n] > 0)
+            index.openInProject.insert(index.keyIDs[n], open[n]);
+    }
     index.indexComments(snapshot.comments);
     return index;
 }
@@ -225,7 +233,12 @@ void StoreIndex::file(const TaskItem& task, DayKeys& days) {
         return;
     const qsizetype pos = *found;
     Filing f = filingOf(task, archivedProjects, days);
+    // Filed again in place: counted once.
+    if (static_cast<std::size_t>(pos) < filed.size() && (filed[static_cast<std::size_t>(pos)].flags & kOpen))
+        countOpen(keyIDs[filed[static_cast<std::size_t>(pos)].owner], -1);
     everyInProject[*f.keys.owner].insert(pos);
+    if (!task.isCompleted())
+        countOpen(*f.keys.owner, 1);
     if (f.keys.day)
         byDay[f.keys.day->secondsSince2001].insert(pos);
     if (f.keys.project)
@@ -250,6 +263,8 @@ void StoreIndex::unfile(const QUuid& taskID) {
     if (!filedKeys)
         return;
     const Keys keys = *filedKeys;
+    if (filed[static_cast<std::size_t>(pos)].flags & kOpen)
+        countOpen(*keys.owner, -1);
     filed[static_cast<std::size_t>(pos)] = Slot();
     if (awaitingAnswer.remove(pos))
         awaitingInOrder.reset();
@@ -275,7 +290,14 @@ void StoreIndex::refresh(const TaskItem& task, const CivilCalendar& calendar) {
         return;
     }
     const Keys old = *filedKeys;
+    const bool wasOpen = filed[static_cast<std::size_t>(pos)].flags & kOpen;
     Filing f = filingOf(task, archivedProjects, days);
+    if (wasOpen != !task.isCompleted() || old.owner != f.keys.owner) {
+        if (wasOpen)
+            countOpen(*old.owner, -1);
+        if (!task.isCompleted())
+            countOpen(*f.keys.owner, 1);
+    }
     auto move = [pos](auto& map, const auto& before, const auto& after, auto keyOf) {
         if (before == after)
             return;
@@ -299,6 +321,15 @@ void StoreIndex::refresh(const TaskItem& task, const CivilCalendar& calendar) {
     store(pos, f.keys, task);
 }
 
+void StoreIndex::countOpen(const QUuid& projectID, qsizetype by) {
+    auto it = openInProject.find(projectID);
+    if (it == openInProject.end())
+        it = openInProject.insert(projectID, 0);
+    *it += by;
+    if (*it == 0)
+        openInProject.erase(it);
+}
+
 void StoreIndex::insert(const TaskItem& task, qsizetype pos, const CivilCalendar& calendar) {
     position.insert(task.id(), pos);
     if (filed.size() <= static_cast<std::size_t>(pos))
@@ -319,8 +350,9 @@ void StoreIndex::addComment(const Comment& comment, qsizetype pos) {
 
 bool StoreIndex::sameLookups(const StoreIndex& o) const {
     return position == o.position && byDay == o.byDay && byProject == o.byProject && children == o.children &&
-           everyInProject == o.everyInProject && awaitingAnswer == o.awaitingAnswer && comments == o.comments &&
-           archivedProjects == o.archivedProjects && sameFiling(o);
+           everyInProject == o.everyInProject && openInProject == o.openInProject &&
+           awaitingAnswer == o.awaitingAnswer && comments == o.comments && archivedProjects == o.archivedProjects &&
+           sameFiling(o);
 }
 
 bool StoreIndex::sameFiling(const StoreIndex& o) const {
@@ -329,6 +361,8 @@ bool StoreIndex::sameFiling(const StoreIndex& o) const {
         return false;
     for (std::size_t p = 0; p < filed.size(); ++p) {
         if (keysAt(static_cast<qsizetype>(p)) != o.keysAt(static_cast<qsizetype>(p)))
+            return false;
+        if ((filed[p].flags & kOpen) != (o.filed[p].flags & kOpen))
             return false;
     }
     return true;
@@ -351,6 +385,10 @@ const StoreIndex::Positions& StoreIndex::topLevelOpen(const QUuid& projectID) co
 const StoreIndex::Positions& StoreIndex::childrenOf(const QUuid& taskID) const {
     const auto it = children.constFind(taskID);
     return it == children.constEnd() ? emptyPositions() : it.value();
+}
+
+qsizetype StoreIndex::openCountIn(const QUuid& projectID) const {
+    return openInProject.value(projectID, 0);
 }
 
 const StoreIndex::Positions& StoreIndex::inProject(const QUuid& projectID) const {

@@ -73,6 +73,7 @@ struct StoreIndex {
     QHash<QUuid, Positions> byProject;         // open top-level tasks
     QHash<QUuid, Positions> children;          // direct subtasks, open and completed
     QHash<QUuid, Positions> everyInProject;    // every task of the project, any depth, any state
+    QHash<QUuid, qsizetype> openInProject;     // how many of those are open; no entry for none
     Positions awaitingAnswer;                  // open tasks that need the owner
     std::optional<QList<qsizetype>> awaitingInOrder;  // cache of awaitingAnswer ascending; cleared on change
     QHash<QUuid, QList<qsizetype>> comments;   // task id -> comment positions in stored order
@@ -86,7 +87,7 @@ struct StoreIndex {
         std::uint32_t day = 0;
         std::uint32_t owner = 0;
         std::uint32_t parent = 0;
-        std::uint8_t flags = 0;  // kFiled, kHasDay, kTopLevel, kHasParent
+        std::uint8_t flags = 0;  // kFiled, kHasDay, kTopLevel, kHasParent, kOpen
         friend bool operator==(const Slot&, const Slot&) = default;
     };
     std::vector<Slot> filed;
@@ -122,6 +123,8 @@ struct StoreIndex {
     const Positions& topLevelOpen(const QUuid& projectID) const;
     const Positions& childrenOf(const QUuid& taskID) const;
     const Positions& inProject(const QUuid& projectID) const;
+    // The open tasks of the project at any depth.
+    qsizetype openCountIn(const QUuid& projectID) const;
 
 private:
     struct Filing {
@@ -131,6 +134,7 @@ private:
     // Where a task belongs now; shared by filing and building.
     static Filing filingOf(const TaskItem& task, const QSet<QUuid>& archivedProjects, DayKeys& days);
     void store(qsizetype pos, const Keys& keys, const TaskItem& task);
+    void countOpen(const QUuid& projectID, qsizetype by);
     std::uint32_t numberOf(const QUuid& id);
     std::uint32_t numberOfDay(double dayStart);
     bool sameFiling(const StoreIndex& other) const;

@@ -4,7 +4,11 @@
 
 #include "DatesSupport.h"
 
+#include "QiroCore/Assistant/TalkStoreDelta.h"
+#include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Store/ReminderFirings.h"
+
+#include <QCoreApplication>
 
 namespace qiro {
 namespace {
@@ -82,6 +86,97 @@ TEST_F(ReminderFiringsTest, EveryKindOfChangeGivesWhatAWholePassGives) {
         SCOPED_TRACE(step.name);
         step.change();
         EXPECT_EQ(firings.update(store->snapshot(), after), step.incremental);
+        EXPECT_EQ(seen(firings.first(1000)), seen(Store::scheduledReminders(store->snapshot(), after)));
+        EXPECT_GT(firings.size(), 0);
+    }
+}
+
+// Worked out from the store, a pass from scratch looks only at the tasks its
+// index says may still fire; after every kind of change the firings are
+// still exactly a whole pass's.
+TEST_F(ReminderFiringsTest, FromTheStoreEveryKindOfChangeGivesWhatAWholePassGives) {
+    Project archive(QUuid::createUuid(), QStringLiteral("Old"), ProjectColor::slate, 5, false, false);
+    archive.archived = true;
+    doc.projects.append(archive);
+    Project work(QUuid::createUuid(), QStringLiteral("Work"), ProjectColor::blue, 6, false, false);
+    doc.projects.append(work);
+    const auto remind = [&](const TaskItem& t, Reminder::Kind kind) {
+        doc.reminders.append(Reminder(QUuid::createUuid(), t.id(), std::move(kind)));
+    };
+    // Ties on the hour; the days around the moment's (08:00) in both directions.
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 24; ++i)
+        tasks.append(addTask(QStringLiteral("Task %1").arg(i), timed(day(2026, 3, 8 + i % 5, 9 + i % 3)),
+                             std::nullopt, i % 2 ? work.id : home.id));
+    const TaskItem laterToday = addTask(QStringLiteral("Later today"), timed(day(2026, 3, 10, 18)));
+    const TaskItem pastWithAfter = addTask(QStringLiteral("Overdue, reminded after"), timed(day(2026, 3, 10, 7)));
+    remind(pastWithAfter, Reminder::Kind::relative(-120));
+    const TaskItem longPast = addTask(QStringLiteral("Long past"), allDay(day(2026, 2, 1)));
+    remind(longPast, Reminder::Kind::absolute(day(2026, 3, 12, 10)));
+    const TaskItem undated = addTask(QStringLiteral("Undated"));
+    remind(undated, Reminder::Kind::absolute(day(2026, 3, 11, 9)));
+    addTask(QStringLiteral("Archived"), timed(day(2026, 3, 12, 9)), std::nullopt, archive.id);
+    TaskItem done = addTask(QStringLiteral("Done"), timed(day(2026, 3, 12, 9)));
+    done.setCompletedAt(day(2026, 3, 1));
+    doc.tasks.last() = done;
+    remind(tasks[20], Reminder::Kind::relative(10));
+    open();
+
+    // A document to import: its own project, dues on both sides of the moment,
+    // stored reminders, one of its tasks due at the same minute as ours.
+    Snapshot file;
+    const Project imported(QUuid::createUuid(), QStringLiteral("Imported"), ProjectColor::sage, 1, false, false);
+    file.projects = {Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false),
+                     imported};
+    for (int i = 0; i < 12; ++i) {
+        TaskItem t(QUuid::createUuid(), QStringLiteral("Imported %1").arg(i), QString(), Priority::p4,
+                   i % 3 ? imported.id : Project::inboxID(), std::nullopt, {},
+                   timed(day(2026, 3, 9 + i % 4, 9)), day(2026, 1, 1), i, 0);
+        file.tasks.append(t);
+        if (i % 4 == 1)
+            file.reminders.append(Reminder(QUuid::createUuid(), t.id(), Reminder::Kind::relative(-60 * 24)));
+    }
+
+    ReminderFirings firings;
+    Instant after = clockNow;
+    Snapshot beforeArchive;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const QList<Step> steps = {
+        {"the first pass", [] {}},
+        {"an import", [&] {
+             bool landed = false;
+             store->beginImport(DataPortability::importCopies(file).snapshot,
+                                [&](const std::optional<QString>& failure) {
+                                    EXPECT_FALSE(failure);
+                                    landed = true;
+                                });
+             for (int turn = 0; !landed && turn < 1000; ++turn) {
+                 storeWriterQueue().sync();
+                 QCoreApplication::processEvents();
+             }
+             ASSERT_TRUE(landed);
+         }},
+        {"a task added", [&] { store->quickAdd(QStringLiteral("Call the bank tomorrow 9am")); }},
+        {"a task deleted", [&] { store->deleteTasks(tasks[4].id()); }},
+        {"moved between projects", [&] { store->moveTasksToProject({tasks[5].id(), tasks[6].id()}, work.id); }},
+        {"moved to an archived project", [&] { store->moveTasksToProject({tasks[7].id()}, archive.id); }},
+        {"a project archived", [&] {
+             beforeArchive = store->snapshot();
+             store->setProjectArchived(work.id, true);
+         }},
+        {"the archive undone", [&] {
+             ASSERT_TRUE(store->restore(TalkStoreDelta::between(beforeArchive, store->snapshot()), std::nullopt));
+         }},
+        {"a task completed", [&] { store->complete(tasks[8].id()); }},
+        {"time passes", [&] { after = day(2026, 3, 10, 9); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        firings.update(*store, after);
         EXPECT_EQ(seen(firings.first(1000)), seen(Store::scheduledReminders(store->snapshot(), after)));
         EXPECT_GT(firings.size(), 0);
     }
