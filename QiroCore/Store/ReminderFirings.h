@@ -38,6 +38,10 @@ private:
         qsizetype order;     // among its task's firings
     };
     void rebuild(const Snapshot& document, Instant after);
+    // Brings the firings up to `tasks` when every task that differs from the
+    // one seen at its place rings at the same moments; false, changing
+    // nothing, otherwise.
+    bool rewrittenInPlace(const QList<TaskItem>& tasks);
     void add(const QList<ScheduledReminder>& firings, const QList<qsizetype>& positions);
 
     bool m_valid = false;
