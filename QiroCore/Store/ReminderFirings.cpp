@@ -124,6 +124,8 @@ bool ReminderFirings::update(const Snapshot& document, const StoreIndex* index, 
     // Positions whose task is not the one seen there last.
     const TaskListChange change = TaskListChange::between(m_tasks, tasks);
     if (change.everything) {
+        if (rewrittenInPlace(tasks))
+            return true;
         rebuild(document, index, after);
         return false;
     }
@@ -162,6 +164,38 @@ bool ReminderFirings::update(const Snapshot& document, const StoreIndex* index, 
     for (const ScheduledReminder& f : fresh)
         at.append(positionOf.value(f.task.id()));
     add(fresh, at);
+    m_tasks = tasks;
+    return true;
+}
+
+namespace {
+
+// Whether a task written in place rings at the same moments as before: the
+// same task at that place, open or done alike, due alike, in the same project.
+bool ringsAlike(const TaskItem& was, const TaskItem& now) {
+    return was.id() == now.id() && was.isCompleted() == now.isCompleted() && was.due() == now.due() &&
+           was.projectID() == now.projectID();
+}
+
+}  // namespace
+
+bool ReminderFirings::rewrittenInPlace(const QList<TaskItem>& tasks) {
+    // Many tasks written at once without a change to when they ring (a
+    // priority or labels set over a selection): their firings stay, holding
+    // the tasks as they are now, instead of a pass over every task.
+    if (tasks.size() != m_tasks.size())
+        return false;
+    QHash<QUuid, qsizetype> rewritten;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (m_tasks.at(i).sharesFieldsWith(tasks.at(i)))
+            continue;
+        if (!ringsAlike(m_tasks.at(i), tasks.at(i)))
+            return false;
+        rewritten.insert(tasks.at(i).id(), i);
+    }
+    for (Firing& f : m_firings)
+        if (const auto at = rewritten.constFind(f.firing.task.id()); at != rewritten.constEnd())
+            f.firing.task = tasks.at(*at);
     m_tasks = tasks;
     return true;
 }

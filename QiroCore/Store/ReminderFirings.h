@@ -46,6 +46,10 @@ private:
     };
     bool update(const Snapshot& document, const StoreIndex* index, Instant after);
     void rebuild(const Snapshot& document, const StoreIndex* index, Instant after);
+    // Brings the firings up to `tasks` when every task that differs from the
+    // one seen at its place rings at the same moments; false, changing
+    // nothing, otherwise.
+    bool rewrittenInPlace(const QList<TaskItem>& tasks);
     void add(const QList<ScheduledReminder>& firings, const QList<qsizetype>& positions);
 
     bool m_valid = false;

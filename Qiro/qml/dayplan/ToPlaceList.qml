@@ -98,6 +98,12 @@ Rectangle {
             interactive: !plan.isSnapshot
             model: plan.rows
             reuseItems: true
+            // Rows are made as they come into sight, none ahead below the
+            // fold: the page's model follows the next page's tasks before
+            // this page goes, and a row still being made for a place the
+            // rows no longer have can no longer be called off; it would stay
+            // for the life of the window.
+            cacheBuffer: 0
             // One Tab stop whose rows the arrows walk (the list keys); no
             // current item, which would take the keyboard on every change.
             property bool listKeysSurface: true

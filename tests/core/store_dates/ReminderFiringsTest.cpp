@@ -50,6 +50,12 @@ TEST_F(ReminderFiringsTest, EveryKindOfChangeGivesWhatAWholePassGives) {
     doc.projects.append(archive);
     open();
 
+    // Writes every task of the store before the firings look again.
+    const auto everyTask = [&](const std::function<void(TaskItem&)>& write) {
+        for (const TaskItem& t : store->snapshot().tasks)
+            store->update(t.id(), write);
+    };
+
     ReminderFirings firings;
     Instant after = clockNow;
     EXPECT_FALSE(firings.update(store->snapshot(), after)) << "the first update is a whole pass";
@@ -81,6 +87,12 @@ TEST_F(ReminderFiringsTest, EveryKindOfChangeGivesWhatAWholePassGives) {
              t.setDue(timed(day(2026, 3, 11, 11))); }); }, true},
         {"time passes", [&] { after = day(2026, 3, 11, 10); }, true},
         {"a project moved home", [&] { store->moveTasksToProject({tasks[16].id()}, home); }, true},
+        // Most tasks at once: past the share followed task by task.
+        {"every priority set at once", [&] { everyTask([](TaskItem& t) { t.setPriority(Priority::p1); }); }, true},
+        {"every title edited at once", [&] { everyTask([](TaskItem& t) { t.setContent(t.content() + " (kept)"); }); },
+         true},
+        {"every due moved at once", [&] { everyTask([&](TaskItem& t) {
+             if (t.due()) t.setDue(timed(t.due()->date.adding(3600))); }); }, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
