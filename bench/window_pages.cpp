@@ -17,10 +17,12 @@
 //                              the first frame drawn with the reply in the
 //                              transcript; hold_ms, the longest main-thread
 //                              gap from Return until the window settled.
-//   BM_WindowStoreChanges/N    Today shown: a quick add from the capture
-//                              palette ("Call the bank today"), then the
-//                              completion of a task due today; counters
-//                              hold_add_ms and hold_complete_ms as above.
+//   BM_WindowStoreChanges/N/P  a page shown (P = 0 Today's day plan, 1 Today
+//                              as a list, 2 the Inbox, 3 Upcoming): a quick
+//                              add from the capture palette ("Call the bank
+//                              today"), then the completion of a task due
+//                              today; counters hold_add_ms and
+//                              hold_complete_ms as above.
 //
 // Beside each hold, a cpu_ counter: the most processor time the main thread
 // spent between two turns meanwhile. On a loaded machine a hold stretches
@@ -319,12 +321,17 @@ BENCHMARK(BM_WindowLocalReply)->Arg(10'000)->Arg(100'000)->Iterations(3)->Unit(b
 
 void BM_WindowStoreChanges(benchmark::State& state) {
     const int tasks = int(state.range(0));
+    const int page = int(state.range(1));
     Window w(tasks);
     if (!w.window()) {
         state.SkipWithError("the shell showed no window");
         return;
     }
-    w.show(Destination::fixed(Destination::Kind::today));
+    if (page == 1)
+        w.model().page()->setPageLayout(ProjectLayout::list, Destination::fixed(Destination::Kind::today));
+    w.show(page == 2   ? Destination::fixed(Destination::Kind::inbox)
+           : page == 3 ? Destination::fixed(Destination::Kind::upcoming)
+                       : Destination::fixed(Destination::Kind::today));
     qint64 add = 0;
     qint64 complete = 0;
     double addCpu = 0;
@@ -365,7 +372,10 @@ void BM_WindowStoreChanges(benchmark::State& state) {
     targets.check("complete", double(complete), holdTarget(tasks));
     targets.report(state);
 }
-BENCHMARK(BM_WindowStoreChanges)->Arg(10'000)->Arg(100'000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStoreChanges)
+    ->ArgsProduct({{10'000, 100'000}, {0, 1, 2, 3}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

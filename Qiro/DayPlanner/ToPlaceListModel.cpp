@@ -32,28 +32,31 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
     const QList<TaskItem> second = undated ? planner.undatedToPlace(day) : plan.due;
 
     QList<Row> rows;
-    QList<TaskItem> rowTasks;
+    QList<QList<TaskItem>> rowLists;
+    std::vector<const TaskFields*> rowRecords;
     QList<QString> rowTexts;
-    rowTasks.reserve(first.size() + second.size());
+    rows.reserve(first.size() + second.size() + 4);
+    rowRecords.reserve(size_t(first.size() + second.size()));
     rowTexts.reserve(first.size() + second.size());
     // The rows before mostly come in the same order: a cursor over them finds
     // an unwritten task's words (one row added or gone keeps it in step).
-    qsizetype cursor = 0;
+    size_t cursor = 0;
     const auto wordsOf = [&](const TaskItem& task) {
-        for (qsizetype ahead = cursor; ahead < std::min(cursor + 2, m_rowTasks.size()); ++ahead) {
-            if (m_rowTasks.at(ahead).sharesFieldsWith(task)) {
+        for (size_t ahead = cursor; ahead < std::min(cursor + 2, m_rowRecords.size()); ++ahead) {
+            if (m_rowRecords[ahead] == &task.fields()) {
                 cursor = ahead + 1;
-                return m_rowTexts.at(ahead);
+                return m_rowTexts.at(qsizetype(ahead));
             }
         }
         return text::shownPart(task.content());
     };
     const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {
         rows.append(Row{Row::Kind::section, title, {}, {}, overdue});
+        rowLists.append(tasks);
         for (const TaskItem& task : tasks) {
             const QString words = wordsOf(task);
             rows.append(Row{Row::Kind::task, words, {}, task.id(), false});
-            rowTasks.append(task);
+            rowRecords.push_back(&task.fields());
             rowTexts.append(words);
         }
         rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
@@ -92,7 +95,8 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
 
     const int left = int(first.size() + second.size());
     const bool empty = first.isEmpty() && second.isEmpty();
-    m_rowTasks = std::move(rowTasks);
+    m_rowLists = std::move(rowLists);
+    m_rowRecords = std::move(rowRecords);
     m_rowTexts = std::move(rowTexts);
     applyRows(std::move(rows));
     if (undated != m_undated || left != m_left || placed != m_placed || empty != m_empty) {

@@ -11,6 +11,8 @@
 #include "QiroCore/Rules/CalendarEntry.h"
 
 #include <QAbstractListModel>
+
+#include <vector>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
@@ -72,9 +74,12 @@ private:
     void applyRows(QList<Row> next);
 
     QList<Row> m_rows;
-    // The task of each task row, top to bottom, and its words: a task not
-    // written since keeps its words without working them out again.
-    QList<TaskItem> m_rowTasks;
+    // The record of each task row's task, top to bottom, and its words: a
+    // task not written since keeps its words without working them out again.
+    // The lists the rows came from are kept (shared, not copied), so no
+    // record named here is freed and its address taken by another.
+    QList<QList<TaskItem>> m_rowLists;
+    std::vector<const TaskFields*> m_rowRecords;
     QList<QString> m_rowTexts;
     // While `applyRows` tells the views its edits: the rows they have been told of.
     QList<const Row*> m_shown;

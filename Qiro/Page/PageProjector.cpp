@@ -87,6 +87,9 @@ const CivilCalendar& PageProjector::calendar() const {
 void PageProjector::dropProjections() {
     m_calendar.reset();
     m_todayScope.clear();
+    m_todayVisible.clear();
+    m_overduePass.clear();
+    m_duePass.clear();
     m_projectionCache.reset();
     m_recentProjections.clear();
 }
@@ -256,7 +259,10 @@ std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& ke
     ids.pending = key.pending;
     ids.ownerIDs = build.ownerIDs;
     ids.retained = key.retained;
-    QList<TaskItem> visible = PageViewRules::tasks(source, key.options, ids, now, cal, key.sorts);
+    // Today's scope changes a few tasks at a time: its pass follows them.
+    QList<TaskItem> visible = page.kind() == Destination::Kind::today
+                                  ? m_todayVisible.tasks(source, key.options, ids, now, cal, key.sorts)
+                                  : PageViewRules::tasks(source, key.options, ids, now, cal, key.sorts);
     return std::make_shared<PageProjection>(key, std::move(source), std::move(visible), std::move(build));
 }
 
@@ -264,7 +270,11 @@ std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& ke
 
 QList<TaskItem> PageProjector::shownTasks(const QList<TaskItem>& tasks) {
     const Page::Rules rules = m_page.rules();
-    const PageViewOptions& options = rules.effective;
+    return PageViewRules::tasks(tasks, rules.effective, shownTaskIDs(rules.effective), m_store.now(), calendar(),
+                                rules.allowsSorting);
+}
+
+PageViewRules::TaskIDs PageProjector::shownTaskIDs(const PageViewOptions& options) {
     PageViewRules::TaskIDs ids;
     ids.markedIDs = m_page.markTaskIDs(options.mark);
     // Unlike the projection, the needs-you ids count only where the page shows Kiv's work.
@@ -274,7 +284,7 @@ QList<TaskItem> PageProjector::shownTasks(const QList<TaskItem>& tasks) {
     ids.pending = m_hooks.pendingCompletions();
     ids.ownerIDs = m_handoffInputs.ownerTaskIDs();
     ids.retained = m_page.pageRetained();
-    return PageViewRules::tasks(tasks, options, ids, m_store.now(), calendar(), rules.allowsSorting);
+    return ids;
 }
 
 // MARK: Day plans
@@ -297,9 +307,14 @@ TodayPlan PageProjector::todayPlan(Instant day) {
     };
     const Store::TodayPlan lists = m_store.todayPlanTasks();
     plan.waiting = shownTasks(needsYou);
-    plan.overdue = shownTasks(lists.overdue);
+    // The long lists change a few tasks at a time: their passes follow them.
+    const Page::Rules rules = m_page.rules();
+    const PageViewRules::TaskIDs ids = shownTaskIDs(rules.effective);
+    const Instant now = m_store.now();
+    plan.overdue = m_overduePass.tasks(lists.overdue, rules.effective, ids, now, calendar(), rules.allowsSorting);
     plan.overdue.removeIf(elsewhere);
-    plan.due = shownTasks(lists.dueToday) + projection->completed();
+    plan.due = m_duePass.tasks(lists.dueToday, rules.effective, ids, now, calendar(), rules.allowsSorting) +
+               projection->completed();
     plan.due.removeIf(elsewhere);
     projection->todayPlans().insert(start, plan);
     return plan;

@@ -18,6 +18,7 @@
 // of the process; the store, the page and the display settings outlive it.
 
 #include "Qiro/Base/Destination.h"
+#include "Qiro/Page/KeptRulePass.h"
 #include "Qiro/Page/TodayScope.h"
 #include "Qiro/Pages/PageProjection.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -100,6 +101,8 @@ private:
     PageScope pageScopeOf(const Destination& page, bool roadmap, Instant now, const QSet<QUuid>& dots) const;
     std::shared_ptr<PageProjection> buildProjection(const PageKey& key, Instant now);
     PageKey currentPageKey(Instant now) const;
+    // The ids `shownTasks` passes along with the page's options.
+    PageViewRules::TaskIDs shownTaskIDs(const PageViewOptions& options);
     // Forgets the calendar and every kept projection (the calendar changed).
     void dropProjections();
 
@@ -112,6 +115,10 @@ private:
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
     mutable std::optional<CivilCalendar> m_calendar;
     TodayScope m_todayScope;  // kept from change to change
+    // Today's rule passes over its scope and the plan's lists, kept from change to change.
+    KeptRulePass m_todayVisible;
+    KeptRulePass m_overduePass;
+    KeptRulePass m_duePass;
     std::optional<std::int64_t> m_clockMinute;  // the minute last announced
 };
 

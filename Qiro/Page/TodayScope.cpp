@@ -89,16 +89,19 @@ QList<TaskItem> TodayScope::tasks(const QList<TaskItem>& all, const StoreIndex& 
     std::sort(again.begin(), again.end());
     again.erase(std::unique(again.begin(), again.end()), again.end());
 
-    // The untouched results stay, at their new places.
-    QList<TaskItem> keptTasks;
+    // The untouched results stay, at their new places. They are named by
+    // their index in the last result, not copied: the scope is long, and a
+    // copy of a task costs a write to its shared record.
+    Seen& seen = *m_seen;
+    std::vector<qsizetype> keptFrom;
     std::vector<qsizetype> keptPlaces;
-    keptTasks.reserve(m_seen->scope.size() + qsizetype(again.size()));
-    keptPlaces.reserve(m_seen->places.size() + again.size());
-    for (size_t i = 0; i < m_seen->places.size(); ++i) {
-        const std::optional<qsizetype> place = change->keptAt(m_seen->places[i]);
+    keptFrom.reserve(seen.places.size());
+    keptPlaces.reserve(seen.places.size());
+    for (size_t i = 0; i < seen.places.size(); ++i) {
+        const std::optional<qsizetype> place = change->keptAt(seen.places[i]);
         if (!place || std::binary_search(again.cbegin(), again.cend(), *place))
             continue;
-        keptTasks.append(m_seen->scope.at(qsizetype(i)));
+        keptFrom.push_back(qsizetype(i));
         keptPlaces.push_back(*place);
     }
     QList<TaskItem> freshTasks;
@@ -106,23 +109,24 @@ QList<TaskItem> TodayScope::tasks(const QList<TaskItem>& all, const StoreIndex& 
     keepInScope(all, again, attention, archived, now, calendar, freshTasks, freshPlaces);
 
     // Both in stored order: merged by place.
-    Seen& seen = *m_seen;
-    seen.scope.clear();
-    seen.places.clear();
-    seen.scope.reserve(keptTasks.size() + freshTasks.size());
-    seen.places.reserve(keptPlaces.size() + freshPlaces.size());
+    QList<TaskItem> scope;
+    std::vector<qsizetype> places;
+    scope.reserve(qsizetype(keptFrom.size()) + freshTasks.size());
+    places.reserve(keptPlaces.size() + freshPlaces.size());
     size_t k = 0;
     size_t f = 0;
     while (k < keptPlaces.size() || f < freshPlaces.size()) {
         const bool takeKept = f >= freshPlaces.size() || (k < keptPlaces.size() && keptPlaces[k] < freshPlaces[f]);
         if (takeKept) {
-            seen.scope.append(keptTasks.at(qsizetype(k)));
-            seen.places.push_back(keptPlaces[k++]);
+            scope.append(seen.scope.at(keptFrom[k]));
+            places.push_back(keptPlaces[k++]);
         } else {
-            seen.scope.append(freshTasks.at(qsizetype(f)));
-            seen.places.push_back(freshPlaces[f++]);
+            scope.append(freshTasks.at(qsizetype(f)));
+            places.push_back(freshPlaces[f++]);
         }
     }
+    seen.scope = std::move(scope);
+    seen.places = std::move(places);
     seen.tasks = all;
     seen.attention = attention;
     if (patched)

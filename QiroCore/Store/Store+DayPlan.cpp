@@ -12,7 +12,6 @@
 #include "QiroCore/Store/StoreDays.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -296,75 +295,7 @@ bool Store::relocateBlocks(const QUuid& taskID, const std::function<Instant(Inst
 
 Store::TodayPlan Store::todayPlanTasks() const {
     const Clock c = clock();
-    const double todayKey = c.today.secondsSince2001;
-    const double nowKey = c.now.secondsSince2001;
-    if (const auto& kept = m_todayPlanCache;
-        kept && kept->revision == m_revision && kept->today == todayKey && kept->after < nowKey && nowKey <= kept->until)
-        return kept->plan;
-    struct Keyed {
-        qsizetype pos;
-        DueKey due;
-        double dayOrder;
-    };
-    std::vector<Keyed> overdue;
-    std::vector<Keyed> today;
-    // The stretch of clock times that sorts today's timed dues as now does.
-    double after = -std::numeric_limits<double>::infinity();
-    double until = std::numeric_limits<double>::infinity();
-    for (auto it = m_index.byDay.cbegin(); it != m_index.byDay.cend(); ++it) {
-        if (it.key() > todayKey)
-            continue;
-        const bool past = it.key() < todayKey;
-        for (qsizetype pos : it.value()) {
-            const TaskItem& t = m_snapshot.tasks.at(pos);
-            const Keyed k{pos, dueKey(t), t.dayOrder()};
-            if (past) {
-                overdue.push_back(k);
-                continue;
-            }
-            // A timed due is overdue from its moment on; an untimed one never on its own day.
-            const Instant cutoff = t.due() && t.due()->hasTime ? c.now : c.today;
-            if (t.due() && t.due()->hasTime) {
-                const double at = t.due()->date.secondsSince2001;
-                if (at < nowKey)
-                    after = std::max(after, at);
-                else
-                    until = std::min(until, at);
-            }
-            if (t.due() && t.due()->date < cutoff)
-                overdue.push_back(k);
-            else
-                today.push_back(k);
-        }
-    }
-    // The index yields positions in no fixed order: position breaks full ties so
-    // the lists are the same on every call. Stable sorts stay well-behaved when a
-    // NaN order key makes the comparison inconsistent.
-    std::stable_sort(overdue.begin(), overdue.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.due < b.due)
-            return true;
-        if (b.due < a.due)
-            return false;
-        return a.pos < b.pos;
-    });
-    std::stable_sort(today.begin(), today.end(), [](const Keyed& a, const Keyed& b) {
-        const TodayKey ka{a.dayOrder, a.due};
-        const TodayKey kb{b.dayOrder, b.due};
-        if (ka < kb)
-            return true;
-        if (kb < ka)
-            return false;
-        return a.pos < b.pos;
-    });
-    TodayPlan plan;
-    plan.overdue.reserve(static_cast<qsizetype>(overdue.size()));
-    plan.dueToday.reserve(static_cast<qsizetype>(today.size()));
-    for (const Keyed& k : overdue)
-        plan.overdue.append(m_snapshot.tasks.at(k.pos));
-    for (const Keyed& k : today)
-        plan.dueToday.append(m_snapshot.tasks.at(k.pos));
-    m_todayPlanCache = TodayPlanCache{m_revision, todayKey, after, until, plan};
-    return plan;
+    return m_todayPlanLists.lists(m_snapshot.tasks, m_index, m_revision, c.now, c.today, m_calendar.timeZoneId());
 }
 
 QList<TaskItem> Store::overdueTasks() const {

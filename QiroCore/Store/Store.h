@@ -44,6 +44,7 @@
 #include "QiroCore/Store/StoreIndex.h"
 #include "QiroCore/Store/StoreKeys.h"
 #include "QiroCore/Store/StorePersistence.h"
+#include "QiroCore/Store/TodayPlanLists.h"
 // Task operations: quick add, field lines, the completion journal.
 #include "QiroCore/QuickAdd/FieldWords.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
@@ -536,10 +537,7 @@ public:
 
     // MARK: Day plan (Store+DayPlan.cpp)
 
-    struct TodayPlan {
-        QList<TaskItem> overdue;   // by DueKey
-        QList<TaskItem> dueToday;  // by TodayKey
-    };
+    using TodayPlan = TodayPlanTasks;
 
     // The shown blocks of the day (placeholders, blocks of existing tasks outside
     // archived projects; completed ones included) by start minute, stable.
@@ -908,17 +906,8 @@ private:
     PendingCompletionJournal& completionJournal();
 
     mutable std::optional<QuickAddParser> m_quickAddParser;
-    // The last overdue and due-today lists, kept while the document, the day
-    // and every timed due's side of the clock stay as they were: the day
-    // page, the badge and the sidebar count ask after every change of theirs.
-    struct TodayPlanCache {
-        quint64 revision = 0;
-        double today = 0;
-        double after = 0;   // the latest timed due of today before the clock then (-inf: none)
-        double until = 0;   // the first one at or after it (+inf: none)
-        TodayPlan plan;
-    };
-    mutable std::optional<TodayPlanCache> m_todayPlanCache;
+    // The overdue and due-today lists, kept from change to change.
+    mutable TodayPlanLists m_todayPlanLists;
     std::shared_ptr<PendingCompletionJournal> m_completionJournal;
     // What the journal file may hold while its writes are on their way.
     JournalTracker m_journalTracker;

@@ -3,6 +3,8 @@
 
 #include "DatesSupport.h"
 
+#include "QiroCore/Store/TodayPlanLists.h"
+
 namespace qiro {
 namespace {
 
@@ -83,6 +85,101 @@ TEST_F(TodayPlanTest, OrdersByDuePriorityAndChildOrderOrDayOrderFirst) {
     open();
     EXPECT_EQ(titles(store->overdueTasks()), (QStringList{"two days ago", "p1 same moment", "p4 same moment"}));
     EXPECT_EQ(titles(store->dueTodayTasks()), (QStringList{"late, first in the day", "early"}));
+}
+
+// The lists kept from change to change: after each of a table of store
+// changes and clock moves they are exactly what a first reading gives, and a
+// change of a few tasks is worked out for those tasks alone.
+TEST_F(TodayPlanTest, EveryChangeLeavesWhatAWholePassGives) {
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 60; ++i) {
+        // Dues on the hour make ties; priorities and day orders repeat.
+        const int offset = i % 4 == 0 ? -1 - i % 3 : i % 4 == 1 ? 0 : i % 4 == 2 ? 2 : -i % 2;
+        const Instant at = day(2026, 3, 10 + offset, 7 + i % 5 * 2);
+        tasks.append(addTask(QStringLiteral("Task %1").arg(i), i % 3 == 0 ? allDay(at) : timed(at)));
+        doc.tasks.last().setPriority(static_cast<Priority>(1 + i % 4));
+        doc.tasks.last().setDayOrder(i % 6);
+    }
+    Project other(QUuid::createUuid(), QStringLiteral("Other"), ProjectColor::blue, 5, false, false);
+    Project old(QUuid::createUuid(), QStringLiteral("Old"), ProjectColor::slate, 6, false, false);
+    old.archived = true;
+    doc.projects << other << old;
+    doc.tasks[7].setProjectID(other.id);
+    clockNow = day(2026, 3, 10, 10, 0);
+    open();
+
+    TodayPlanLists kept;
+    Instant now = clockNow;
+    const auto read = [&](TodayPlanLists& lists, bool* patched) {
+        return lists.lists(store->snapshot().tasks, store->index(), store->revision(), now,
+                           store->calendar().startOfDay(now), zone, patched);
+    };
+    bool patched = true;
+    read(kept, &patched);
+    EXPECT_FALSE(patched) << "the first reading is a whole pass";
+
+    const auto id = [&](int i) { return tasks.at(i).id(); };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool patched;  // worked out for the touched tasks alone
+    };
+    const QList<Step> steps = {
+        {"a task due today added", [&] { store->quickAdd(QStringLiteral("Call the bank today")); }, true},
+        {"an overdue task added", [&] { store->quickAdd(QStringLiteral("Pay the rent yesterday")); }, true},
+        {"a timed due later today added", [&] { store->quickAdd(QStringLiteral("Dentist today 4pm")); }, true},
+        {"a task completed", [&] { store->complete(id(4)); }, true},
+        {"a completion taken back", [&] { ASSERT_TRUE(store->undoCompletion(id(4))); }, true},
+        {"overdue made due today", [&] { ASSERT_TRUE(store->applyDue(id(0), "today")); }, true},
+        {"due today made overdue", [&] { ASSERT_TRUE(store->applyDue(id(1), "yesterday")); }, true},
+        {"a date moved away", [&] { ASSERT_TRUE(store->applyDue(id(5), "in 3 days")); }, true},
+        {"a future date brought in", [&] { ASSERT_TRUE(store->applyDue(id(2), "today")); }, true},
+        {"a priority changed", [&] {
+             ASSERT_TRUE(store->update(id(8), [](TaskItem& t) { t.setPriority(Priority::p1); }));
+         }, true},
+        {"reordered within the day", [&] {
+             ASSERT_TRUE(store->update(id(9), [](TaskItem& t) { t.setDayOrder(-3); }));
+             ASSERT_TRUE(store->update(id(13), [](TaskItem& t) { t.setDayOrder(40); }));
+         }, true},
+        {"a title edited", [&] {
+             ASSERT_TRUE(store->update(id(12), [](TaskItem& t) { t.setContent(QStringLiteral("Renamed")); }));
+         }, true},
+        {"a task deleted", [&] { store->deleteTasks(id(16)); }, true},
+        {"several changes as one", [&] {
+             store->asOneChange([&] {
+                 store->complete(id(20));
+                 ASSERT_TRUE(store->applyDue(id(21), "yesterday"));
+                 store->quickAdd(QStringLiteral("Also due today"));
+             });
+         }, true},
+        {"moved into an archived project", [&] { store->moveTasksToProject({id(24)}, old.id); }, true},
+        {"a project archived", [&] { store->setProjectArchived(other.id, true); }, false},
+        {"the clock within the stretch", [&] { now = day(2026, 3, 10, 10, 30); }, true},
+        {"a change after the clock moved", [&] { ASSERT_TRUE(store->applyDue(id(28), "today")); }, true},
+        {"the clock past a timed due", [&] { now = day(2026, 3, 10, 11, 30); }, false},
+        {"every task rewritten", [&] {
+             store->asOneChange([&] {
+                 for (const TaskItem& t : store->snapshot().tasks)
+                     store->update(t.id(), [](TaskItem& w) { w.setPriority(Priority::p2); });
+             });
+         }, false},
+        {"a change after the whole pass", [&] { ASSERT_TRUE(store->applyDue(id(32), "yesterday")); }, true},
+        {"another day", [&] { now = day(2026, 3, 12, 6, 0); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const TodayPlanTasks plan = read(kept, &patched);
+        TodayPlanLists fresh;
+        const TodayPlanTasks whole = read(fresh, nullptr);
+        EXPECT_EQ(titles(plan.overdue), titles(whole.overdue));
+        EXPECT_EQ(titles(plan.dueToday), titles(whole.dueToday));
+        EXPECT_EQ(patched, step.patched);
+        store->setNow([now] { return now; });
+        EXPECT_EQ(titles(store->overdueTasks()), titles(whole.overdue)) << "the store reads the same lists";
+        EXPECT_FALSE(whole.overdue.isEmpty());
+        EXPECT_FALSE(whole.dueToday.isEmpty());
+    }
 }
 
 // On the day Lord Howe leaves summer time the day lasts 24.5 hours; a due late
