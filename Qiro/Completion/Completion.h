@@ -24,6 +24,7 @@
 #include "Qiro/HandoffState/CompletionHold.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Roles/HeldCompletions.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/TaskItem.h"
 
@@ -44,7 +45,7 @@ class Selection;
 class Store;
 class UndoToasts;
 
-class Completion final : public QObject {
+class Completion final : public QObject, public HeldCompletions {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -80,7 +81,7 @@ public:
 
     // MARK: Completion bookkeeping
 
-    const QSet<QUuid>& pendingCompletions() const { return m_pendingCompletions; }
+    const QSet<QUuid>& pendingCompletions() const override { return m_pendingCompletions; }
     bool isPendingCompletion(const QUuid& taskID) const { return m_pendingCompletions.contains(taskID); }
     const std::optional<QUuid>& pressedTask() const { return m_pressedTask; }
     const std::optional<QUuid>& selectionBeforePress() const { return m_selectionBeforePress; }
@@ -128,8 +129,10 @@ public:
     CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
     // The holds, after finishing every held hand-off.
     CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
+    // Holds what completing the task ends and keeps it to give back.
+    void holdForCompletion(const QUuid& taskID, bool forever) override;
     // Gives back what the completion of the task held, and forgets it.
-    void releaseHolds(const QUuid& taskID);
+    void releaseHolds(const QUuid& taskID) override;
     void restoreHold(const CompletionHold& hold, const QUuid& taskID);
     const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
     void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);

@@ -94,6 +94,10 @@ void Completion::setCompletionHolds(const QUuid& taskID, CompletionHolds holds) 
         m_completionHolds.insert(taskID, std::move(holds));
 }
 
+void Completion::holdForCompletion(const QUuid& taskID, bool forever) {
+    setCompletionHolds(taskID, holdCompletion(taskID, forever));
+}
+
 void Completion::releaseHolds(const QUuid& taskID) {
     const CompletionHolds holds = m_completionHolds.take(taskID);
     for (auto it = holds.cbegin(); it != holds.cend(); ++it)

@@ -120,15 +120,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_runs(std::move(services.runs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
-      m_handoffState(std::make_shared<HandoffState>(
-          m_store, *m_scheduler,
-          HandoffState::Hooks{[this] { m_rows->raiseAgentRevision(); },
-                              [this]() -> const QSet<QUuid>& { return m_completion->pendingCompletions(); },
-                              [this](const QUuid& taskID, bool forever) {
-                                  m_completion->setCompletionHolds(taskID,
-                                                                   m_completion->holdCompletion(taskID, forever));
-                              },
-                              [this](const QUuid& taskID) { m_completion->releaseHolds(taskID); }})) {
+      m_handoffState(std::make_shared<HandoffState>(m_store, *m_scheduler)) {
     // Read only when asked, so features made before the page and the pane may hold it.
     m_navigator = std::make_unique<Navigation>(*this);
     // Saving what is remembered; a no-op until the preferences are made below.
@@ -217,6 +209,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_selection,
                                   std::move(completion), this);
+    // The hand-off state and completion hold each other: it was made first.
+    m_handoffState->setCompletions(*m_completion);
     // Editing fields in words opens the task in the pane when it is not open.
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, *m_navigator, this);
     // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
@@ -242,6 +236,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests},
                            {*m_handoffState, *m_handoffInputs, *m_handoffs}, std::move(rows), this);
     connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(m_handoffState.get(), &HandoffState::agentStateChanged, m_rows, &RowInputs::raiseAgentRevision);
     // The page's list, unless a test gave one; the features above reach it only through hooks.
     if (!m_pageTasks)
         m_pageTasks = std::make_shared<ListPageTasks>(PageSources{m_store, *m_pageFeature, *m_projector, *m_rows});

@@ -31,10 +31,8 @@ struct HandoffsAlone {
         selection = std::make_unique<Selection>(store, navigator, nullptr);
         completion = std::make_unique<Completion>(store, scheduler, *undo, completionHandoffs, *selection,
                                                   completionHooksWithoutHandoffs(), nullptr);
-        state = std::make_shared<HandoffState>(
-            store, scheduler,
-            HandoffState::Hooks{[] {}, [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
-                                [](const QUuid&, bool) {}, [](const QUuid&) {}});
+        state = std::make_shared<HandoffState>(store, scheduler);
+        state->setCompletions(*completion);
         handoffs = std::make_unique<Handoffs>(store, shared, state, runs, *completion, *selection, navigator,
                                               std::make_shared<FakeClipboard>(), std::make_shared<FakeLinkOpener>(),
                                               Handoffs::Hooks{}, nullptr);

@@ -58,6 +58,10 @@ class RowsAlone : public test::StoreAlone, public ::testing::Test {
 public:
     RowsAlone() : StoreAlone(QStringLiteral("/rows/alone.json")) {
         store->setCompletionJournal(std::make_shared<test::RecordingJournal>());
+        // As the application model joins them.
+        handoffState->setCompletions(*completion);
+        QObject::connect(handoffState.get(), &HandoffState::agentStateChanged, rows.get(),
+                         &RowInputs::raiseAgentRevision);
     }
     ~RowsAlone() {
         rows.reset();
@@ -96,11 +100,7 @@ public:
     std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests =
         std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
-    std::unique_ptr<HandoffState> handoffState = std::make_unique<HandoffState>(
-        *store, scheduler,
-        HandoffState::Hooks{[this] { rows->raiseAgentRevision(); },
-                            [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
-                            [](const QUuid&, bool) {}, [](const QUuid&) {}});
+    std::unique_ptr<HandoffState> handoffState = std::make_unique<HandoffState>(*store, scheduler);
     std::unique_ptr<RowInputs> rows = std::make_unique<RowInputs>(
         *store, RowInputs::Features{*selection, *completion, *page, *requests},
         RowInputs::Handoffs{*handoffState, *handoffState, *handoffState},

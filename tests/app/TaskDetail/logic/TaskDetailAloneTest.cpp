@@ -40,7 +40,7 @@ QString text(const QUuid& id) {
 
 class TaskDetailAlone : public ::testing::Test, public test::StoreAlone {
 public:
-    TaskDetailAlone() : StoreAlone(QStringLiteral("/taskdetail/alone.json")) {}
+    TaskDetailAlone() : StoreAlone(QStringLiteral("/taskdetail/alone.json")) { handoffState.setCompletions(*completion); }
     ~TaskDetailAlone() {
         detail.reset();
         chat.reset();
@@ -71,12 +71,7 @@ public:
     std::unique_ptr<Completion> completion = std::make_unique<Completion>(
         *store, scheduler, *undo, handoffs, *selection, test::completionHooksWithoutHandoffs(), nullptr);
     std::unique_ptr<TaskChatSession> chat = std::make_unique<TaskChatSession>(nullptr);
-    HandoffState handoffState{*store, scheduler,
-                              HandoffState::Hooks{[] {},
-                                                  [this]() -> const QSet<QUuid>& {
-                                                      return completion->pendingCompletions();
-                                                  },
-                                                  [](const QUuid&, bool) {}, [](const QUuid&) {}}};
+    HandoffState handoffState{*store, scheduler};
     std::unique_ptr<TaskDetail> detail = make();
 
     QStringList childTitles(const QUuid& id) const {
