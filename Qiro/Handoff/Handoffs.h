@@ -116,6 +116,9 @@ public:
     // Stops the task's run and marks its draft taken back; `quiet` leaves no
     // "Took it back" comment.
     void takeBackHandoff(const QUuid& taskID, bool quiet);
+    // The task menu's: handing off without motion, taking back with its comment.
+    void handOffFromMenu(const QUuid& taskID) { handOffTask(taskID, false, false, nullptr); }
+    void takeBackFromMenu(const QUuid& taskID) { takeBackHandoff(taskID, false); }
     Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quiet = false);
     // A completion box's ownership action for the task (as
     // HoldCompletionRules::ownershipAction names it): "complete",

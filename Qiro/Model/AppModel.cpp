@@ -5,6 +5,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Navigation.h"
+#include "Qiro/Model/ShownPageTasks.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -184,31 +185,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             retained.remove(taskID);
         m_pageFeature->setPageRetained(std::move(retained));
     };
-    Completion::Hooks completion;
-    completion.pageShows = [this](const QUuid& taskID) { return m_pageTasks->shows(taskID); };
-    completion.pageShowsOf = [this](const QList<QUuid>& taskIDs) { return m_pageTasks->showsOf(taskIDs); };
-    completion.retainOnPage = retainOnPage;
-    completion.retainAllOnPage = [this](const QSet<QUuid>& taskIDs, bool retain) {
-        QSet<QUuid> retained = m_pageFeature->pageRetained();
-        for (const QUuid& taskID : taskIDs) {
-            if (retain)
-                retained.insert(taskID);
-            else
-                retained.remove(taskID);
-        }
-        m_pageFeature->setPageRetained(std::move(retained));
-    };
-    completion.raiseAgentRevision = [this] { m_rows->raiseAgentRevision(); };
-    completion.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
-    completion.hasServerRun = [this](const QUuid& taskID) { return m_runs->hasServerRun(taskID); };
-    completion.hasRunJob = [this](const QUuid& taskID) { return m_runs->hasJob(taskID); };
-    completion.finishHandoff = [this](const QUuid& taskID) { m_handoffsFeature->finishHandoff(taskID); };
-    completion.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
-    completion.storeHandoffDraft = [this](const QUuid& taskID, const std::optional<HandoffDraft>& draft) {
-        m_handoffState->setDraft(taskID, draft);
-    };
-    m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_selection,
-                                  std::move(completion), this);
+    m_shownPageTasks = std::make_unique<ShownPageTasks>(*this);
+    m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_handoffState, *m_selection,
+                                  {*m_shownPageTasks, *m_pageFeature}, this);
     // The hand-off state and completion hold each other: it was made first.
     m_handoffState->setCompletions(*m_completion);
     // Editing fields in words opens the task in the pane when it is not open.
@@ -237,6 +216,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                            {*m_handoffState, *m_handoffInputs, *m_handoffs}, std::move(rows), this);
     connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
     connect(m_handoffState.get(), &HandoffState::agentStateChanged, m_rows, &RowInputs::raiseAgentRevision);
+    connect(m_completion, &Completion::sampleRowsReset, m_rows, &RowInputs::raiseAgentRevision);
     // The page's list, unless a test gave one; the features above reach it only through hooks.
     if (!m_pageTasks)
         m_pageTasks = std::make_shared<ListPageTasks>(PageSources{m_store, *m_pageFeature, *m_projector, *m_rows});
@@ -341,6 +321,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
+    m_completion->setRuns(*m_runs);
     // Handing off, with the page, the open task, the start flow and direct runs it reaches.
     Handoffs::Hooks handoffHooks;
     handoffHooks.localModelName = [this] { return m_preferences->localModelName(); };
@@ -356,29 +337,19 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, *m_selection,
                                      *m_navigator, m_clipboard, m_linkOpener, std::move(handoffHooks), this);
+    // Completing a handed-off task ends its run.
+    connect(m_completion, &Completion::handoffHeld, m_handoffsFeature, &Handoffs::finishHandoff);
     // A row input reads the task waiting for a connection.
     connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.
-    TaskActions::Hooks taskActions;
-    taskActions.pageOptions = [this] { return m_pageFeature->effectiveViewOptions(); };
-    taskActions.onSavedFilter = [this] { return m_pageFeature->savedFilterForDestination().has_value(); };
-    taskActions.openInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
-    taskActions.scheduleTask = [this](const QUuid& taskID, const QString& words) {
-        return m_pageEdits->scheduleTask(taskID, words);
-    };
-    taskActions.removeDate = [this](const QUuid& taskID) { m_pageEdits->removeDate(taskID); };
-    taskActions.setTaskPriority = [this](const QUuid& taskID, Priority priority) {
-        m_pageEdits->setTaskPriority(taskID, priority);
-    };
-    taskActions.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
-    taskActions.handOff = [this](const QUuid& taskID) {
-        m_handoffsFeature->handOffTask(taskID, false, false, nullptr);
-    };
-    taskActions.takeBack = [this](const QUuid& taskID) { m_handoffsFeature->takeBackHandoff(taskID, false); };
     m_taskActions = new TaskActions(m_store,
                                     {*m_undoToasts, *m_selection, *m_completion, *m_deletion, *m_fieldEdits,
-                                     *m_requests, *m_navigator},
-                                    m_clipboard, m_linkOpener, std::move(taskActions), this);
+                                     *m_requests, *m_navigator, *m_pageFeature, *m_pageEdits, *m_handoffState},
+                                    m_clipboard, m_linkOpener, this);
+    connect(m_taskActions, &TaskActions::openInPaneRequested, m_sidePane,
+            qOverload<const QUuid&>(&SidePane::openTaskInPane));
+    connect(m_taskActions, &TaskActions::handOffRequested, m_handoffsFeature, &Handoffs::handOffFromMenu);
+    connect(m_taskActions, &TaskActions::takeBackRequested, m_handoffsFeature, &Handoffs::takeBackFromMenu);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };

@@ -266,6 +266,7 @@ private:
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_pageTasks;
     std::unique_ptr<PageNavigator> m_navigator;
+    std::unique_ptr<CurrentPageTasks> m_shownPageTasks;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
     std::shared_ptr<HandoffRuns> m_runs;
     std::shared_ptr<TaskClipboard> m_clipboard;

@@ -5,6 +5,7 @@
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Bulk/BulkBar.h"
@@ -65,6 +66,7 @@ public:
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     FakeHandoffs handoffs;
+    test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion = makeCompletion();
 
     // The backup before several tasks go: how often it ran, and whether it fails.
@@ -93,8 +95,8 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection,
-                                            test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, completionReach.drafts, *selection,
+                                            completionReach.onPage(), nullptr);
     }
     std::unique_ptr<BulkBar> makeBar() {
         BulkBar::Hooks hooks;

@@ -5,6 +5,7 @@
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -93,9 +94,10 @@ public:
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
-    std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, completionHandoffs, *selection,
-        test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
+    test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
+    std::unique_ptr<Completion> completion =
+        std::make_unique<Completion>(*store, scheduler, *undo, completionHandoffs, completionReach.drafts, *selection,
+                                     completionReach.onPage(), nullptr);
     HandoffInputs noHandoffs;
     std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests =

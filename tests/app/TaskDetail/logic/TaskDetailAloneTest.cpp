@@ -4,6 +4,7 @@
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -68,8 +69,10 @@ public:
     QList<QUuid> shownOrder;
     test::FieldsNavigator navigator{shownPage, shownOrder};
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
-    std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, handoffs, *selection, test::completionHooksWithoutHandoffs(), nullptr);
+    test::CompletionReach completionReach{*store, scheduler};
+    std::unique_ptr<Completion> completion =
+        std::make_unique<Completion>(*store, scheduler, *undo, handoffs, completionReach.drafts, *selection,
+                                     completionReach.onPage(), nullptr);
     std::unique_ptr<TaskChatSession> chat = std::make_unique<TaskChatSession>(nullptr);
     HandoffState handoffState{*store, scheduler};
     std::unique_ptr<TaskDetail> detail = make();
