@@ -192,20 +192,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_handoffState->setCompletions(*m_completion);
     // Editing fields in words opens the task in the pane when it is not open.
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, *m_navigator, this);
-    // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
+    // Deletion; the bulk bar over the selection comes after the edits and actions it moves with.
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
-    BulkBar::Hooks bulkBar;
-    bulkBar.applyBulkChange = [this](const QList<QUuid>& taskIDs, const Store::BulkEdit& edit, const QString& name) {
-        return m_pageEdits->applyBulkChange(taskIDs, edit, name);
-    };
-    bulkBar.moveTasksToProject = [this](const QList<QUuid>& taskIDs, const QUuid& projectID) {
-        m_pageEdits->moveTasksToProject(taskIDs, projectID);
-    };
-    bulkBar.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
-        m_taskActions->moveTasksToSection(ids, sectionID, projectID);
-    };
-    bulkBar.dropLeftPage = [this](const QList<QUuid>& moved) { dropMovedOffPage(moved); };
-    m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, std::move(bulkBar), this);
     // The row inputs read the features above; the model raises their revision
     // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
     RowInputs::Hooks rows;
@@ -350,6 +338,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             qOverload<const QUuid&>(&SidePane::openTaskInPane));
     connect(m_taskActions, &TaskActions::handOffRequested, m_handoffsFeature, &Handoffs::handOffFromMenu);
     connect(m_taskActions, &TaskActions::takeBackRequested, m_handoffsFeature, &Handoffs::takeBackFromMenu);
+    m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, *m_pageEdits, *m_taskActions, this);
+    connect(m_bulkBar, &BulkBar::tasksMoved, this, &AppModel::dropMovedOffPage);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
