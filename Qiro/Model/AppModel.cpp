@@ -194,21 +194,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, *m_navigator, this);
     // Deletion; the bulk bar over the selection comes after the edits and actions it moves with.
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
-    // The row inputs read the features above; the model raises their revision
-    // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
-    RowInputs::Hooks rows;
-    rows.isInteractive = [this] { return m_window->isInteractive(); };
-    rows.rowsReorderable = [this] { return m_taskActions->rowsReorderable(); };
-    rows.pendingConnectionTask = [this] { return m_handoffsFeature->pendingConnectionTask(); };
-    m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests},
-                           {*m_handoffState, *m_handoffInputs, *m_handoffs}, std::move(rows), this);
-    connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
-    connect(m_handoffState.get(), &HandoffState::agentStateChanged, m_rows, &RowInputs::raiseAgentRevision);
-    connect(m_completion, &Completion::sampleRowsReset, m_rows, &RowInputs::raiseAgentRevision);
-    // The page's list, unless a test gave one; the features above reach it only through hooks.
-    if (!m_pageTasks)
-        m_pageTasks = std::make_shared<ListPageTasks>(PageSources{m_store, *m_pageFeature, *m_projector, *m_rows});
-    connect(m_window, &WindowState::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
     // "block 2-3pm for …" places time on the day plan before any model hears it.
@@ -239,7 +224,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_taskChatSession = new TaskChatSession(this);
     m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
                               *m_taskChatSession, *m_navigator, std::move(pane), this);
-    connect(m_sidePane, &SidePane::openTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     connect(m_briefs, &Briefs::briefOpenSettled, m_sidePane, &SidePane::followBriefOpen);
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
@@ -327,6 +311,18 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                      *m_navigator, m_clipboard, m_linkOpener, std::move(handoffHooks), this);
     // Completing a handed-off task ends its run.
     connect(m_completion, &Completion::handoffHeld, m_handoffsFeature, &Handoffs::finishHandoff);
+    // The row inputs read the features above; the model raises their revision
+    // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
+    m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests, *m_window},
+                           {*m_handoffState, *m_handoffInputs, *m_handoffs, *m_handoffsFeature}, this);
+    connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(m_handoffState.get(), &HandoffState::agentStateChanged, m_rows, &RowInputs::raiseAgentRevision);
+    connect(m_completion, &Completion::sampleRowsReset, m_rows, &RowInputs::raiseAgentRevision);
+    // The page's list, unless a test gave one; the features above reach it when asked.
+    if (!m_pageTasks)
+        m_pageTasks = std::make_shared<ListPageTasks>(PageSources{m_store, *m_pageFeature, *m_projector, *m_rows});
+    connect(m_window, &WindowState::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(m_sidePane, &SidePane::openTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // A row input reads the task waiting for a connection.
     connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.

@@ -113,9 +113,7 @@ bool TaskActions::isReorderSibling(const TaskItem& a, const TaskItem& b) {
 }
 
 bool TaskActions::rowsReorderable() const {
-    if (m_features.page.savedFilterForDestination().has_value()) return false;
-    if (m_features.page.effectiveViewOptions().hasActiveFilters()) return false;
-    return m_features.navigator.page().kind() != Destination::Kind::start;
+    return m_features.page.rowsReorderable();
 }
 
 bool TaskActions::reorderTask(const QUuid& taskID, int offset) {
