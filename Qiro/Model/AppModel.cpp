@@ -2,10 +2,20 @@
 // the objects it uses, the signals between them connected; the QML singleton
 // and the few reads the root keeps itself. What each feature does lives in its
 // own folder; the roads over the whole model beside this file (*Wiring).
+//
+// Features take the objects they use, made before them. Where two need each
+// other, the later one is handed over once it exists, never through a hook:
+// the hand-off state is made first and is given completion (its pending set
+// and holds) once completion, which keeps drafts in it, is made; completion
+// is given the runs once the model connection they go through is made. The
+// page list (ShownPageTasks), the page cover (WindowCover) and the navigator
+// are read when asked, so features made before the list, the pane or the
+// account menu may hold them.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Navigation.h"
 #include "Qiro/Model/ShownPageTasks.h"
+#include "Qiro/Model/WindowCover.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -340,18 +350,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     Onboarding::Hooks start;
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
-    start.savePreferences = savePreferences;
-    start.mainWindow = [this] { return m_window->mainWindow(); };
-    start.surfaceOver = [this] {
-        return m_sidePane->openTask() || m_briefs->briefOpen() || m_capture->palettePresented() ||
-               m_sidePane->checkTask();
-    };
-    start.keysElsewhere = [this] {
-        return m_pageFeature->filtersPresented() || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
-               m_accountMenu->accountMenuPresented();
-    };
+    m_windowCover = std::make_unique<WindowCover>(*this);
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
-                                  *m_navigator, std::move(start), this);
+                                  *m_navigator, *m_windowCover, *m_window, std::move(start), this);
+    connect(m_onboarding, &Onboarding::startProgressUpdated, m_preferences, &Preferences::scheduleSave);
     m_onboarding->setStartProgress(startProgress);
     connect(m_onboarding, &Onboarding::localModelChosen, this, &AppModel::useLocalModel);
     connect(m_onboarding, &Onboarding::pendingConnectionCancelled, m_handoffsFeature,
