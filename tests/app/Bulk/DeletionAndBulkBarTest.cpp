@@ -221,7 +221,6 @@ TEST(TaskDeletionAloneTest, DeletedTasksLeaveTheSelection) {
 struct BarCase {
     const char* name;
     std::function<void(BulkBar&)> act;
-    bool asksModel;                                // the model's bulk edit ran
     const char* step;                              // "" for no step
     std::function<bool(const TaskItem&)> changed;  // holds for both selected tasks afterwards
 };
@@ -260,19 +259,17 @@ bool withoutHome(const TaskItem& task) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BarEditTest,
     ::testing::Values(
-        BarCase{"scheduleTomorrow", [](BulkBar& bar) { EXPECT_TRUE(bar.bulkSchedule(QStringLiteral("tomorrow"))); },
-                true, "Schedule tasks", hasDue},
+        BarCase{"scheduleTomorrow", [](BulkBar& bar) { EXPECT_TRUE(bar.bulkSchedule(QStringLiteral("tomorrow"))); }, "Schedule tasks", hasDue},
         BarCase{"scheduleWordsWithoutADate",
-                [](BulkBar& bar) { EXPECT_FALSE(bar.bulkSchedule(QStringLiteral("purple elephants"))); }, true, "",
+                [](BulkBar& bar) { EXPECT_FALSE(bar.bulkSchedule(QStringLiteral("purple elephants"))); }, "",
                 hasDue},
-        BarCase{"priorityTwo", [](BulkBar& bar) { bar.bulkSetPriority(2); }, true, "Set priority", isP2},
-        BarCase{"priorityOutOfRangeBelow", [](BulkBar& bar) { bar.bulkSetPriority(0); }, false, "", isP2},
-        BarCase{"priorityOutOfRangeAbove", [](BulkBar& bar) { bar.bulkSetPriority(5); }, false, "", isP2},
-        BarCase{"addLabel", [](BulkBar& bar) { bar.bulkAddLabel(QStringLiteral("errand")); }, true, "Add label",
+        BarCase{"priorityTwo", [](BulkBar& bar) { bar.bulkSetPriority(2); }, "Set priority", isP2},
+        BarCase{"priorityOutOfRangeBelow", [](BulkBar& bar) { bar.bulkSetPriority(0); }, "", isP2},
+        BarCase{"priorityOutOfRangeAbove", [](BulkBar& bar) { bar.bulkSetPriority(5); }, "", isP2},
+        BarCase{"addLabel", [](BulkBar& bar) { bar.bulkAddLabel(QStringLiteral("errand")); }, "Add label",
                 [](const TaskItem& task) { return task.labels().contains(QStringLiteral("errand")); }},
-        BarCase{"removeLabel", [](BulkBar& bar) { bar.bulkRemoveLabel(QStringLiteral("home")); }, true,
-                "Remove label", withoutHome},
-        BarCase{"clearLabels", [](BulkBar& bar) { bar.bulkClearLabels(); }, true, "Clear labels", withoutHome}),
+        BarCase{"removeLabel", [](BulkBar& bar) { bar.bulkRemoveLabel(QStringLiteral("home")); }, "Remove label", withoutHome},
+        BarCase{"clearLabels", [](BulkBar& bar) { bar.bulkClearLabels(); }, "Clear labels", withoutHome}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BulkBarAloneTest : public ::testing::Test {
