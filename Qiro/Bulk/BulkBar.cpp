@@ -5,20 +5,23 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
+#include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Plural.h"
 
 namespace qiro {
 
-BulkBar::BulkBar(Store& store, Selection& selection, Completion& completion, TaskDeletion& deletion, Hooks hooks,
-                 QObject* parent)
+BulkBar::BulkBar(Store& store, Selection& selection, Completion& completion, TaskDeletion& deletion, PageEdits& edits,
+                 TaskActions& actions, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_selection(selection),
       m_completion(completion),
       m_deletion(deletion),
-      m_hooks(std::move(hooks)) {}
+      m_edits(edits),
+      m_actions(actions) {}
 
 BulkBar::~BulkBar() = default;
 
@@ -37,7 +40,7 @@ int BulkBar::bulkComplete() {
 
 bool BulkBar::bulkSchedule(const QString& words) {
     const Store::BulkEditOutcome outcome =
-        m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::Date{words}},
+        m_edits.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::Date{words}},
                                 QStringLiteral("Schedule tasks"));
     return outcome.dateUnderstood;
 }
@@ -45,23 +48,23 @@ bool BulkBar::bulkSchedule(const QString& words) {
 void BulkBar::bulkSetPriority(int number) {
     if (number < 1 || number > 4)
         return;
-    m_hooks.applyBulkChange(m_selection.existingSelection(),
+    m_edits.applyBulkChange(m_selection.existingSelection(),
                             Store::BulkEdit{Store::BulkEdit::SetPriority{static_cast<Priority>(number)}},
                             QStringLiteral("Set priority"));
 }
 
 void BulkBar::bulkAddLabel(const QString& name) {
-    m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::AddLabel{name}},
+    m_edits.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::AddLabel{name}},
                             QStringLiteral("Add label"));
 }
 
 void BulkBar::bulkRemoveLabel(const QString& name) {
-    m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::RemoveLabel{name}},
+    m_edits.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::RemoveLabel{name}},
                             QStringLiteral("Remove label"));
 }
 
 void BulkBar::bulkClearLabels() {
-    m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::ClearLabels{}},
+    m_edits.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::ClearLabels{}},
                             QStringLiteral("Clear labels"));
 }
 
@@ -70,8 +73,8 @@ void BulkBar::bulkMoveToProject(const QString& projectID) {
     if (!project || !m_store.project(*project))
         return;
     const QList<QUuid> ids = m_selection.existingSelection();
-    m_hooks.moveTasksToProject(ids, *project);
-    dropLeftPage(ids);
+    m_edits.moveTasksToProject(ids, *project);
+    Q_EMIT tasksMoved(ids);
 }
 
 void BulkBar::bulkMoveToSection(const QString& sectionID, const QString& projectID) {
@@ -80,13 +83,8 @@ void BulkBar::bulkMoveToSection(const QString& sectionID, const QString& project
     if (!section || !project)
         return;
     const QList<QUuid> ids = m_selection.existingSelection();
-    m_hooks.moveTasksToSection(QSet<QUuid>(ids.cbegin(), ids.cend()), *section, *project);
-    dropLeftPage(ids);
-}
-
-void BulkBar::dropLeftPage(const QList<QUuid>& moved) {
-    if (m_hooks.dropLeftPage)
-        m_hooks.dropLeftPage(moved);
+    m_actions.moveTasksToSection(QSet<QUuid>(ids.cbegin(), ids.cend()), *section, *project);
+    Q_EMIT tasksMoved(ids);
 }
 
 void BulkBar::bulkDelete() {

@@ -6,10 +6,10 @@
 // read afresh each time; ids of gone tasks stay selected but count for
 // nothing.
 //
-// Used by the bar (qml/bulk/BulkTaskBar) as `AppModel.bulkBar`. What it
-// needs of the rest (edits and moves the model still owns) comes through
-// `Hooks`, set by the application model; Delete files its request with the
-// task deletion, which the window confirms.
+// Used by the bar (qml/bulk/BulkTaskBar) as `AppModel.bulkBar`. It edits
+// and moves through the page's edits and the task actions, and says which
+// tasks it moved (`tasksMoved`); Delete files its request with the task
+// deletion, which the window confirms.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store, the selection, completion and deletion
@@ -26,12 +26,12 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 namespace qiro {
 
 class Completion;
+class PageEdits;
 class Selection;
+class TaskActions;
 class TaskDeletion;
 
 class BulkBar final : public QObject {
@@ -40,24 +40,10 @@ class BulkBar final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What the bar asks of the rest; each must be set but dropLeftPage.
-    struct Hooks {
-        // One store bulk edit of the tasks as one step named `name`, with its toast.
-        std::function<Store::BulkEditOutcome(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
-                                             const QString& name)>
-            applyBulkChange;
-        // "Move task(s)" into an existing project.
-        std::function<void(const QList<QUuid>& taskIDs, const QUuid& projectID)> moveTasksToProject;
-        // "Move tasks to section": into the project, then to the section's end.
-        std::function<void(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID)>
-            moveTasksToSection;
-        // After a move: the moved tasks (and their subtasks) that left the page
-        // leave the selection, and the pane closes on one of them.
-        std::function<void(const QList<QUuid>& moved)> dropLeftPage;
-    };
-
-    BulkBar(Store& store, Selection& selection, Completion& completion, TaskDeletion& deletion, Hooks hooks,
-            QObject* parent);
+    // `edits`: the bulk edits and project moves as named steps; `actions`:
+    // the move to a section.
+    BulkBar(Store& store, Selection& selection, Completion& completion, TaskDeletion& deletion, PageEdits& edits,
+            TaskActions& actions, QObject* parent);
     ~BulkBar() override;
 
     int bulkSelectionCount() const;
@@ -78,14 +64,19 @@ public:
     Q_INVOKABLE QVariantList bulkProjects() const;
     Q_INVOKABLE QStringList storeLabels() const;
 
+Q_SIGNALS:
+    // After a move: the moved tasks (and their subtasks) that left the page
+    // leave the selection, and the pane closes on one of them.
+    void tasksMoved(const QList<QUuid>& moved);
+
 private:
-    void dropLeftPage(const QList<QUuid>& moved);
 
     Store& m_store;
     Selection& m_selection;
     Completion& m_completion;
     TaskDeletion& m_deletion;
-    Hooks m_hooks;
+    PageEdits& m_edits;
+    TaskActions& m_actions;
 };
 
 }  // namespace qiro

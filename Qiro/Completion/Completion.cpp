@@ -13,6 +13,9 @@
 #include "Qiro/Completion/Completion.h"
 
 #include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
+#include "Qiro/Roles/RunningHandoffs.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Undo/UndoManager.h"
@@ -41,17 +44,25 @@ bool resultSaysDone(const TaskItem& task) {
     return task.result() && task.result()->handoff && task.result()->handoff->as<AgentHandoff::Outcome::Done>();
 }
 
+// Before the runs are handed over nothing runs.
+const RunningHandoffs& noRuns() {
+    static const RunningHandoffs none;
+    return none;
+}
+
 }  // namespace
 
 Completion::Completion(Store& store, DelayScheduler& scheduler, UndoToasts& undo, CompletionHandoffs& handoffs,
-                       Selection& selection, Hooks hooks, QObject* parent)
+                       HandoffState& drafts, Selection& selection, OnPage onPage, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_scheduler(scheduler),
       m_undo(undo),
       m_handoffs(handoffs),
+      m_drafts(drafts),
       m_selection(selection),
-      m_hooks(std::move(hooks)) {}
+      m_onPage(onPage),
+      m_runs(&noRuns()) {}
 
 Completion::~Completion() {
     for (ScheduledJob& job : m_completionJobs)
@@ -120,7 +131,7 @@ void Completion::completeTask(const QUuid& taskID) {
     if (m_handoffs.removeDoneSampleRow(taskID)) {
         // A sample row that looked done goes back to its plain state; no
         // completion starts or ends, so no step.
-        m_hooks.raiseAgentRevision();
+        Q_EMIT sampleRowsReset();
         return;
     }
 
@@ -142,15 +153,7 @@ void Completion::startCompletionHolds(const QList<QUuid>& taskIDs) {
     if (taskIDs.isEmpty())
         return;
     // Read before any change: the page is worked out once.
-    QSet<QUuid> shown;
-    if (m_hooks.pageShowsOf) {
-        shown = m_hooks.pageShowsOf(taskIDs);
-    } else {
-        for (const QUuid& taskID : taskIDs) {
-            if (m_hooks.pageShows(taskID))
-                shown.insert(taskID);
-        }
-    }
+    const QSet<QUuid> shown = m_onPage.tasks.showsOf(taskIDs);
     // The assistant's marks of many tasks reach the views as one change.
     m_store.asOneChange([&] {
         for (const QUuid& taskID : taskIDs) {
@@ -205,12 +208,14 @@ void Completion::startCompletionHolds(const QList<QUuid>& taskIDs) {
 void Completion::retain(const QSet<QUuid>& taskIDs, bool retained) {
     if (taskIDs.isEmpty())
         return;
-    if (m_hooks.retainAllOnPage) {
-        m_hooks.retainAllOnPage(taskIDs, retained);
-        return;
+    QSet<QUuid> kept = m_onPage.page.pageRetained();
+    for (const QUuid& taskID : taskIDs) {
+        if (retained)
+            kept.insert(taskID);
+        else
+            kept.remove(taskID);
     }
-    for (const QUuid& taskID : taskIDs)
-        m_hooks.retainOnPage(taskID, retained);
+    m_onPage.page.setPageRetained(std::move(kept));
 }
 
 // MARK: Commit
@@ -351,7 +356,7 @@ int Completion::completeOpen(const QList<QUuid>& taskIDs) {
             held.append(taskID);
     }
     if (sampleRows)
-        m_hooks.raiseAgentRevision();
+        Q_EMIT sampleRowsReset();
     registerCompletionsUndo(held, true);
     startCompletionHolds(held);
     return int(held.size());

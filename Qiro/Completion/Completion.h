@@ -12,9 +12,10 @@
 // bulk bar, the hand-off state, the assistant's tools and their undo, the
 // views that show completed tasks (pendingCompletions) and the shell's quit
 // path and notifications. It completes and clears the selection it is
-// handed; what it needs of the rest (the page, the hand-off drafts and runs)
-// comes through `Hooks`, set by the application model; what completing does to hand-offs through
-// CompletionHandoffs.
+// handed; it reads the page's tasks, keeps held tasks on the page, and keeps
+// and gives back hand-off drafts through the objects it is given; what
+// completing does to hand-offs goes through CompletionHandoffs, and the
+// hand-off runs a hold ends are asked to finish by `handoffHeld`.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store, the scheduler, undo and the hand-off seam
@@ -24,6 +25,7 @@
 #include "Qiro/HandoffState/CompletionHold.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Roles/HeldCompletions.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/TaskItem.h"
 
@@ -40,11 +42,15 @@
 namespace qiro {
 
 class CompletionHandoffs;
+class CurrentPageTasks;
+class HandoffState;
+class Page;
+class RunningHandoffs;
 class Selection;
 class Store;
 class UndoToasts;
 
-class Completion final : public QObject {
+class Completion final : public QObject, public HeldCompletions {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -53,34 +59,24 @@ class Completion final : public QObject {
     Q_PROPERTY(QString pressedTask READ pressedTaskText NOTIFY pressedTaskChanged)
 
 public:
-    // What completion asks of the rest; each must be set.
-    struct Hooks {
-        // Whether the current page lists the task.
-        std::function<bool(const QUuid& taskID)> pageShows;
-        // Those of the tasks the current page lists, read at once; unset: pageShows one by one.
-        std::function<QSet<QUuid>(const QList<QUuid>& taskIDs)> pageShowsOf;
-        // Keeps the task on the page while its completion is held (true), or lets it go.
-        std::function<void(const QUuid& taskID, bool retain)> retainOnPage;
-        // The same for many tasks at once; unset: retainOnPage one by one.
-        std::function<void(const QSet<QUuid>& taskIDs, bool retain)> retainAllOnPage;
-        // A sample row changed its hand-off look.
-        std::function<void()> raiseAgentRevision;
-        // The hand-offs: the drafts, the runs, finishing one, and a draft read and written back.
-        std::function<const QHash<QUuid, HandoffDraft>&()> handoffDrafts;
-        std::function<bool(const QUuid& taskID)> hasServerRun;
-        std::function<bool(const QUuid& taskID)> hasRunJob;
-        std::function<void(const QUuid& taskID)> finishHandoff;
-        std::function<std::optional<HandoffDraft>(const QUuid& taskID)> handoffDraft;
-        std::function<void(const QUuid& taskID, const std::optional<HandoffDraft>& draft)> storeHandoffDraft;
+    // The page it completes on: which tasks it lists, and the page that keeps
+    // listed the tasks whose completion is held.
+    struct OnPage {
+        CurrentPageTasks& tasks;
+        Page& page;
     };
 
+    // `drafts`: the hand-off drafts a hold keeps and gives back.
     Completion(Store& store, DelayScheduler& scheduler, UndoToasts& undo, CompletionHandoffs& handoffs,
-               Selection& selection, Hooks hooks, QObject* parent);
+               HandoffState& drafts, Selection& selection, OnPage onPage, QObject* parent);
+    // The runs a hold looks at; made after completion, handed over once. Until
+    // then nothing counts as running.
+    void setRuns(const RunningHandoffs& runs) { m_runs = &runs; }
     ~Completion() override;
 
     // MARK: Completion bookkeeping
 
-    const QSet<QUuid>& pendingCompletions() const { return m_pendingCompletions; }
+    const QSet<QUuid>& pendingCompletions() const override { return m_pendingCompletions; }
     bool isPendingCompletion(const QUuid& taskID) const { return m_pendingCompletions.contains(taskID); }
     const std::optional<QUuid>& pressedTask() const { return m_pressedTask; }
     const std::optional<QUuid>& selectionBeforePress() const { return m_selectionBeforePress; }
@@ -128,8 +124,10 @@ public:
     CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
     // The holds, after finishing every held hand-off.
     CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
+    // Holds what completing the task ends and keeps it to give back.
+    void holdForCompletion(const QUuid& taskID, bool forever) override;
     // Gives back what the completion of the task held, and forgets it.
-    void releaseHolds(const QUuid& taskID);
+    void releaseHolds(const QUuid& taskID) override;
     void restoreHold(const CompletionHold& hold, const QUuid& taskID);
     const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
     void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);
@@ -137,6 +135,10 @@ public:
 Q_SIGNALS:
     void pendingCompletionsChanged();
     void pressedTaskChanged();
+    // A sample row that looked done went back to its plain look.
+    void sampleRowsReset();
+    // Completing a task holds its hand-off, which ends the hand-off's run.
+    void handoffHeld(const QUuid& taskID);
 
 private:
     QString pressedTaskText() const;
@@ -167,8 +169,10 @@ private:
     DelayScheduler& m_scheduler;
     UndoToasts& m_undo;
     CompletionHandoffs& m_handoffs;
+    HandoffState& m_drafts;
     Selection& m_selection;
-    Hooks m_hooks;
+    OnPage m_onPage;
+    const RunningHandoffs* m_runs;
 
     QSet<QUuid> m_pendingCompletions;
     std::optional<QUuid> m_pressedTask;

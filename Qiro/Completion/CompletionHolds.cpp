@@ -4,6 +4,9 @@
 
 #include "Qiro/Completion/Completion.h"
 
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Roles/RunningHandoffs.h"
+
 #include "Qiro/HandoffState/StoppedRun.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -33,14 +36,14 @@ CompletionHolds Completion::holdsByTask(const QUuid& taskID, bool forever) const
     };
     std::vector<Held> held;
     // Drafts are looked up in place: most tasks have none.
-    const QHash<QUuid, HandoffDraft>& drafts = m_hooks.handoffDrafts();
+    const QHash<QUuid, HandoffDraft>& drafts = m_drafts.drafts();
     const auto consider = [&](const TaskItem& task) {
         const QUuid id = task.id();
         const auto found = drafts.constFind(id);
         const HandoffDraft* draft = found == drafts.cend() ? nullptr : &*found;
-        const bool serverRun = m_hooks.hasServerRun(id);
+        const bool serverRun = m_runs->hasServerRun(id);
         const bool directWorking = task.directRun() && task.directRun()->state == DirectRun::State::working;
-        if (!draft && !serverRun && !m_hooks.hasRunJob(id) && task.status() != TaskStatus::working && !directWorking)
+        if (!draft && !serverRun && !m_runs->hasJob(id) && task.status() != TaskStatus::working && !directWorking)
             return;
         const bool working = draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()) &&
                              !draft->isPaused && (!draft->isSample || serverRun);
@@ -81,7 +84,7 @@ CompletionHolds Completion::holdsByTask(const QUuid& taskID, bool forever) const
 CompletionHolds Completion::holdCompletion(const QUuid& taskID, bool forever) {
     const CompletionHolds holds = holdsByTask(taskID, forever);
     for (auto it = holds.cbegin(); it != holds.cend(); ++it)
-        m_hooks.finishHandoff(it.key());
+        Q_EMIT handoffHeld(it.key());
     return holds;
 }
 
@@ -94,6 +97,10 @@ void Completion::setCompletionHolds(const QUuid& taskID, CompletionHolds holds) 
         m_completionHolds.insert(taskID, std::move(holds));
 }
 
+void Completion::holdForCompletion(const QUuid& taskID, bool forever) {
+    setCompletionHolds(taskID, holdCompletion(taskID, forever));
+}
+
 void Completion::releaseHolds(const QUuid& taskID) {
     const CompletionHolds holds = m_completionHolds.take(taskID);
     for (auto it = holds.cbegin(); it != holds.cend(); ++it)
@@ -104,11 +111,11 @@ void Completion::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || task->isCompleted())
         return;
-    if (const std::optional<HandoffDraft> current = m_hooks.handoffDraft(taskID); current && current->isOpen())
+    if (const std::optional<HandoffDraft> current = m_drafts.draft(taskID); current && current->isOpen())
         return;
 
     if (hold.restorable) {
-        m_hooks.storeHandoffDraft(taskID, hold.draft);
+        m_drafts.setDraft(taskID, hold.draft);
         const TaskItem& was = hold.task;
         m_store.update(taskID, [&was](TaskItem& t) {
             t.setDirectRun(was.directRun());
@@ -125,7 +132,7 @@ void Completion::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
         draft.flow.takeBack();
         draft.research.reset();
         draft.researchTitle.reset();
-        m_hooks.storeHandoffDraft(taskID, draft);
+        m_drafts.setDraft(taskID, draft);
         m_store.update(taskID, [](TaskItem& t) {
             t.setStatus(TaskStatus::open);
             stopDirectRun(t);

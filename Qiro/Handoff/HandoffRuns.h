@@ -9,6 +9,7 @@
 // This base class is the program without a model key or a hand-off server:
 // no connection, nothing runs. Main thread only.
 
+#include "Qiro/Roles/RunningHandoffs.h"
 #include "QiroCore/Handoff/HandoffRoute.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ namespace qiro {
 
 class Handoffs;
 
-class HandoffRuns {
+class HandoffRuns : public RunningHandoffs {
 public:
     virtual ~HandoffRuns() = default;
 
@@ -36,12 +37,12 @@ public:
     // Queues a stop of the task's server hand-off.
     virtual void stopServerHandoff(const QUuid& taskID) { Q_UNUSED(taskID) }
     // The task has an open server run ("agentRuns").
-    virtual bool hasServerRun(const QUuid& taskID) const {
+    bool hasServerRun(const QUuid& taskID) const override {
         Q_UNUSED(taskID)
         return false;
     }
     // The task's direct run has a job ("handoffJobs").
-    virtual bool hasJob(const QUuid& taskID) const {
+    bool hasJob(const QUuid& taskID) const override {
         Q_UNUSED(taskID)
         return false;
     }

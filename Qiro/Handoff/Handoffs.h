@@ -19,6 +19,7 @@
 // life of the process; the store, the scheduler, the hand-off state, the run
 // routes and completion outlive it.
 
+#include "Qiro/Roles/ConnectionWait.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -50,7 +51,7 @@ class Selection;
 class Store;
 class TaskClipboard;
 
-class Handoffs final : public QObject {
+class Handoffs final : public QObject, public ConnectionWait {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -116,6 +117,9 @@ public:
     // Stops the task's run and marks its draft taken back; `quiet` leaves no
     // "Took it back" comment.
     void takeBackHandoff(const QUuid& taskID, bool quiet);
+    // The task menu's: handing off without motion, taking back with its comment.
+    void handOffFromMenu(const QUuid& taskID) { handOffTask(taskID, false, false, nullptr); }
+    void takeBackFromMenu(const QUuid& taskID) { takeBackHandoff(taskID, false); }
     Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quiet = false);
     // A completion box's ownership action for the task (as
     // HoldCompletionRules::ownershipAction names it): "complete",
@@ -142,7 +146,7 @@ public:
 
     // MARK: The wait for a connection
 
-    const std::optional<QUuid>& pendingConnectionTask() const { return m_pendingConnectionTask; }
+    const std::optional<QUuid>& pendingConnectionTask() const override { return m_pendingConnectionTask; }
     void setPendingConnectionTask(const std::optional<QUuid>& taskID);
     const std::optional<bool>& pendingWakeReduced() const { return m_pendingWakeReduced; }
     HoldWakeClip* pendingWakeClip() const { return m_pendingWakeClip.data(); }

@@ -7,8 +7,12 @@
 
 namespace qiro {
 
-HandoffState::HandoffState(Store& store, DelayScheduler& scheduler, Hooks hooks)
-    : m_store(store), m_scheduler(scheduler), m_hooks(std::move(hooks)) {}
+HandoffState::HandoffState(Store& store, DelayScheduler& scheduler) : m_store(store), m_scheduler(scheduler) {}
+
+HeldCompletions& HandoffState::completions() const {
+    Q_ASSERT_X(m_completions, "HandoffState", "read before the completions were handed over");
+    return *m_completions;
+}
 
 std::optional<HandoffDraft> HandoffState::draft(const QUuid& taskID) const {
     const auto it = m_drafts.constFind(taskID);
@@ -18,7 +22,7 @@ std::optional<HandoffDraft> HandoffState::draft(const QUuid& taskID) const {
 void HandoffState::noteChange(bool raise) {
     ++m_changes;
     if (raise)
-        m_hooks.raiseAgentRevision();
+        Q_EMIT agentStateChanged();
     Q_EMIT changed();
 }
 
@@ -69,7 +73,7 @@ std::optional<double> HandoffState::lookedAt(const QUuid& taskID) const {
 }
 
 HandoffFacts HandoffState::facts() const {
-    return {&m_drafts, &m_sampleRows, &m_asleep, &m_hooks.pendingCompletions()};
+    return {&m_drafts, &m_sampleRows, &m_asleep, &completions().pendingCompletions()};
 }
 
 void HandoffState::scheduleDirectRunStage(HandoffDraft::WorkStage stage, const QUuid& taskID) {
@@ -124,7 +128,7 @@ void HandoffState::answerWithChoice(const QUuid& taskID, const QString& choice) 
 }
 
 QList<TaskItem> HandoffState::needsYouTasks(const Store& store) const {
-    WaitingKey key{store.revision(), m_changes, m_hooks.pendingCompletions()};
+    WaitingKey key{store.revision(), m_changes, completions().pendingCompletions()};
     if (m_waitingCache && m_waitingCache->first == key)
         return m_waitingCache->second;
     ++m_misses;
@@ -199,11 +203,11 @@ bool HandoffState::removeDoneSampleRow(const QUuid& taskID) {
 }
 
 void HandoffState::holdForCompletion(const QUuid& taskID, bool forever) {
-    m_hooks.holdForCompletion(taskID, forever);
+    completions().holdForCompletion(taskID, forever);
 }
 
 void HandoffState::releaseHolds(const QUuid& taskID) {
-    m_hooks.releaseHolds(taskID);
+    completions().releaseHolds(taskID);
 }
 
 }  // namespace qiro

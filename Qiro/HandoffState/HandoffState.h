@@ -13,11 +13,13 @@
 // drafts and done sample rows, and the model's completion holds).
 //
 // Main thread only. Pacing jobs hold the state weakly. The application model
-// makes one before completion exists, so completion's pending set and holds
-// are reached through hooks.
+// makes one before completion exists and hands it completion's pending set
+// and holds afterwards (setCompletions); agentStateChanged raises the rows'
+// agentRevision.
 
 #include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/HeldCompletions.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/HandoffState/SampleRowState.h"
 #include "Qiro/HandoffState/RowHandoffRules.h"
@@ -38,17 +40,11 @@ class HandoffState final : public QObject, public HandoffInputs, public Completi
     Q_OBJECT
 
 public:
-    // What the state reaches elsewhere; each must be set.
-    struct Hooks {
-        // A draft, sample row or asleep task came or went.
-        std::function<void()> raiseAgentRevision;
-        // The tasks whose completion is pending (they leave the needs-you list).
-        std::function<const QSet<QUuid>&()> pendingCompletions;
-        std::function<void(const QUuid& taskID, bool forever)> holdForCompletion;
-        std::function<void(const QUuid& taskID)> releaseHolds;
-    };
+    HandoffState(Store& store, DelayScheduler& scheduler);
 
-    HandoffState(Store& store, DelayScheduler& scheduler, Hooks hooks);
+    // The completions whose pending tasks leave the needs-you list and whose
+    // holds this state keeps; set once, before anything reads or holds.
+    void setCompletions(HeldCompletions& completions) { m_completions = &completions; }
 
     const QHash<QUuid, HandoffDraft>& drafts() const { return m_drafts; }
     const QHash<QUuid, SampleRowState>& sampleRows() const { return m_sampleRows; }
@@ -99,6 +95,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A draft, sample row or asleep task came or went.
+    void agentStateChanged();
 
 private:
     struct WaitingKey {
@@ -109,11 +107,12 @@ private:
     };
     // `raise`: the change adds or removes something (agentRevision moves).
     void noteChange(bool raise = true);
+    HeldCompletions& completions() const;
     void applyStage(HandoffDraft::WorkStage stage, const QUuid& taskID, const QUuid& token);
 
     Store& m_store;
     DelayScheduler& m_scheduler;
-    Hooks m_hooks;
+    HeldCompletions* m_completions = nullptr;
     QHash<QUuid, HandoffDraft> m_drafts;
     QHash<QUuid, SampleRowState> m_sampleRows;
     QSet<QUuid> m_asleep;

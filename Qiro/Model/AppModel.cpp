@@ -2,9 +2,20 @@
 // the objects it uses, the signals between them connected; the QML singleton
 // and the few reads the root keeps itself. What each feature does lives in its
 // own folder; the roads over the whole model beside this file (*Wiring).
+//
+// Features take the objects they use, made before them. Where two need each
+// other, the later one is handed over once it exists, never through a hook:
+// the hand-off state is made first and is given completion (its pending set
+// and holds) once completion, which keeps drafts in it, is made; completion
+// is given the runs once the model connection they go through is made. The
+// page list (ShownPageTasks), the page cover (WindowCover) and the navigator
+// are read when asked, so features made before the list, the pane or the
+// account menu may hold them.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Navigation.h"
+#include "Qiro/Model/ShownPageTasks.h"
+#include "Qiro/Model/WindowCover.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -121,15 +132,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_runs(std::move(services.runs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
-      m_handoffState(std::make_shared<HandoffState>(
-          m_store, *m_scheduler,
-          HandoffState::Hooks{[this] { m_rows->raiseAgentRevision(); },
-                              [this]() -> const QSet<QUuid>& { return m_completion->pendingCompletions(); },
-                              [this](const QUuid& taskID, bool forever) {
-                                  m_completion->setCompletionHolds(taskID,
-                                                                   m_completion->holdCompletion(taskID, forever));
-                              },
-                              [this](const QUuid& taskID) { m_completion->releaseHolds(taskID); }})) {
+      m_handoffState(std::make_shared<HandoffState>(m_store, *m_scheduler)) {
     // Read only when asked, so features made before the page and the pane may hold it.
     m_navigator = std::make_unique<Navigation>(*this);
     // Saving what is remembered; a no-op until the preferences are made below.
@@ -193,60 +196,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             retained.remove(taskID);
         m_pageFeature->setPageRetained(std::move(retained));
     };
-    Completion::Hooks completion;
-    completion.pageShows = [this](const QUuid& taskID) { return m_pageTasks->shows(taskID); };
-    completion.pageShowsOf = [this](const QList<QUuid>& taskIDs) { return m_pageTasks->showsOf(taskIDs); };
-    completion.retainOnPage = retainOnPage;
-    completion.retainAllOnPage = [this](const QSet<QUuid>& taskIDs, bool retain) {
-        QSet<QUuid> retained = m_pageFeature->pageRetained();
-        for (const QUuid& taskID : taskIDs) {
-            if (retain)
-                retained.insert(taskID);
-            else
-                retained.remove(taskID);
-        }
-        m_pageFeature->setPageRetained(std::move(retained));
-    };
-    completion.raiseAgentRevision = [this] { m_rows->raiseAgentRevision(); };
-    completion.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
-    completion.hasServerRun = [this](const QUuid& taskID) { return m_runs->hasServerRun(taskID); };
-    completion.hasRunJob = [this](const QUuid& taskID) { return m_runs->hasJob(taskID); };
-    completion.finishHandoff = [this](const QUuid& taskID) { m_handoffsFeature->finishHandoff(taskID); };
-    completion.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
-    completion.storeHandoffDraft = [this](const QUuid& taskID, const std::optional<HandoffDraft>& draft) {
-        m_handoffState->setDraft(taskID, draft);
-    };
-    m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_selection,
-                                  std::move(completion), this);
+    m_shownPageTasks = std::make_unique<ShownPageTasks>(*this);
+    m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_handoffState, *m_selection,
+                                  {*m_shownPageTasks, *m_pageFeature}, this);
+    // The hand-off state and completion hold each other: it was made first.
+    m_handoffState->setCompletions(*m_completion);
     // Editing fields in words opens the task in the pane when it is not open.
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, *m_navigator, this);
-    // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
+    // Deletion; the bulk bar over the selection comes after the edits and actions it moves with.
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
-    BulkBar::Hooks bulkBar;
-    bulkBar.applyBulkChange = [this](const QList<QUuid>& taskIDs, const Store::BulkEdit& edit, const QString& name) {
-        return m_pageEdits->applyBulkChange(taskIDs, edit, name);
-    };
-    bulkBar.moveTasksToProject = [this](const QList<QUuid>& taskIDs, const QUuid& projectID) {
-        m_pageEdits->moveTasksToProject(taskIDs, projectID);
-    };
-    bulkBar.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
-        m_taskActions->moveTasksToSection(ids, sectionID, projectID);
-    };
-    bulkBar.dropLeftPage = [this](const QList<QUuid>& moved) { dropMovedOffPage(moved); };
-    m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, std::move(bulkBar), this);
-    // The row inputs read the features above; the model raises their revision
-    // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
-    RowInputs::Hooks rows;
-    rows.isInteractive = [this] { return m_window->isInteractive(); };
-    rows.rowsReorderable = [this] { return m_taskActions->rowsReorderable(); };
-    rows.pendingConnectionTask = [this] { return m_handoffsFeature->pendingConnectionTask(); };
-    m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests},
-                           {*m_handoffState, *m_handoffInputs, *m_handoffs}, std::move(rows), this);
-    connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
-    // The page's list, unless a test gave one; the features above reach it only through hooks.
-    if (!m_pageTasks)
-        m_pageTasks = std::make_shared<ListPageTasks>(PageSources{m_store, *m_pageFeature, *m_projector, *m_rows});
-    connect(m_window, &WindowState::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
     // "block 2-3pm for …" places time on the day plan before any model hears it.
@@ -277,7 +235,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_taskChatSession = new TaskChatSession(this);
     m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
                               *m_taskChatSession, *m_navigator, std::move(pane), this);
-    connect(m_sidePane, &SidePane::openTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     connect(m_briefs, &Briefs::briefOpenSettled, m_sidePane, &SidePane::followBriefOpen);
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
@@ -347,6 +304,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
+    m_completion->setRuns(*m_runs);
     // Handing off, with the page, the open task, the start flow and direct runs it reaches.
     Handoffs::Hooks handoffHooks;
     handoffHooks.localModelName = [this] { return m_preferences->localModelName(); };
@@ -362,45 +320,41 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, *m_selection,
                                      *m_navigator, m_clipboard, m_linkOpener, std::move(handoffHooks), this);
+    // Completing a handed-off task ends its run.
+    connect(m_completion, &Completion::handoffHeld, m_handoffsFeature, &Handoffs::finishHandoff);
+    // The row inputs read the features above; the model raises their revision
+    // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
+    m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests, *m_window},
+                           {*m_handoffState, *m_handoffInputs, *m_handoffs, *m_handoffsFeature}, this);
+    connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(m_handoffState.get(), &HandoffState::agentStateChanged, m_rows, &RowInputs::raiseAgentRevision);
+    connect(m_completion, &Completion::sampleRowsReset, m_rows, &RowInputs::raiseAgentRevision);
+    // The page's list, unless a test gave one; the features above reach it when asked.
+    if (!m_pageTasks)
+        m_pageTasks = std::make_shared<ListPageTasks>(PageSources{m_store, *m_pageFeature, *m_projector, *m_rows});
+    connect(m_window, &WindowState::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(m_sidePane, &SidePane::openTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // A row input reads the task waiting for a connection.
     connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.
-    TaskActions::Hooks taskActions;
-    taskActions.pageOptions = [this] { return m_pageFeature->effectiveViewOptions(); };
-    taskActions.onSavedFilter = [this] { return m_pageFeature->savedFilterForDestination().has_value(); };
-    taskActions.openInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
-    taskActions.scheduleTask = [this](const QUuid& taskID, const QString& words) {
-        return m_pageEdits->scheduleTask(taskID, words);
-    };
-    taskActions.removeDate = [this](const QUuid& taskID) { m_pageEdits->removeDate(taskID); };
-    taskActions.setTaskPriority = [this](const QUuid& taskID, Priority priority) {
-        m_pageEdits->setTaskPriority(taskID, priority);
-    };
-    taskActions.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
-    taskActions.handOff = [this](const QUuid& taskID) {
-        m_handoffsFeature->handOffTask(taskID, false, false, nullptr);
-    };
-    taskActions.takeBack = [this](const QUuid& taskID) { m_handoffsFeature->takeBackHandoff(taskID, false); };
     m_taskActions = new TaskActions(m_store,
                                     {*m_undoToasts, *m_selection, *m_completion, *m_deletion, *m_fieldEdits,
-                                     *m_requests, *m_navigator},
-                                    m_clipboard, m_linkOpener, std::move(taskActions), this);
+                                     *m_requests, *m_navigator, *m_pageFeature, *m_pageEdits, *m_handoffState},
+                                    m_clipboard, m_linkOpener, this);
+    connect(m_taskActions, &TaskActions::openInPaneRequested, m_sidePane,
+            qOverload<const QUuid&>(&SidePane::openTaskInPane));
+    connect(m_taskActions, &TaskActions::handOffRequested, m_handoffsFeature, &Handoffs::handOffFromMenu);
+    connect(m_taskActions, &TaskActions::takeBackRequested, m_handoffsFeature, &Handoffs::takeBackFromMenu);
+    m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, *m_pageEdits, *m_taskActions, this);
+    connect(m_bulkBar, &BulkBar::tasksMoved, this, &AppModel::dropMovedOffPage);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
-    start.savePreferences = savePreferences;
-    start.mainWindow = [this] { return m_window->mainWindow(); };
-    start.surfaceOver = [this] {
-        return m_sidePane->openTask() || m_briefs->briefOpen() || m_capture->palettePresented() ||
-               m_sidePane->checkTask();
-    };
-    start.keysElsewhere = [this] {
-        return m_pageFeature->filtersPresented() || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
-               m_accountMenu->accountMenuPresented();
-    };
+    m_windowCover = std::make_unique<WindowCover>(*this);
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
-                                  *m_navigator, std::move(start), this);
+                                  *m_navigator, *m_windowCover, *m_window, std::move(start), this);
+    connect(m_onboarding, &Onboarding::startProgressUpdated, m_preferences, &Preferences::scheduleSave);
     m_onboarding->setStartProgress(startProgress);
     connect(m_onboarding, &Onboarding::localModelChosen, this, &AppModel::useLocalModel);
     connect(m_onboarding, &Onboarding::pendingConnectionCancelled, m_handoffsFeature,

@@ -53,6 +53,7 @@ class LinkOpener;
 class Onboarding;
 class Page;
 class PageEdits;
+class PageCover;
 class PageNavigator;
 class PageProjector;
 class PageViews;
@@ -266,6 +267,8 @@ private:
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_pageTasks;
     std::unique_ptr<PageNavigator> m_navigator;
+    std::unique_ptr<CurrentPageTasks> m_shownPageTasks;
+    std::unique_ptr<PageCover> m_windowCover;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
     std::shared_ptr<HandoffRuns> m_runs;
     std::shared_ptr<TaskClipboard> m_clipboard;

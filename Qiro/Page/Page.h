@@ -131,6 +131,8 @@ public:
     PageViewOptions storedViewOptions() const;
     // The options that take effect: fields the page does not honour are neutral.
     PageViewOptions effectiveViewOptions() const;
+    // Rows may be dragged: not a saved filter, no active filter, not the start page.
+    bool rowsReorderable() const;
     ProjectLayout pageLayout() const;
     // The layout stored for the Upcoming page, whatever page is shown.
     ProjectLayout upcomingLayout() const;

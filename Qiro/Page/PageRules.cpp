@@ -98,6 +98,12 @@ PageViewOptions Page::effectiveViewOptions() const {
     return rules().effective;
 }
 
+bool Page::rowsReorderable() const {
+    if (savedFilterForDestination() || effectiveViewOptions().hasActiveFilters())
+        return false;
+    return m_destination.kind() != Kind::start;
+}
+
 // MARK: Layout
 
 ProjectLayout Page::pageLayout() const {

@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Roles/ConnectionWait.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
@@ -15,13 +16,14 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
 
 namespace qiro {
 
-RowInputs::RowInputs(Store& store, Features features, Handoffs handoffs, Hooks hooks, QObject* parent)
+RowInputs::RowInputs(Store& store, Features features, Handoffs handoffs, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_selection(features.selection),
@@ -31,7 +33,8 @@ RowInputs::RowInputs(Store& store, Features features, Handoffs handoffs, Hooks h
       m_handoffState(handoffs.state),
       m_handoffInputs(handoffs.inputs),
       m_drafts(handoffs.drafts),
-      m_hooks(std::move(hooks)) {
+      m_window(features.window),
+      m_wait(handoffs.wait) {
     followRowInputs();
 }
 
@@ -133,8 +136,8 @@ TaskRowInput RowInputs::rowInput(const TaskItem& task, const std::optional<QStri
         in.dueLabel = rowDueLabel(*task.due(), m_store.calendar(), m_store.now());
     in.overdue = m_store.isOverdue(task);
     in.reorderable =
-        !in.selecting && m_hooks.isInteractive() && !isSnapshot && !calendarRail && m_hooks.rowsReorderable();
-    in.awaitingConnection = m_hooks.pendingConnectionTask() == id;
+        !in.selecting && m_window.isInteractive() && !isSnapshot && !calendarRail && m_page.rowsReorderable();
+    in.awaitingConnection = m_wait.pendingConnectionTask() == id;
     if (boardCard) {
         in.note = statusWords(task);
         const QList<TaskItem> children = m_store.children(id);

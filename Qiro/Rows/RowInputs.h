@@ -37,6 +37,7 @@ namespace qiro {
 
 class Completion;
 class CompletionHandoffs;
+class ConnectionWait;
 class HandoffInputs;
 class HandoffState;
 class Page;
@@ -44,6 +45,7 @@ class Selection;
 class Store;
 class TaskItem;
 class ViewRequests;
+class WindowState;
 
 class RowInputs final : public QObject {
     Q_OBJECT
@@ -60,26 +62,21 @@ public:
     struct Features {
         Selection& selection;
         Completion& completion;
+        // Its rules say whether rows may be dragged.
         Page& page;
         ViewRequests& requests;
+        // Rows take drags only once the window is interactive.
+        WindowState& window;
     };
     // The hand-off state and the two seams it answers (tests may give others).
     struct Handoffs {
         HandoffState& state;
         HandoffInputs& inputs;
         CompletionHandoffs& drafts;
+        // The task handed off while no connection exists.
+        ConnectionWait& wait;
     };
-    // What the rows read of the rest of the model; each must be set.
-    struct Hooks {
-        // Rows take drags only once the model is interactive.
-        std::function<bool()> isInteractive;
-        // Whether the page's rows may be reordered by dragging.
-        std::function<bool()> rowsReorderable;
-        // The task handed off while no connection exists; none otherwise.
-        std::function<std::optional<QUuid>()> pendingConnectionTask;
-    };
-
-    RowInputs(Store& store, Features features, Handoffs handoffs, Hooks hooks, QObject* parent);
+    RowInputs(Store& store, Features features, Handoffs handoffs, QObject* parent);
 
     // MARK: The counters
 
@@ -135,7 +132,8 @@ private:
     HandoffState& m_handoffState;
     HandoffInputs& m_handoffInputs;
     CompletionHandoffs& m_drafts;
-    Hooks m_hooks;
+    WindowState& m_window;
+    ConnectionWait& m_wait;
     quint64 m_agentRevision = 0;
     quint64 m_rowRevision = 0;
 };

@@ -1,6 +1,7 @@
 // The start flow's steps: doors, Escape, the key route, the local model's
 // adoption, the first project, leaving for Inbox, and the start page's keys.
 
+#include "Qiro/Roles/PageCover.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
 #include "Qiro/Base/ModelLogging.h"
@@ -158,7 +159,7 @@ bool Onboarding::handleStartKey(QWindow* window, const QKeyEvent& event) {
         return false;
     if (QGuiApplication::modalWindow())
         return false;
-    if ((m_hooks.surfaceOver && m_hooks.surfaceOver()) || (m_hooks.keysElsewhere && m_hooks.keysElsewhere()))
+    if (m_cover.surfaceOver() || m_cover.keysElsewhere())
         return false;
 
     StartFlow& flow = *m_flow;

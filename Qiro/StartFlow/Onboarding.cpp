@@ -2,6 +2,8 @@
 // other screens run, the progress writers, and the small queries other screens
 // ask (the sidebar's Start row, the command bar's focus).
 
+#include "Qiro/Roles/PageCover.h"
+#include "Qiro/Window/WindowState.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
 #include "Qiro/Base/Hooks.h"
@@ -13,15 +15,22 @@
 namespace qiro {
 
 Onboarding::Onboarding(Store& store, RouterConnection* connection, std::shared_ptr<DelayScheduler> scheduler,
-                       bool hasPreferencesFile, PageNavigator& navigator, Hooks hooks, QObject* parent)
+                       bool hasPreferencesFile, PageNavigator& navigator, const PageCover& cover,
+                       const WindowState& window, Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_connection(connection),
       m_scheduler(std::move(scheduler)),
       m_hasPreferencesFile(hasPreferencesFile),
       m_navigator(navigator),
+      m_cover(cover),
+      m_window(window),
       m_hooks(std::move(hooks)),
       m_startDetector(StartDetector::createDefault()) {}
+
+QWindow* Onboarding::mainWindow() const {
+    return m_window.mainWindow();
+}
 
 bool Onboarding::onStartPage() const {
     return m_navigator.page().kind() == Destination::Kind::start;
@@ -133,7 +142,7 @@ bool Onboarding::showsStartInSidebar() const {
 }
 
 bool Onboarding::startPageHasFocus() const {
-    return onStartPage() && !(m_hooks.surfaceOver && m_hooks.surfaceOver());
+    return onStartPage() && !m_cover.surfaceOver();
 }
 
 void Onboarding::setStartDetector(std::shared_ptr<StartDetector> detector) {
@@ -151,7 +160,7 @@ void Onboarding::updateStartProgress(const std::function<void(StartProgress&)>& 
     if (copy == *m_startProgress)
         return;
     setStartProgress(copy);
-    callHook(m_hooks.savePreferences);
+    Q_EMIT startProgressUpdated();
 }
 
 void Onboarding::finishStartProgress() {

@@ -12,8 +12,9 @@
 // page's facts ask it; the view preferences save and restore its progress.
 // It moves between pages through the navigator; it asks the root to adopt a
 // local model or drop the task waiting for a connection by signals. What else
-// it needs of the window (the connection state, pending completions, the
-// surfaces over the page, the main window) comes through `Hooks`.
+// it needs of the window (the connection state, pending completions) comes
+// through `Hooks`; the surfaces over the page through its cover; it says when
+// its progress changed to be saved (`startProgressUpdated`).
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the scheduler and the connection outlive it.
@@ -43,6 +44,9 @@ class QWindow;
 
 namespace qiro {
 
+class PageCover;
+class WindowState;
+
 class PageNavigator;
 class RouterConnection;
 class StartDetector;
@@ -60,21 +64,16 @@ public:
         std::function<bool()> hasHandoffConnection;
         // A completion of the task is pending (it counts as completed).
         std::function<bool(const QUuid&)> completionPending;
-        // Schedules the view-preferences save that writes the progress.
-        std::function<void()> savePreferences;
-        // The main window, whose keys alone the page takes; none: any window's.
-        std::function<QWindow*()> mainWindow;
-        // A task pane, the brief, the palette or a check covers the page.
-        std::function<bool()> surfaceOver;
-        // The filters, the capture panel, a pressed row or the account menu take the keys.
-        std::function<bool()> keysElsewhere;
     };
 
     // `connection`: where a checked or signed-in key is saved; none saves no key.
     // `hasPreferencesFile`: without a view-preferences file the launch never opens the page.
     // `navigator`: the page shown, and the start page or the inbox to show.
+    // `cover`: what stands over the page or takes its keys. `window`: the
+    // main window, whose keys alone the page takes (none: any window's).
     Onboarding(Store& store, RouterConnection* connection, std::shared_ptr<DelayScheduler> scheduler,
-               bool hasPreferencesFile, PageNavigator& navigator, Hooks hooks, QObject* parent);
+               bool hasPreferencesFile, PageNavigator& navigator, const PageCover& cover, const WindowState& window,
+               Hooks hooks, QObject* parent);
 
     // The progress saved under "start"; none for a user who never saw the start page.
     const std::optional<StartProgress>& startProgress() const { return m_startProgress; }
@@ -139,6 +138,8 @@ public:
 
 Q_SIGNALS:
     void startProgressChanged();
+    // The progress changed by the flow, to be written to the view preferences.
+    void startProgressUpdated();
     void flowChanged();
     // The owner chose the local model: adopt it and hand off the task that waited for a connection.
     void localModelChosen(const QString& modelName);
@@ -149,13 +150,15 @@ private:
     bool onStartPage() const;
     void showPage(Destination::Kind kind);
     bool hasHandoffConnection() const { return m_hooks.hasHandoffConnection && m_hooks.hasHandoffConnection(); }
-    QWindow* mainWindow() const { return m_hooks.mainWindow ? m_hooks.mainWindow() : nullptr; }
+    QWindow* mainWindow() const;
 
     Store& m_store;
     RouterConnection* m_connection;
     std::shared_ptr<DelayScheduler> m_scheduler;
     const bool m_hasPreferencesFile;
     PageNavigator& m_navigator;
+    const PageCover& m_cover;
+    const WindowState& m_window;
     Hooks m_hooks;
     std::optional<StartProgress> m_startProgress;
     QPointer<StartFlow> m_flow;  // a child of this object

@@ -3,6 +3,10 @@
 
 #include "Qiro/TaskActions/TaskActions.h"
 
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
+
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/FieldLine/FieldEdits.h"
@@ -39,13 +43,12 @@ QList<QUuid> idsOf(const QStringList& texts) {
 }  // namespace
 
 TaskActions::TaskActions(Store& store, Features features, std::shared_ptr<TaskClipboard> clipboard,
-                         std::shared_ptr<LinkOpener> linkOpener, Hooks hooks, QObject* parent)
+                         std::shared_ptr<LinkOpener> linkOpener, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_features(features),
       m_clipboard(std::move(clipboard)),
-      m_linkOpener(std::move(linkOpener)),
-      m_hooks(std::move(hooks)) {}
+      m_linkOpener(std::move(linkOpener)) {}
 
 TaskActions::~TaskActions() = default;
 
@@ -73,7 +76,7 @@ bool TaskActions::openTaskLink(const QString& url) {
     if (!task) return false;
     m_features.navigator.showPage(Destination::project(task->projectID()));
     m_features.requests.revealTask(*id);
-    m_hooks.openInPane(*id);
+    Q_EMIT openInPaneRequested(*id);
     return true;
 }
 
@@ -110,18 +113,16 @@ bool TaskActions::isReorderSibling(const TaskItem& a, const TaskItem& b) {
 }
 
 bool TaskActions::rowsReorderable() const {
-    if (m_hooks.onSavedFilter()) return false;
-    if (m_hooks.pageOptions().hasActiveFilters()) return false;
-    return m_features.navigator.page().kind() != Destination::Kind::start;
+    return m_features.page.rowsReorderable();
 }
 
 bool TaskActions::reorderTask(const QUuid& taskID, int offset) {
-    const PageViewOptions options = m_hooks.pageOptions();
+    const PageViewOptions options = m_features.page.effectiveViewOptions();
     if (options.hasActiveFilters() || options.sort != PageViewOptions::Sort::manual ||
         options.grouping != PageViewOptions::Grouping::none)
         return false;
     const Destination page = m_features.navigator.page();
-    if (m_hooks.onSavedFilter() || page.kind() == Destination::Kind::start) return false;
+    if (m_features.page.savedFilterForDestination().has_value() || page.kind() == Destination::Kind::start) return false;
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task) return false;
     double TaskFields::*key = page.kind() == Destination::Kind::today ? &TaskFields::dayOrder : &TaskFields::childOrder;
@@ -151,13 +152,13 @@ void TaskActions::rowClicked(const QString& taskID, int modifiers, bool calendar
     // In the calendar rail a plain click makes the task current only while none is open.
     if (selection.click(m_features.navigator.pageTaskOrder(), *id, Qt::KeyboardModifiers(modifiers),
                         !calendarRail || !m_features.navigator.openTask()))
-        m_hooks.openInPane(*id);
+        Q_EMIT openInPaneRequested(*id);
 }
 
 void TaskActions::startSubtaskEntry(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || task->isCompleted()) return;
-    m_hooks.openInPane(taskID);
+    Q_EMIT openInPaneRequested(taskID);
     m_features.selection.setSubtaskEditRequest(taskID);
 }
 
@@ -170,7 +171,7 @@ void TaskActions::editTaskTitle(const QString& taskID) {
 
 void TaskActions::editTaskLabels(const QUuid& taskID) {
     if (!m_store.task(taskID)) return;
-    m_hooks.openInPane(taskID);
+    Q_EMIT openInPaneRequested(taskID);
     // The field line of the open task answers this request with its label editor.
     m_features.fieldEdits.requestFieldEdit(taskID, QStringLiteral("label"));
 }
@@ -200,14 +201,14 @@ bool TaskActions::reparentTask(const QUuid& taskID, const std::optional<QUuid>& 
 
 void TaskActions::setTaskPriorityNumber(const QUuid& taskID, int number) {
     if (number < 1 || number > 4) return;
-    m_hooks.setTaskPriority(taskID, static_cast<Priority>(number));
+    m_features.edits.setTaskPriority(taskID, static_cast<Priority>(number));
 }
 
 // MARK: Hand-offs and deletion
 
 bool TaskActions::takesBackFromKiv(const QUuid& taskID, bool done) const {
     if (done) return false;
-    const std::optional<HandoffDraft> draft = m_hooks.handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = m_features.handoffState.draft(taskID);
     return draft && draft->isOpen();
 }
 
@@ -350,13 +351,13 @@ void TaskActions::runTaskMenuAction(const QString& taskID, const QString& action
     else if (verb == QLatin1String("completeForever"))
         m_features.completion.completeRepeatingNow(*id, true);
     else if (verb == QLatin1String("takeBack"))
-        m_hooks.takeBack(*id);
+        Q_EMIT takeBackRequested(*id);
     else if (verb == QLatin1String("handOff"))
-        m_hooks.handOff(*id);
+        Q_EMIT handOffRequested(*id);
     else if (verb == QLatin1String("schedule"))
-        m_hooks.scheduleTask(*id, rest);
+        m_features.edits.scheduleTask(*id, rest);
     else if (verb == QLatin1String("noDate"))
-        m_hooks.removeDate(*id);
+        m_features.edits.removeDate(*id);
     else if (verb == QLatin1String("priority"))
         setTaskPriorityNumber(*id, rest.toInt());
     else if (verb == QLatin1String("move"))

@@ -10,8 +10,9 @@
 // TaskDeleteSheet, the detail's top line and links in task text) as
 // `AppModel.taskActions`; in C++ by the list keys, the rows' input, the bulk
 // bar's section move, the sidebar's drop and the assistant's copy-link tool.
-// It moves between pages and the pane through the page navigator; what it
-// needs of the page edits and hand-offs comes through `Hooks`.
+// It moves between pages and the pane through the page navigator, edits
+// through the page's edits, and asks for the pane, a hand-off or taking one
+// back by its signals.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store and the feature objects it is given
@@ -41,7 +42,10 @@ namespace qiro {
 
 class Completion;
 class FieldEdits;
+class HandoffState;
 class LinkOpener;
+class Page;
+class PageEdits;
 class PageNavigator;
 class Selection;
 class Store;
@@ -56,23 +60,6 @@ class TaskActions final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What the actions ask of the rest; each must be set.
-    struct Hooks {
-        // The options in effect on the page, and whether it is a saved filter.
-        std::function<PageViewOptions()> pageOptions;
-        std::function<bool()> onSavedFilter;
-        // Opening a task in the side pane as a recent one.
-        std::function<void(const QUuid& taskID)> openInPane;
-        // The page's edits of one task, each one named Undo step.
-        std::function<bool(const QUuid& taskID, const QString& dateWords)> scheduleTask;
-        std::function<void(const QUuid& taskID)> removeDate;
-        std::function<void(const QUuid& taskID, Priority priority)> setTaskPriority;
-        // The task's hand-off draft; handing it off; taking it back.
-        std::function<std::optional<HandoffDraft>(const QUuid& taskID)> handoffDraft;
-        std::function<void(const QUuid& taskID)> handOff;
-        std::function<void(const QUuid& taskID)> takeBack;
-    };
-
     struct Features {
         UndoToasts& undo;
         Selection& selection;
@@ -82,10 +69,16 @@ public:
         ViewRequests& requests;
         // The page shown, its order and the task open in the pane.
         PageNavigator& navigator;
+        // The options in effect on the page, and whether it is a saved filter.
+        Page& page;
+        // The page's edits of one task, each one named Undo step.
+        PageEdits& edits;
+        // The tasks' hand-off drafts.
+        HandoffState& handoffState;
     };
 
     TaskActions(Store& store, Features features, std::shared_ptr<TaskClipboard> clipboard,
-                std::shared_ptr<LinkOpener> linkOpener, Hooks hooks, QObject* parent);
+                std::shared_ptr<LinkOpener> linkOpener, QObject* parent);
     ~TaskActions() override;
 
     const Store& store() const { return m_store; }
@@ -171,13 +164,17 @@ public:
 Q_SIGNALS:
     // The task menu's Delete: the window asks before anything goes.
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
+    // Opening the task in the side pane as a recent one.
+    void openInPaneRequested(const QUuid& taskID);
+    // The task menu's hand-off of the task, and taking it back.
+    void handOffRequested(const QUuid& taskID);
+    void takeBackRequested(const QUuid& taskID);
 
 private:
     Store& m_store;
     Features m_features;
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
-    Hooks m_hooks;
 };
 
 }  // namespace qiro

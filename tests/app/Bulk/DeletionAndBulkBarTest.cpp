@@ -1,13 +1,19 @@
 // Task deletion and the bulk bar on their own: a store in memory, the real
-// selection, completion and undo, a backup that can be made to fail, and the
-// model's edits and moves stood in for by hooks that record what they were
-// asked, without the application model.
+// selection, completion, undo, page edits and task actions, and a backup that
+// can be made to fail, without the application model.
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/RowFakes.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Bulk/BulkBar.h"
+#include "Qiro/FieldLine/FieldEdits.h"
+#include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/TaskActions/TaskActions.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Base/IdText.h"
@@ -45,6 +51,11 @@ public:
     }
     ~BulkAlone() {
         bar.reset();
+        actions.reset();
+        edits.reset();
+        boards.reset();
+        requests.reset();
+        fieldEdits.reset();
         deletion.reset();
         completion.reset();
         undo.reset();
@@ -65,6 +76,7 @@ public:
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     FakeHandoffs handoffs;
+    test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion = makeCompletion();
 
     // The backup before several tasks go: how often it ran, and whether it fails.
@@ -79,40 +91,29 @@ public:
         },
         nullptr);
 
-    // What the bar asked of the model's moves.
-    struct Move {
-        QSet<QUuid> ids;
-        QUuid sectionID;  // null for a move to a project
-        QUuid projectID;
-    };
-    QList<Move> moves;
-    QList<QList<QUuid>> editedIDs;
+    // The edits and moves the bar works through.
+    std::unique_ptr<FieldEdits> fieldEdits = std::make_unique<FieldEdits>(*store, *undo, *selection, navigator, nullptr);
+    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+    std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, handoffs,
+                                                              Boards::Hooks{[] { return QSet<QUuid>(); }}, nullptr);
+    std::unique_ptr<PageEdits> edits =
+        std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, PageEdits::Hooks{}, nullptr);
+    std::unique_ptr<TaskActions> actions = std::make_unique<TaskActions>(
+        *store,
+        TaskActions::Features{*undo, *selection, *completion, *deletion, *fieldEdits, *requests, navigator,
+                              completionReach.page, *edits, completionReach.drafts},
+        std::make_shared<test::FakeClipboard>(), std::make_shared<test::FakeLinkOpener>(), nullptr);
     std::unique_ptr<BulkBar> bar = makeBar();
 
     QUuid a, b, c;
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection,
-                                            test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, completionReach.drafts, *selection,
+                                            completionReach.onPage(), nullptr);
     }
     std::unique_ptr<BulkBar> makeBar() {
-        BulkBar::Hooks hooks;
-        // The model's bulk edit: the store's edit as one step of that name.
-        hooks.applyBulkChange = [this](const QList<QUuid>& ids, const Store::BulkEdit& edit, const QString& name) {
-            editedIDs << ids;
-            const Snapshot before = store->snapshot();
-            const Store::BulkEditOutcome outcome = store->bulkEdit(QSet<QUuid>(ids.cbegin(), ids.cend()), edit);
-            undo->registerUndo(name, before, std::nullopt);
-            return outcome;
-        };
-        hooks.moveTasksToProject = [this](const QList<QUuid>& ids, const QUuid& projectID) {
-            moves << Move{QSet<QUuid>(ids.cbegin(), ids.cend()), QUuid(), projectID};
-        };
-        hooks.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
-            moves << Move{ids, sectionID, projectID};
-        };
-        return std::make_unique<BulkBar>(*store, *selection, *completion, *deletion, std::move(hooks), nullptr);
+        return std::make_unique<BulkBar>(*store, *selection, *completion, *deletion, *edits, *actions, nullptr);
     }
 };
 
@@ -220,7 +221,6 @@ TEST(TaskDeletionAloneTest, DeletedTasksLeaveTheSelection) {
 struct BarCase {
     const char* name;
     std::function<void(BulkBar&)> act;
-    bool asksModel;                                // the model's bulk edit ran
     const char* step;                              // "" for no step
     std::function<bool(const TaskItem&)> changed;  // holds for both selected tasks afterwards
 };
@@ -239,10 +239,8 @@ TEST_P(BarEditTest, EditsTheSelectedTasksTheStoreHoldsAsOneNamedStep) {
     t.act(*rig.bar);
     EXPECT_EQ(rig.undoManager().undoActionName(), QString::fromUtf8(t.step));
     EXPECT_EQ(rig.undoManager().undoCount(), *t.step ? 1 : 0);
-    ASSERT_EQ(rig.editedIDs.size(), t.asksModel ? 1 : 0);
-    if (t.asksModel) {
-        EXPECT_THAT(rig.editedIDs.first(), UnorderedElementsAre(rig.a, rig.b));
-    }
+    if (*t.step)
+        EXPECT_TRUE(rig.toast().contains(QStringLiteral("2 tasks"))) << "only the tasks the store holds: " << rig.toast().toStdString();
     for (const QUuid& id : {rig.a, rig.b})
         EXPECT_EQ(t.changed(*rig.store->task(id)), bool(*t.step)) << idText(id).toStdString();
     EXPECT_FALSE(t.changed(*rig.store->task(rig.c))) << "not selected";
@@ -261,19 +259,17 @@ bool withoutHome(const TaskItem& task) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BarEditTest,
     ::testing::Values(
-        BarCase{"scheduleTomorrow", [](BulkBar& bar) { EXPECT_TRUE(bar.bulkSchedule(QStringLiteral("tomorrow"))); },
-                true, "Schedule tasks", hasDue},
+        BarCase{"scheduleTomorrow", [](BulkBar& bar) { EXPECT_TRUE(bar.bulkSchedule(QStringLiteral("tomorrow"))); }, "Schedule tasks", hasDue},
         BarCase{"scheduleWordsWithoutADate",
-                [](BulkBar& bar) { EXPECT_FALSE(bar.bulkSchedule(QStringLiteral("purple elephants"))); }, true, "",
+                [](BulkBar& bar) { EXPECT_FALSE(bar.bulkSchedule(QStringLiteral("purple elephants"))); }, "",
                 hasDue},
-        BarCase{"priorityTwo", [](BulkBar& bar) { bar.bulkSetPriority(2); }, true, "Set priority", isP2},
-        BarCase{"priorityOutOfRangeBelow", [](BulkBar& bar) { bar.bulkSetPriority(0); }, false, "", isP2},
-        BarCase{"priorityOutOfRangeAbove", [](BulkBar& bar) { bar.bulkSetPriority(5); }, false, "", isP2},
-        BarCase{"addLabel", [](BulkBar& bar) { bar.bulkAddLabel(QStringLiteral("errand")); }, true, "Add label",
+        BarCase{"priorityTwo", [](BulkBar& bar) { bar.bulkSetPriority(2); }, "Set priority", isP2},
+        BarCase{"priorityOutOfRangeBelow", [](BulkBar& bar) { bar.bulkSetPriority(0); }, "", isP2},
+        BarCase{"priorityOutOfRangeAbove", [](BulkBar& bar) { bar.bulkSetPriority(5); }, "", isP2},
+        BarCase{"addLabel", [](BulkBar& bar) { bar.bulkAddLabel(QStringLiteral("errand")); }, "Add label",
                 [](const TaskItem& task) { return task.labels().contains(QStringLiteral("errand")); }},
-        BarCase{"removeLabel", [](BulkBar& bar) { bar.bulkRemoveLabel(QStringLiteral("home")); }, true,
-                "Remove label", withoutHome},
-        BarCase{"clearLabels", [](BulkBar& bar) { bar.bulkClearLabels(); }, true, "Clear labels", withoutHome}),
+        BarCase{"removeLabel", [](BulkBar& bar) { bar.bulkRemoveLabel(QStringLiteral("home")); }, "Remove label", withoutHome},
+        BarCase{"clearLabels", [](BulkBar& bar) { bar.bulkClearLabels(); }, "Clear labels", withoutHome}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BulkBarAloneTest : public ::testing::Test {
@@ -314,20 +310,27 @@ TEST_F(BulkBarAloneTest, MovesPassTheExistingSelectionAndRefuseUnknownTargets) {
     const std::optional<ProjectSection> later = rig.store->addSection(work.id, QStringLiteral("Later"));
     ASSERT_TRUE(later);
 
+    QList<QList<QUuid>> moved;
+    QObject::connect(rig.bar.get(), &BulkBar::tasksMoved, [&](const QList<QUuid>& ids) { moved << ids; });
+    const quint64 revision = rig.store->revision();
     rig.bar->bulkMoveToProject(idText(QUuid::createUuid()));
     rig.bar->bulkMoveToProject(QStringLiteral("not an id"));
     rig.bar->bulkMoveToSection(QStringLiteral("not an id"), idText(work.id));
-    EXPECT_TRUE(rig.moves.isEmpty()) << "an unknown project or an unreadable id moves nothing";
+    EXPECT_EQ(rig.store->revision(), revision) << "an unknown project or an unreadable id moves nothing";
+    EXPECT_TRUE(moved.isEmpty());
 
     rig.bar->bulkMoveToProject(idText(work.id));
+    for (const QUuid& id : {rig.a, rig.b}) {
+        EXPECT_EQ(rig.store->task(id)->projectID(), work.id);
+        EXPECT_FALSE(rig.store->task(id)->sectionID());
+    }
+    EXPECT_EQ(rig.store->task(rig.c)->projectID(), rig.store->inbox().id) << "not selected";
     rig.bar->bulkMoveToSection(idText(later->id), idText(work.id));
-    ASSERT_EQ(rig.moves.size(), 2);
-    EXPECT_EQ(rig.moves.at(0).ids, (QSet<QUuid>{rig.a, rig.b}));
-    EXPECT_EQ(rig.moves.at(0).projectID, work.id);
-    EXPECT_TRUE(rig.moves.at(0).sectionID.isNull());
-    EXPECT_EQ(rig.moves.at(1).ids, (QSet<QUuid>{rig.a, rig.b}));
-    EXPECT_EQ(rig.moves.at(1).sectionID, later->id);
-    EXPECT_EQ(rig.moves.at(1).projectID, work.id);
+    for (const QUuid& id : {rig.a, rig.b})
+        EXPECT_EQ(rig.store->task(id)->sectionID(), later->id);
+    ASSERT_EQ(moved.size(), 2) << "each move says what it moved";
+    EXPECT_THAT(moved.at(0), UnorderedElementsAre(rig.a, rig.b));
+    EXPECT_THAT(moved.at(1), UnorderedElementsAre(rig.a, rig.b));
 }
 
 TEST_F(BulkBarAloneTest, OffersActiveProjectsWithNoSectionFirstAndTheLabels) {

@@ -4,6 +4,7 @@
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -68,9 +69,10 @@ public:
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
     FakeHandoffs handoffs;
 
-    // What the hooks read, and what they were asked.
+    // The tasks the page lists; the real page keeps held ones listed.
     QSet<QUuid> onPage;
-    QSet<QUuid> retained;
+    test::CompletionReach reach{*store, scheduler, [this](const QUuid& id) { return onPage.contains(id); }};
+    QSet<QUuid> retained() const { return reach.page.pageRetained(); }
     // The selection completion reads and clears, over a page with no order and no task open.
     Destination shownPage = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> shownOrder;
@@ -82,16 +84,8 @@ public:
 
 private:
     std::unique_ptr<Completion> make() {
-        Completion::Hooks hooks = test::completionHooksWithoutHandoffs();
-        hooks.pageShows = [this](const QUuid& id) { return onPage.contains(id); };
-        hooks.retainOnPage = [this](const QUuid& id, bool retain) {
-            if (retain)
-                retained.insert(id);
-            else
-                retained.remove(id);
-        };
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection, std::move(hooks),
-                                            nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, reach.drafts, *selection,
+                                            reach.onPage(), nullptr);
     }
 };
 
@@ -156,7 +150,7 @@ TEST_P(ClickSequenceTest, LeavesTheStoreTheJournalAndUndoAsExpected) {
     EXPECT_EQ(t.completion->isPendingCompletion(t.a), c.pending);
     EXPECT_EQ(t.completion->hasCompletionJob(t.a), c.pending);
     EXPECT_EQ(t.completion->pendingCompletionDates().contains(t.a), c.pending);
-    EXPECT_EQ(t.retained.contains(t.a), c.retained);
+    EXPECT_EQ(t.retained().contains(t.a), c.retained);
     EXPECT_EQ(t.journaled(), c.pending ? QList<QUuid>{t.a} : QList<QUuid>{});
     EXPECT_EQ(int(t.store->snapshot().completions.size()), c.records);
     EXPECT_EQ(t.undoManager().undoCount(), c.undoSteps);

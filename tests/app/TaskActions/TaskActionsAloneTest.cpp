@@ -1,14 +1,18 @@
 // The task actions on their own: a store in memory, the real selection, undo,
-// completion, deletion, field edits and view requests, and the page, the side
-// pane, the page's edits and hand-offs stood in for by hooks that record what
-// they were asked, without the application model.
+// completion, deletion, field edits, view requests, page, page edits and
+// hand-off drafts, with what they ask of the pane and hand-offs recorded from
+// their signals, without the application model.
 
 #include "app/support/ModelRig.h"
 #include "app/support/RowFakes.h"
 #include "app/support/FieldsNavigator.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Base/IdText.h"
@@ -51,9 +55,12 @@ public:
         shed = store->addSection(garden, QStringLiteral("Shed"))->id;
         store->setSectionArchived(shed, true);
         order = {first, second, sub};
+        completionReach.page.setDestination(page);
     }
     ~ActionsAlone() {
         actions.reset();
+        edits.reset();
+        boards.reset();
         requests.reset();
         fieldEdits.reset();
         deletion.reset();
@@ -66,16 +73,28 @@ public:
     TaskItem task(const QUuid& id) const { return *store->task(id); }
     UndoManager& undoManager() { return *undo->undoManager(); }
 
-    // What the hooks stand for: the page, the side pane and hand-offs.
+    // The page the navigator shows, and what the actions asked of the pane and hand-offs.
     Destination page = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> order;
-    PageViewOptions options;
-    bool savedFilter = false;
     std::optional<QUuid> open;
     QList<QUuid> shownInPane;
-    std::optional<HandoffDraft> draft;  // every task's
     QList<QUuid> handedOff;
     QList<QUuid> takenBack;
+
+    // The page on screen, as the navigator and the page both see it.
+    void show(const Destination& shown) {
+        page = shown;
+        completionReach.page.setDestination(shown);
+    }
+    // The options in effect on the page.
+    void setOptions(const std::function<void(PageViewOptions&)>& edit) { completionReach.page.updatePageOptions(edit); }
+    void showSavedFilter() {
+        const std::optional<SavedFilter> filter =
+            completionReach.page.addSavedFilter(QStringLiteral("Errands"), PageViewOptions{});
+        ASSERT_TRUE(filter.has_value());
+        completionReach.page.setDestination(Destination::savedFilter(filter->id));
+    }
+    HandoffState& handoffState() { return completionReach.drafts; }
 
     test::FieldsNavigator navigator{page, order, open};
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
@@ -84,12 +103,17 @@ public:
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     test::FakeHandoffs handoffs;
+    test::CompletionReach completionReach{*store, scheduler, [this](const QUuid& id) { return order.contains(id); }};
     std::unique_ptr<Completion> completion = makeCompletion();
     std::unique_ptr<TaskDeletion> deletion = std::make_unique<TaskDeletion>(
         *store, *selection, *undo, [] {}, nullptr);
     std::unique_ptr<FieldEdits> fieldEdits = std::make_unique<FieldEdits>(
         *store, *undo, *selection, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+    std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, handoffs,
+                                                              Boards::Hooks{[] { return QSet<QUuid>(); }}, nullptr);
+    std::unique_ptr<PageEdits> edits =
+        std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, PageEdits::Hooks{}, nullptr);
     std::shared_ptr<test::FakeClipboard> clipboard = std::make_shared<test::FakeClipboard>();
     std::shared_ptr<test::FakeLinkOpener> links = std::make_shared<test::FakeLinkOpener>();
     std::unique_ptr<TaskActions> actions = makeActions();
@@ -99,36 +123,23 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection,
-                                            test::completionHooksOnPage([this](const QUuid& id) { return order.contains(id); }), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, completionReach.drafts, *selection,
+                                            completionReach.onPage(), nullptr);
     }
     std::unique_ptr<TaskActions> makeActions() {
-        TaskActions::Hooks hooks;
-        hooks.pageOptions = [this] { return options; };
-        hooks.onSavedFilter = [this] { return savedFilter; };
-        hooks.openInPane = [this](const QUuid& id) {
+        auto made = std::make_unique<TaskActions>(
+            *store,
+            TaskActions::Features{*undo, *selection, *completion, *deletion, *fieldEdits, *requests, navigator,
+                                  completionReach.page, *edits, completionReach.drafts},
+            clipboard, links, nullptr);
+        // As the root joins them: the pane opens the task, the hand-offs act.
+        QObject::connect(made.get(), &TaskActions::openInPaneRequested, [this](const QUuid& id) {
             open = id;
             shownInPane << id;
-        };
-        // The page's edits: the store's edit as one step of the page's name.
-        hooks.scheduleTask = [this](const QUuid& id, const QString& words) {
-            return undo->undoableEdit(QStringLiteral("Schedule task"), std::nullopt,
-                                      [&] { return store->applyDue(id, words); });
-        };
-        hooks.removeDate = [this](const QUuid& id) {
-            undo->undoableEdit(QStringLiteral("Remove date"), std::nullopt,
-                               [&] { store->update(id, [](TaskItem& t) { t.setDue(std::nullopt); }); });
-        };
-        hooks.setTaskPriority = [this](const QUuid& id, Priority priority) {
-            undo->undoableEdit(QStringLiteral("Set priority"), std::nullopt,
-                               [&] { store->update(id, [priority](TaskItem& t) { t.setPriority(priority); }); });
-        };
-        hooks.handoffDraft = [this](const QUuid&) { return draft; };
-        hooks.handOff = [this](const QUuid& id) { handedOff << id; };
-        hooks.takeBack = [this](const QUuid& id) { takenBack << id; };
-        return std::make_unique<TaskActions>(
-            *store, TaskActions::Features{*undo, *selection, *completion, *deletion, *fieldEdits, *requests, navigator}, clipboard,
-            links, std::move(hooks), nullptr);
+        });
+        QObject::connect(made.get(), &TaskActions::handOffRequested, [this](const QUuid& id) { handedOff << id; });
+        QObject::connect(made.get(), &TaskActions::takeBackRequested, [this](const QUuid& id) { takenBack << id; });
+        return made;
     }
 };
 
@@ -320,13 +331,14 @@ TEST(TaskActionsAlone, TheMenuOffersTakeBackOnlyForAnOpenDraft) {
     };
     EXPECT_TRUE(offers("handOff"));
     EXPECT_FALSE(offers("takeBack"));
-    rig.draft = HandoffDraft(QString(), QString(), 0);  // working
+    rig.handoffState().setDraft(rig.first, HandoffDraft(QString(), QString(), 0));  // working
     EXPECT_TRUE(offers("takeBack"));
     EXPECT_FALSE(offers("handOff"));
-    rig.draft->flow = AgentHandoff(AgentHandoff::TakenBack{});
+    rig.handoffState().modifyDraft(rig.first,
+                                   [](HandoffDraft& d) { d.flow = AgentHandoff(AgentHandoff::TakenBack{}); });
     EXPECT_TRUE(offers("handOff")) << "a draft taken back is closed";
     EXPECT_FALSE(offers("takeBack"));
-    rig.draft = HandoffDraft(QString(), QString(), 0);
+    rig.handoffState().setDraft(rig.first, HandoffDraft(QString(), QString(), 0));
     EXPECT_FALSE(rig.actions->takesBackFromKiv(rig.first, true)) << "a done task is never taken back";
 }
 
@@ -408,18 +420,18 @@ TEST_P(ReorderTest, FollowsThePageRule) {
 
 const ReorderCase kReorderCases[] = {
     {"the Inbox in manual order", [](ActionsAlone&) {}, true, true},
-    {"a saved filter", [](ActionsAlone& rig) { rig.savedFilter = true; }, false, false},
-    {"the start page", [](ActionsAlone& rig) { rig.page = Destination::fixed(Destination::Kind::start); }, false,
+    {"a saved filter", [](ActionsAlone& rig) { rig.showSavedFilter(); }, false, false},
+    {"the start page", [](ActionsAlone& rig) { rig.show(Destination::fixed(Destination::Kind::start)); }, false,
      false},
-    {"a priority filter", [](ActionsAlone& rig) { rig.options.priorities = {Priority::p1}; }, false, false},
+    {"a priority filter", [](ActionsAlone& rig) { rig.setOptions([](PageViewOptions& o) { o.priorities = {Priority::p1}; }); }, false, false},
     // A sort and a grouping count as filters too.
-    {"sorted by name", [](ActionsAlone& rig) { rig.options.sort = PageViewOptions::Sort::name; }, false, false},
-    {"grouped by label", [](ActionsAlone& rig) { rig.options.grouping = PageViewOptions::Grouping::label; }, false,
+    {"sorted by name", [](ActionsAlone& rig) { rig.setOptions([](PageViewOptions& o) { o.sort = PageViewOptions::Sort::name; }); }, false, false},
+    {"grouped by label", [](ActionsAlone& rig) { rig.setOptions([](PageViewOptions& o) { o.grouping = PageViewOptions::Grouping::label; }); }, false,
      false},
-    {"only the owner's tasks", [](ActionsAlone& rig) { rig.options.who = PageViewOptions::Who::mine; }, false, false},
+    {"only the owner's tasks", [](ActionsAlone& rig) { rig.setOptions([](PageViewOptions& o) { o.who = PageViewOptions::Who::mine; }); }, false, false},
     // Descending never reverses the manual order, so it leaves the rows movable.
-    {"descending in manual order", [](ActionsAlone& rig) { rig.options.descending = true; }, true, true},
-    {"Today moves the day order", [](ActionsAlone& rig) { rig.page = Destination::fixed(Destination::Kind::today); },
+    {"descending in manual order", [](ActionsAlone& rig) { rig.setOptions([](PageViewOptions& o) { o.descending = true; }); }, true, true},
+    {"Today moves the day order", [](ActionsAlone& rig) { rig.show(Destination::fixed(Destination::Kind::today)); },
      true, true},
 };
 

@@ -27,28 +27,6 @@ QUuid StoreAlone::addTask(const QString& title, std::optional<QUuid> parent) {
     return t.id();
 }
 
-Completion::Hooks completionHooksWithoutHandoffs() {
-    Completion::Hooks hooks;
-    hooks.raiseAgentRevision = [] {};
-    hooks.handoffDrafts = []() -> const QHash<QUuid, HandoffDraft>& {
-        static const QHash<QUuid, HandoffDraft> none;
-        return none;
-    };
-    hooks.hasServerRun = [](const QUuid&) { return false; };
-    hooks.hasRunJob = [](const QUuid&) { return false; };
-    hooks.finishHandoff = [](const QUuid&) {};
-    hooks.handoffDraft = [](const QUuid&) { return std::optional<HandoffDraft>(); };
-    hooks.storeHandoffDraft = [](const QUuid&, const std::optional<HandoffDraft>&) {};
-    return hooks;
-}
-
-Completion::Hooks completionHooksOnPage(std::function<bool(const QUuid&)> pageShows) {
-    Completion::Hooks hooks = completionHooksWithoutHandoffs();
-    hooks.pageShows = std::move(pageShows);
-    hooks.retainOnPage = [](const QUuid&, bool) {};
-    return hooks;
-}
-
 Page::Hooks quietPageHooks(const Store& store) {
     Page::Hooks h;
     h.projection = [] { return std::shared_ptr<PageProjection>(); };

@@ -6,7 +6,6 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 
-#include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -37,12 +36,6 @@ public:
     std::unique_ptr<Store> store;
     ManualScheduler scheduler;
 };
-
-// Completion's hooks with no hand-off drafts or runs; the caller sets the
-// page hooks.
-Completion::Hooks completionHooksWithoutHandoffs();
-// The same, with the page showing what `pageShows` says and retaining nothing.
-Completion::Hooks completionHooksOnPage(std::function<bool(const QUuid&)> pageShows);
 
 // A page's hooks that reach nothing: no projection, hand-off sets or
 // pending completions, the store's calendar, and every notice dropped. A

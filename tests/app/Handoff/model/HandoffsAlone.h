@@ -9,6 +9,7 @@
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/RowFakes.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -29,12 +30,11 @@ struct HandoffsAlone {
         saving = std::make_unique<SaveRetry>(store, scheduler, nullptr);
         undo = std::make_unique<UndoToasts>(store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
         selection = std::make_unique<Selection>(store, navigator, nullptr);
-        completion = std::make_unique<Completion>(store, scheduler, *undo, completionHandoffs, *selection,
-                                                  completionHooksWithoutHandoffs(), nullptr);
-        state = std::make_shared<HandoffState>(
-            store, scheduler,
-            HandoffState::Hooks{[] {}, [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
-                                [](const QUuid&, bool) {}, [](const QUuid&) {}});
+        reach = std::make_unique<CompletionReach>(store, scheduler);
+        completion = std::make_unique<Completion>(store, scheduler, *undo, completionHandoffs, reach->drafts,
+                                                  *selection, reach->onPage(), nullptr);
+        state = std::make_shared<HandoffState>(store, scheduler);
+        state->setCompletions(*completion);
         handoffs = std::make_unique<Handoffs>(store, shared, state, runs, *completion, *selection, navigator,
                                               std::make_shared<FakeClipboard>(), std::make_shared<FakeLinkOpener>(),
                                               Handoffs::Hooks{}, nullptr);
@@ -43,6 +43,7 @@ struct HandoffsAlone {
         handoffs.reset();
         state.reset();
         completion.reset();
+        reach.reset();
         selection.reset();
         undo.reset();
         saving.reset();
@@ -56,6 +57,7 @@ struct HandoffsAlone {
     FakeHandoffs completionHandoffs;
     std::unique_ptr<SaveRetry> saving;
     std::unique_ptr<UndoToasts> undo;
+    std::unique_ptr<CompletionReach> reach;
     std::unique_ptr<Completion> completion;
     std::shared_ptr<HandoffState> state;
     // The page on screen and the open task, as the test sets them.

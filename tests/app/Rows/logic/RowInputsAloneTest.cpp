@@ -5,6 +5,7 @@
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -12,6 +13,8 @@
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "Qiro/Roles/ConnectionWait.h"
+#include "Qiro/Window/WindowState.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -58,9 +61,14 @@ class RowsAlone : public test::StoreAlone, public ::testing::Test {
 public:
     RowsAlone() : StoreAlone(QStringLiteral("/rows/alone.json")) {
         store->setCompletionJournal(std::make_shared<test::RecordingJournal>());
+        // As the application model joins them.
+        handoffState->setCompletions(*completion);
+        QObject::connect(handoffState.get(), &HandoffState::agentStateChanged, rows.get(),
+                         &RowInputs::raiseAgentRevision);
     }
     ~RowsAlone() {
         rows.reset();
+        window.reset();
         handoffState.reset();
         requests.reset();
         page.reset();
@@ -76,9 +84,17 @@ public:
     }
 
     // What the hooks answer.
-    bool interactive = true;
-    bool reorderable = true;
-    std::optional<QUuid> waitingForConnection;
+    // The task waiting for a connection, as the hand-offs would say.
+    struct WaitingTask final : ConnectionWait {
+        std::optional<QUuid> task;
+        const std::optional<QUuid>& pendingConnectionTask() const override { return task; }
+    } waiting;
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, [] {}, nullptr);
+    // The first frame, then the short wait before the window takes input.
+    void becomeInteractive() {
+        window->noteFirstFrame();
+        scheduler.advance(1);
+    }
 
     test::FakeHandoffs completionHandoffs;
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
@@ -89,23 +105,18 @@ public:
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
-    std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, completionHandoffs, *selection,
-        test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
+    test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
+    std::unique_ptr<Completion> completion =
+        std::make_unique<Completion>(*store, scheduler, *undo, completionHandoffs, completionReach.drafts, *selection,
+                                     completionReach.onPage(), nullptr);
     HandoffInputs noHandoffs;
     std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests =
         std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
-    std::unique_ptr<HandoffState> handoffState = std::make_unique<HandoffState>(
-        *store, scheduler,
-        HandoffState::Hooks{[this] { rows->raiseAgentRevision(); },
-                            [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
-                            [](const QUuid&, bool) {}, [](const QUuid&) {}});
+    std::unique_ptr<HandoffState> handoffState = std::make_unique<HandoffState>(*store, scheduler);
     std::unique_ptr<RowInputs> rows = std::make_unique<RowInputs>(
-        *store, RowInputs::Features{*selection, *completion, *page, *requests},
-        RowInputs::Handoffs{*handoffState, *handoffState, *handoffState},
-        RowInputs::Hooks{[this] { return interactive; }, [this] { return reorderable; },
-                         [this] { return waitingForConnection; }},
+        *store, RowInputs::Features{*selection, *completion, *page, *requests, *window},
+        RowInputs::Handoffs{*handoffState, *handoffState, *handoffState, waiting},
         nullptr);
 
 private:
@@ -127,7 +138,19 @@ struct RowExpect {
     bool awaitingConnection = false;
 };
 
+TEST_F(RowsAlone, RowsTakeDragsOnlyOnceTheWindowIsInteractive) {
+    page->setDestination(Destination::fixed(Destination::Kind::inbox));
+    const QUuid id = addTask(QStringLiteral("Water the plants"));
+    EXPECT_FALSE(inputOf(id).reorderable) << "before the first frame";
+    window->noteFirstFrame();
+    EXPECT_FALSE(inputOf(id).reorderable) << "the first frame alone";
+    scheduler.advance(1);
+    ASSERT_TRUE(window->isInteractive());
+    EXPECT_TRUE(inputOf(id).reorderable);
+}
+
 TEST_F(RowsAlone, TheRowsMainFieldsFollowTheirInputs) {
+    becomeInteractive();
     struct Case {
         const char* name;
         std::function<void(RowsAlone&, const QUuid& task, const QUuid& other)> arrange;
@@ -185,19 +208,24 @@ TEST_F(RowsAlone, TheRowsMainFieldsFollowTheirInputs) {
          },
          [](RowExpect& e) { e.done = true; e.face = Face::done; }},
         {"waiting for a connection",
-         [](RowsAlone& f, const QUuid& id, const QUuid&) { f.waitingForConnection = id; },
+         [](RowsAlone& f, const QUuid& id, const QUuid&) { f.waiting.task = id; },
          [](RowExpect& e) { e.awaitingConnection = true; }},
-        {"before the window is interactive", [](RowsAlone& f, const QUuid&, const QUuid&) { f.interactive = false; },
+        {"a page with a filter on", [](RowsAlone& f, const QUuid&, const QUuid&) {
+             f.page->updatePageOptions([](PageViewOptions& o) { o.priorities = {Priority::p1, Priority::p4}; });
+         },
          [](RowExpect& e) { e.reorderable = false; }},
-        {"a page whose rows stay put", [](RowsAlone& f, const QUuid&, const QUuid&) { f.reorderable = false; },
+        {"the start page", [](RowsAlone& f, const QUuid&, const QUuid&) {
+             f.page->setDestination(Destination::fixed(Destination::Kind::start));
+         },
          [](RowExpect& e) { e.reorderable = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         selection->setSelectedTasks({});
         selection->setEditingTask(std::nullopt);
-        interactive = reorderable = true;
-        waitingForConnection.reset();
+        page->setDestination(Destination::fixed(Destination::Kind::inbox));
+        page->updatePageOptions([](PageViewOptions& o) { o.reset(); });
+        waiting.task.reset();
         const QUuid id = addTask(QString::fromLatin1(c.name));
         const QUuid other = addTask(QStringLiteral("other"));
         c.arrange(*this, id, other);

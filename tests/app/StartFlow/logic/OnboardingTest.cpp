@@ -1,6 +1,8 @@
 // The onboarding on its own: an in-memory store, a manual clock and fake
 // hooks in place of the window, no application model.
 
+#include "Qiro/Roles/PageCover.h"
+#include "Qiro/Window/WindowState.h"
 #include "app/support/FieldsNavigator.h"
 #include "app/support/doubles/ManualScheduler.h"
 
@@ -28,6 +30,14 @@ struct OnboardingRig {
     test::FieldsNavigator navigator{page, order};
     bool connected = false;
     QSet<QUuid> pending;
+    // What covers the page or takes its keys, as the window would say.
+    struct Cover final : PageCover {
+        bool over = false;
+        bool keys = false;
+        bool surfaceOver() const override { return over; }
+        bool keysElsewhere() const override { return keys; }
+    } cover;
+    WindowState window{*scheduler, [] {}, nullptr};
     int saves = 0;
     int pendingCancels = 0;
     std::unique_ptr<Onboarding> onboarding;
@@ -36,9 +46,9 @@ struct OnboardingRig {
         Onboarding::Hooks hooks;
         hooks.hasHandoffConnection = [this] { return connected; };
         hooks.completionPending = [this](const QUuid& id) { return pending.contains(id); };
-        hooks.savePreferences = [this] { ++saves; };
-        onboarding = std::make_unique<Onboarding>(store, nullptr, scheduler, hasPreferencesFile, navigator,
-                                                  std::move(hooks), nullptr);
+        onboarding = std::make_unique<Onboarding>(store, nullptr, scheduler, hasPreferencesFile, navigator, cover,
+                                                  window, std::move(hooks), nullptr);
+        QObject::connect(onboarding.get(), &Onboarding::startProgressUpdated, [this] { ++saves; });
         QObject::connect(onboarding.get(), &Onboarding::pendingConnectionCancelled, [this] { ++pendingCancels; });
     }
 
@@ -81,6 +91,18 @@ TEST(OnboardingTest, TheProgressIsWrittenAndSavedOnlyWhenItChanges) {
     EXPECT_TRUE(o.startProgress()->isFinished());
     EXPECT_EQ(rig.saves, 2);
     EXPECT_EQ(changes.count(), 3);
+}
+
+TEST(OnboardingTest, TheStartPageHasTheFocusOnlyWhileNothingCoversIt) {
+    OnboardingRig rig;
+    EXPECT_FALSE(rig.onboarding->startPageHasFocus()) << "another page";
+    rig.showStartPage();
+    EXPECT_TRUE(rig.onboarding->startPageHasFocus());
+    rig.cover.over = true;
+    EXPECT_FALSE(rig.onboarding->startPageHasFocus()) << "a pane over the page";
+    rig.cover.over = false;
+    rig.cover.keys = true;
+    EXPECT_TRUE(rig.onboarding->startPageHasFocus()) << "keys taken elsewhere leave the focus where it is";
 }
 
 TEST(OnboardingTest, TheStepAfterTheTaskFollowsTheTaskAndTheConnection) {

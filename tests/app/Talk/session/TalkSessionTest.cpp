@@ -5,6 +5,7 @@
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -84,6 +85,7 @@ public:
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     test::FakeHandoffs handoffs;
+    test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion = makeCompletion();
     std::unique_ptr<TalkSession> session;
 
@@ -96,8 +98,8 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, *selection,
-                                            test::completionHooksOnPage([](const QUuid&) { return true; }), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, completionReach.drafts, *selection,
+                                            completionReach.onPage(), nullptr);
     }
     std::unique_ptr<TalkSession> makeSession() {
         TalkSession::Hooks hooks;

@@ -4,6 +4,7 @@
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
+#include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -40,7 +41,7 @@ QString text(const QUuid& id) {
 
 class TaskDetailAlone : public ::testing::Test, public test::StoreAlone {
 public:
-    TaskDetailAlone() : StoreAlone(QStringLiteral("/taskdetail/alone.json")) {}
+    TaskDetailAlone() : StoreAlone(QStringLiteral("/taskdetail/alone.json")) { handoffState.setCompletions(*completion); }
     ~TaskDetailAlone() {
         detail.reset();
         chat.reset();
@@ -68,15 +69,12 @@ public:
     QList<QUuid> shownOrder;
     test::FieldsNavigator navigator{shownPage, shownOrder};
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
-    std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, handoffs, *selection, test::completionHooksWithoutHandoffs(), nullptr);
+    test::CompletionReach completionReach{*store, scheduler};
+    std::unique_ptr<Completion> completion =
+        std::make_unique<Completion>(*store, scheduler, *undo, handoffs, completionReach.drafts, *selection,
+                                     completionReach.onPage(), nullptr);
     std::unique_ptr<TaskChatSession> chat = std::make_unique<TaskChatSession>(nullptr);
-    HandoffState handoffState{*store, scheduler,
-                              HandoffState::Hooks{[] {},
-                                                  [this]() -> const QSet<QUuid>& {
-                                                      return completion->pendingCompletions();
-                                                  },
-                                                  [](const QUuid&, bool) {}, [](const QUuid&) {}}};
+    HandoffState handoffState{*store, scheduler};
     std::unique_ptr<TaskDetail> detail = make();
 
     QStringList childTitles(const QUuid& id) const {
