@@ -9,6 +9,7 @@
 // This base class is the program without a model key or a hand-off server:
 // no connection, nothing runs. Main thread only.
 
+#include "Qiro/Roles/RunRouteState.h"
 #include "QiroCore/Handoff/HandoffRoute.h"
 
 #include <QString>
@@ -20,12 +21,12 @@ namespace qiro {
 
 class Handoffs;
 
-class HandoffRuns {
+class HandoffRuns : public RunRouteState {
 public:
     virtual ~HandoffRuns() = default;
 
     // The connection state (a chosen local model is added by the model).
-    virtual HandoffRoute route() const { return {}; }
+    HandoffRoute route() const override { return {}; }
     // Cloud hand-offs on and no model key.
     virtual bool sendsHandoffsToServer() const { return false; }
     // Starts the task's run by the available route; nothing without one.

@@ -6,7 +6,7 @@
 
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Roles/RunRouteState.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Roles/CommandBarPresenter.h"
 #include "Qiro/Talk/TalkCommandBar.h"

@@ -51,7 +51,7 @@ QStringList shownProjectNames(const Store& store) {
 }  // namespace
 
 TalkSession::TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
-                         const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
+                         const RunRouteState& runs, const HandoffInputs& handoffInputs, const Completion& completion,
                          Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks,
                          QObject* parent)
     : QObject(parent),

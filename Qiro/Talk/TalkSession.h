@@ -47,7 +47,7 @@ class CommandBarPresenter;
 class CivilCalendar;
 class Completion;
 class HandoffInputs;
-class HandoffRuns;
+class RunRouteState;
 class PageNavigator;
 class Selection;
 class Store;
@@ -99,7 +99,7 @@ public:
     };
 
     TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
-                const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
+                const RunRouteState& runs, const HandoffInputs& handoffInputs, const Completion& completion,
                 Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks, QObject* parent);
     ~TalkSession() override;
 
@@ -170,7 +170,7 @@ private:
     TalkState& m_talk;
     CommandBarPresenter& m_capture;
     const TalkServices& m_services;
-    const HandoffRuns& m_runs;
+    const RunRouteState& m_runs;
     const HandoffInputs& m_handoffInputs;
     const Completion& m_completion;
     Selection& m_selection;

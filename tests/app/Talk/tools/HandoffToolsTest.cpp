@@ -176,7 +176,7 @@ namespace {
 // The application's route forwards to the model's hand-off follow-ups.
 TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
     ModelRig rig;
-    ModelHandoffRoute route(talkReach(*rig.model));
+    TalkHandoffRoute& route = *talkReach(*rig.model).handoffRoute;
     EXPECT_EQ(route.hasConnection(), rig.model->handoffs()->hasHandoffConnection());
 
     // The owner's words are the owner's comment; words Kiv relays stay Kiv's.
