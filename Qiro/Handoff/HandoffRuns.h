@@ -27,8 +27,7 @@ public:
 
     // The connection state (a chosen local model is added by the model).
     HandoffRoute route() const override { return {}; }
-    // Cloud hand-offs on and no model key.
-    virtual bool sendsHandoffsToServer() const { return false; }
+    bool sendsHandoffsToServer() const override { return false; }
     // Starts the task's run by the available route; nothing without one.
     virtual void startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) {
         Q_UNUSED(taskID)
