@@ -10,6 +10,7 @@
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/HandoffState/StoppedRun.h"
 #include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoff/QuestionAnswerWords.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -164,31 +165,6 @@ QString ownerWords(const std::optional<QString>& previous, const QStringList& ad
         kept = end < 0 ? QString() : kept.mid(end + 1);
     }
     return kept;
-}
-
-namespace {
-
-const QString kKivAsked = QStringLiteral("Kiv asked: ");
-const QString kOwnerChose = QStringLiteral("Owner chose: ");
-
-QString oneLine(const QString& text) {
-    return text.simplified();
-}
-
-}  // namespace
-
-QString questionAnswer(const QString& question, const QString& choice) {
-    return kKivAsked + QString::fromUtf8(text::utf8Prefix(oneLine(question), 600)) + u'\n' + kOwnerChose + oneLine(choice);
-}
-
-QString ownersOwn(const QString& words) {
-    QStringList kept;
-    for (const QString& line : words.split(u'\n')) {
-        if (line.startsWith(kKivAsked))
-            continue;
-        kept << (line.startsWith(kOwnerChose) ? line.mid(kOwnerChose.size()) : line);
-    }
-    return kept.join(u'\n');
 }
 
 }  // namespace DirectRunText

@@ -55,12 +55,6 @@ QString history(const QList<Comment>& comments);
 // The words of the turn just handled and the new comments' bodies joined by an
 // empty line, the last 2,000 bytes of UTF-8.
 QString ownerWords(const std::optional<QString>& previous, const QStringList& added);
-// The words a run goes on with once the owner chose an option of Kiv's
-// question: the question, marked as Kiv's, and the choice, each on one line.
-QString questionAnswer(const QString& question, const QString& choice);
-// The owner's own words among a run's words: every line that quotes Kiv left
-// out. Only these may ask the run's changes to apply.
-QString ownersOwn(const QString& words);
 
 }  // namespace DirectRunText
 

@@ -14,6 +14,7 @@
 
 #include "Qiro/DirectRuns/DirectRunInputs.h"
 #include "Qiro/DirectRuns/DirectRunTurn.h"
+#include "Qiro/Roles/DirectRunJobs.h"
 
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Model/AgentHandoff.h"
@@ -35,7 +36,7 @@ namespace qiro {
 
 class ServerHandoffs;
 
-class DirectRuns final : public QObject {
+class DirectRuns final : public QObject, public DirectRunJobs {
     Q_OBJECT
 
 public:
@@ -44,13 +45,13 @@ public:
 
     // Where outcomes are applied (the server hand-offs' one place); without
     // one this object keeps its own.
-    void setOutcomes(std::weak_ptr<ServerHandoffs> outcomes) { m_outcomes = std::move(outcomes); }
+    void setOutcomes(std::weak_ptr<ServerHandoffs> outcomes) override { m_outcomes = std::move(outcomes); }
 
     // MARK: Starting
 
     // By the key, else the chosen local model; nothing without either (the
     // owner's server route is the caller's).
-    void startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords);
+    void startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) override;
     void startLocalRun(const QUuid& taskID, const QString& model, const std::optional<QString>& ownerWords);
     // The key in use: the conversation's seam when a test set one, else the
     // model connection's.
@@ -58,9 +59,9 @@ public:
 
     // MARK: Jobs ("handoffJobs")
 
-    bool hasJob(const QUuid& taskID) const { return m_jobs.contains(taskID); }
+    bool hasJob(const QUuid& taskID) const override { return m_jobs.contains(taskID); }
     // Cancels the task's job; `forget` also drops its entry.
-    void cancelJob(const QUuid& taskID, bool forget);
+    void cancelJob(const QUuid& taskID, bool forget) override;
     // The job `serial` of the task ends: its entry goes unless a newer job
     // took its place.
     void removeJob(const QUuid& taskID, quint64 serial);

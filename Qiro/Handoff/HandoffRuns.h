@@ -9,6 +9,7 @@
 // This base class is the program without a model key or a hand-off server:
 // no connection, nothing runs. Main thread only.
 
+#include "Qiro/Roles/RunRouteState.h"
 #include "Qiro/Roles/RunningHandoffs.h"
 #include "QiroCore/Handoff/HandoffRoute.h"
 
@@ -21,14 +22,13 @@ namespace qiro {
 
 class Handoffs;
 
-class HandoffRuns : public RunningHandoffs {
+class HandoffRuns : public RunningHandoffs, public RunRouteState {
 public:
     virtual ~HandoffRuns() = default;
 
     // The connection state (a chosen local model is added by the model).
-    virtual HandoffRoute route() const { return {}; }
-    // Cloud hand-offs on and no model key.
-    virtual bool sendsHandoffsToServer() const { return false; }
+    HandoffRoute route() const override { return {}; }
+    bool sendsHandoffsToServer() const override { return false; }
     // Starts the task's run by the available route; nothing without one.
     virtual void startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) {
         Q_UNUSED(taskID)

@@ -7,8 +7,8 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/DirectRuns/DirectRunTurn.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/QuestionAnswerWords.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/HandoffState/HandoffState.h"

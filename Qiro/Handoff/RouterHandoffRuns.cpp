@@ -1,6 +1,5 @@
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 
-#include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
 
@@ -13,14 +12,14 @@ RouterHandoffRuns::RouterHandoffRuns(RouterConnection& connection, Hooks hooks)
 
 RouterHandoffRuns::~RouterHandoffRuns() = default;
 
-DirectRuns* RouterHandoffRuns::directRuns() const {
+DirectRunJobs* RouterHandoffRuns::directRuns() const {
     if (!m_directRuns && m_connection && m_hooks.makeDirectRuns)
         m_directRuns = m_hooks.makeDirectRuns();
     return m_directRuns.get();
 }
 
 void RouterHandoffRuns::startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) {
-    if (DirectRuns* runs = directRuns())
+    if (DirectRunJobs* runs = directRuns())
         runs->startDirectRun(taskID, ownerWords);
 }
 

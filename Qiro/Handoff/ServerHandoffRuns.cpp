@@ -1,6 +1,5 @@
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 
-#include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
@@ -37,7 +36,7 @@ void ServerHandoffRuns::connectServer(Wiring wiring, AgentConnection::Services s
     m_followsConnection = true;
     attach(std::move(wiring.server));
     // Direct runs end through the same outcome place as server runs.
-    if (DirectRuns* runs = direct->directRuns())
+    if (DirectRunJobs* runs = direct->directRuns())
         runs->setOutcomes(m_server);
     m_connection = std::make_shared<AgentConnection>(router, modelHandoffs, std::move(scheduler), *this,
                                                      std::move(wiring.agent), std::move(services));

@@ -374,15 +374,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.connectionKey = [this] { return m_routerConnection->routerKey(); };
     talk.connectionOnline = [this] { return m_routerSettings->routerOnline(); };
     talk.connectionConnected = [this] { return m_routerConnection->openRouterConnected(); };
-    talk.localModelName = [this] { return m_preferences->localModelName(); };
-    talk.sendsHandoffsToServer = [this] { return m_handoffsFeature->sendsHandoffsToServer(); };
-    talk.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(m_store, *m_talk, taskID); };
     talk.savePreferences = savePreferences;
-    talk.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
-    talk.openTaskInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
         inputs.reach = m_talkReach;
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
@@ -404,7 +399,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.retainOnPage = [retainOnPage](const QUuid& taskID) { retainOnPage(taskID, true); };
     talk.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
-                                    *m_completion, *m_selection, *m_requests, *m_navigator, std::move(talk), this);
+                                    *m_handoffState, *m_completion, *m_preferences, *m_sidePane, *m_selection,
+                                    *m_requests, *m_navigator, std::move(talk), this);
     // The task detail, with the roads of its task chat that run over the whole model.
     TaskDetail::Hooks detail;
     detail.runTools = [this](TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {

@@ -2,21 +2,26 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
+#include "Qiro/Handoff/ModelHandoffRoute.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkTools.h"
 
 namespace qiro {
 
 TalkReach makeTalkReach(AppModel& model) {
+    auto route = std::make_shared<ModelHandoffRoute>(model.store(), *model.handoffs(), model.handoffRuns(),
+                                                     model.rows()->handoffState());
     return {&model,
             model.store(),
             *model.page(),
             model.projector(),
-            *model.rows(),
+            model.rows()->handoffState(),
+            model.rows()->handoffInputs(),
             *model.sidePane(),
             *model.completion(),
-            *model.handoffs(),
-            model.handoffRuns(),
+            route,
+            route,
             *model.preferences(),
             model.display(),
             *model.requests(),

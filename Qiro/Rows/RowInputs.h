@@ -107,6 +107,7 @@ public:
 
     // The drafts, sample rows and asleep set; every change raises agentRevision.
     HandoffState& handoffState() const { return m_handoffState; }
+    const HandoffInputs& handoffInputs() const { return m_handoffInputs; }
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
     // The sets the pages read (empty until the hand-off surfaces answer).

@@ -12,6 +12,7 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and the features it reaches outlive it.
 
+#include "Qiro/Roles/SearchQuery.h"
 #include "Qiro/Base/Destination.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ class Preferences;
 class Selection;
 class Store;
 
-class Search final : public QObject {
+class Search final : public QObject, public SearchQuery {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -58,7 +59,7 @@ public:
     SearchLibrary& library() const { return *m_library; }
 
     const QString& query() const { return m_query; }
-    void setQuery(const QString& query);
+    void setQuery(const QString& query) override;
     // Raised by one on each request to focus the field, even when the page shows.
     qint64 focusRequest() const { return m_focusRequest; }
     void raiseFocus();

@@ -20,6 +20,7 @@
 // of the process; the store, the scheduler and the connection outlive it.
 // Jobs hold it and the flow through QPointers and end quietly once either is gone.
 
+#include "Qiro/Roles/StartFlowOpener.h"
 #include "Qiro/StartFlow/StartDoor.h"
 #include "Qiro/StartFlow/StartFlow.h"
 #include "Qiro/StartFlow/StartProgress.h"
@@ -52,7 +53,7 @@ class RouterConnection;
 class StartDetector;
 class Store;
 
-class Onboarding final : public QObject {
+class Onboarding final : public QObject, public StartFlowOpener {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -91,7 +92,7 @@ public:
     // A first launch on an empty store without a view-preferences file opens the start page.
     void checkStartAtLaunch(bool viewPreferencesFileExists);
     // Run by every assignment of the destination (to or from the start page).
-    void openStartFlow();
+    void openStartFlow() override;
     void leaveStartFlow();
     // A task was added (capture palette, the start page's first task row).
     void startTaskAdded(const TaskItem& task);

@@ -1,7 +1,8 @@
-#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkAppContext.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/HandoffState/RowHandoffRules.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -19,14 +20,16 @@ TalkToolContext talkToolContext(const TalkReach& reach, const TalkHandoffRoute& 
     context.pendingCompletions = reach.completion.pendingCompletions();
     context.resolvedToolIDs = resolvedToolIDs;
     context.handoffDrafts = handoffs.drafts();
-    context.agentTaskIDs = reach.rows.agentTaskIDs();
+    context.agentTaskIDs = reach.handoffInputs.agentTaskIDs();
     for (auto it = context.handoffDrafts.cbegin(); it != context.handoffDrafts.cend(); ++it)
         context.agentTaskIDs.insert(it.key());
     context.savedFilters = reach.page.savedFilters();
     // The words "yes", "no" and "cancel" read against the change that waits.
     if (const std::optional<TalkPending>& pending = reach.talk.archive().pending())
         context.pendingConfirmation = pending->confirmation;
-    context.needsYou = [&rows = reach.rows](const TaskItem& task) { return rows.taskNeedsYou(task); };
+    context.needsYou = [&store = reach.store, &state = reach.handoffState](const TaskItem& task) {
+        return taskNeedsYou(task, store, state.facts());
+    };
     return context;
 }
 

@@ -5,7 +5,6 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Pages/PageStorage.h"
-#include "Qiro/Search/Search.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkSurfaces.h"

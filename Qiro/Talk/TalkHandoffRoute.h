@@ -5,11 +5,8 @@
 // application gives them its hand-off layer through this seam, and tests a fake
 // that records the calls.
 //
-// `ModelHandoffRoute` is the application's side, over the store, the hand-off
-// layer and its drafts: the drafts, the connection, hand-off and take-back, and its follow-ups (the owner's words,
-// answers, keep watching, suggestions, ready drafts). Words Kiv relays keep
-// Kiv as their author and reach the agent marked as relayed. Without a
-// connection, starting a hand-off is refused with the owner's sentence.
+// The application's side is the hand-off layer's ModelHandoffRoute, which the
+// root makes and puts in the assistant's reach.
 //
 // Main thread only.
 
@@ -19,11 +16,6 @@
 #include <QUuid>
 
 namespace qiro {
-
-class HandoffState;
-class Handoffs;
-class Store;
-struct TalkReach;
 
 class TalkHandoffRoute {
 public:
@@ -61,38 +53,6 @@ public:
     // The task's hand-off finished with ready, question or suggest.
     bool awaitsOwner(const QUuid& taskID) const;
     bool hasOpenHandoff(const QUuid& taskID) const;
-};
-
-class ModelHandoffRoute final : public TalkHandoffRoute {
-public:
-    ModelHandoffRoute(Store& store, Handoffs& handoffs, HandoffState& drafts)
-        : m_store(store), m_handoffs(handoffs), m_drafts(drafts) {}
-    // The same over the reach's store, hand-offs and drafts.
-    explicit ModelHandoffRoute(const TalkReach& reach);
-
-    TalkHandoffs drafts() const override;
-    bool hasConnection() const override;
-    void handOffTask(const QUuid& taskID, bool reducedWake) override;
-    void handOffOrWait(const QUuid& taskID, bool reducedWake) override;
-    void takeBack(const QUuid& taskID, bool quiet) override;
-    void removeDraft(const QUuid& taskID) override;
-    void sendOwnerWords(const QString& words, const QUuid& taskID, bool relayedByKiv) override;
-    void answerHandoffQuestion(const QUuid& taskID, std::int64_t index) override;
-    void keepWatching(const QUuid& taskID) override;
-    void addSuggestedSubtasks(const QUuid& taskID) override;
-    void holdSuggestedSubtasks(const QUuid& taskID) override;
-    void copyHandoffDraft(const QUuid& taskID) override;
-    void finishHandoff(const QUuid& taskID, const QString& closingWords) override;
-    void closeHandoffForCompletion(const QUuid& taskID) override;
-    void restoreAllForCompletion(const QUuid& taskID, bool forever) override;
-
-private:
-    // Ends the finished hand-off as the owner's choice (done).
-    void closeFinished(const QUuid& taskID);
-
-    Store& m_store;
-    Handoffs& m_handoffs;
-    HandoffState& m_drafts;
 };
 
 }  // namespace qiro

@@ -12,12 +12,16 @@
 
 #include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Roles/CommandBarPresenter.h"
+#include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/SearchQuery.h"
+#include "Qiro/Roles/StartFlowOpener.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace qiro {
 
@@ -25,14 +29,12 @@ class Briefs;
 class Completion;
 class CalendarIntegration;
 class DisplaySettings;
-class HandoffRuns;
-class Handoffs;
-class Onboarding;
+class HandoffState;
 class Page;
 class PageProjector;
-class RowInputs;
-class Search;
 class Store;
+class TalkHandoffRoute;
+class TalkHandoffUndo;
 class TalkSession;
 class TalkState;
 class TaskActions;
@@ -46,17 +48,20 @@ struct TalkReach {
     Store& store;
     Page& page;
     PageProjector& projector;
-    RowInputs& rows;
+    HandoffState& handoffState;
+    const HandoffInputs& handoffInputs;
     TaskPaneOpener& sidePane;
     Completion& completion;
-    Handoffs& handoffs;
-    HandoffRuns& handoffRuns;
+    // The tools' hand-off route, and what undo needs of hand-offs beyond it
+    // (both the root's one application route).
+    std::shared_ptr<TalkHandoffRoute> handoffRoute;
+    std::shared_ptr<TalkHandoffUndo> handoffUndo;
     AssistantPreferences& preferences;
     DisplaySettings& display;
     ViewRequests& requests;
     TaskActions& taskActions;
-    Search& search;
-    Onboarding& onboarding;
+    SearchQuery& search;
+    StartFlowOpener& onboarding;
     Briefs& briefs;
     CommandBarPresenter& capture;
     TaskDetail& taskDetail;

@@ -6,7 +6,8 @@
 
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Roles/RunRouteState.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Roles/CommandBarPresenter.h"
 #include "Qiro/Talk/TalkCommandBar.h"
@@ -61,7 +62,7 @@ QStringList TalkSession::talkFilterNames() const {
 
 TalkHandoffs TalkSession::talkHandoffDrafts() const {
     TalkHandoffs out;
-    const QHash<QUuid, HandoffDraft>& drafts = m_hooks.handoffDrafts();
+    const QHash<QUuid, HandoffDraft>& drafts = m_drafts.drafts();
     for (auto it = drafts.cbegin(); it != drafts.cend(); ++it)
         out.insert(it.key(), TalkHandoff{it->token, it->flow});
     return out;

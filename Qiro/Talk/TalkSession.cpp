@@ -7,7 +7,10 @@
 
 #include "Qiro/Talk/TalkSession.h"
 
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Roles/CommandBarPresenter.h"
+#include "Qiro/Roles/RunRouteState.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Talk/TalkCommandBar.h"
@@ -51,7 +54,8 @@ QStringList shownProjectNames(const Store& store) {
 }  // namespace
 
 TalkSession::TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
-                         const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
+                         const RunRouteState& runs, const HandoffInputs& handoffInputs, const HandoffState& drafts,
+                         const Completion& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
                          Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks,
                          QObject* parent)
     : QObject(parent),
@@ -61,7 +65,10 @@ TalkSession::TalkSession(Store& store, TalkState& talk, CommandBarPresenter& cap
       m_services(services),
       m_runs(runs),
       m_handoffInputs(handoffInputs),
+      m_drafts(drafts),
       m_completion(completion),
+      m_preferences(preferences),
+      m_pane(pane),
       m_selection(selection),
       m_requests(requests),
       m_navigator(navigator),
@@ -128,7 +135,7 @@ void TalkSession::sendTalk() {
     }
 
     const std::optional<QString> key = routerKey();
-    const std::optional<QString> localModel = m_hooks.localModelName();
+    const std::optional<QString> localModel = m_preferences.localModelName();
     const TalkLink link = talkLink();
     const bool hasLink = static_cast<bool>(link);
     bool reachable = false;
@@ -136,7 +143,7 @@ void TalkSession::sendTalk() {
         reachable = routerOnline();
     else if (localModel)
         reachable = true;
-    else if (m_hooks.sendsHandoffsToServer() && openRouterConnected() && hasLink)
+    else if (m_runs.sendsHandoffsToServer() && openRouterConnected() && hasLink)
         reachable = routerOnline();
 
     if (!reachable) {
@@ -255,7 +262,7 @@ QVariantList TalkSession::slashCommandList() const {
 void TalkSession::runSlashCommand(const std::optional<QString>& given) {
     const QString name = given.value_or(commandBarText().mid(1));
     if (name == QLatin1String("settings")) {
-        m_hooks.showSettingsPane();
+        m_pane.showSettingsPane();
         return;
     }
     if (name == QLatin1String("commands")) {
@@ -318,7 +325,7 @@ void TalkSession::jumpToTask(const QUuid& taskID) {
     m_capture.makeCapturePalette();
     m_capture.setPalettePresented(true);
     m_talk.setExpanded(true);
-    m_hooks.openTaskInPane(taskID);
+    m_pane.openTaskInPane(taskID);
     // With the conversation open, the task is shown on its page as well.
     if (const std::optional<TaskItem> task = m_store.task(taskID))
         revealTalkTask(*task);
@@ -326,7 +333,7 @@ void TalkSession::jumpToTask(const QUuid& taskID) {
 
 void TalkSession::openConnectionsFromBar() {
     m_talk.setSettingsDraft(commandBar() ? std::optional<QString>(commandBar()->text()) : std::nullopt);
-    m_hooks.showSettingsPane();
+    m_pane.showSettingsPane();
 }
 
 }  // namespace qiro

@@ -43,16 +43,19 @@
 
 namespace qiro {
 
+class AssistantPreferences;
 class CommandBarPresenter;
 class CivilCalendar;
 class Completion;
 class HandoffInputs;
-class HandoffRuns;
+class HandoffState;
+class RunRouteState;
 class PageNavigator;
 class Selection;
 class Store;
 class TalkCommandBar;
 class TalkState;
+class TaskPaneOpener;
 class TaskItem;
 class ViewRequests;
 class TalkIntent;
@@ -68,14 +71,10 @@ public:
     // What the conversation asks of the rest; each must be set.
     struct Hooks {
         // The model connection: its key, whether the network path is usable,
-        // whether the key route is connected; the local model's name.
+        // whether the key route is connected.
         std::function<std::optional<QString>()> connectionKey;
         std::function<bool()> connectionOnline;
         std::function<bool()> connectionConnected;
-        std::function<std::optional<QString>()> localModelName;
-        // Hand-offs go to the hand-off server; the drafts.
-        std::function<bool()> sendsHandoffsToServer;
-        std::function<const QHash<QUuid, HandoffDraft>&()> handoffDrafts;
         // The owner's saved filters, and all of them with the built-in one first.
         std::function<QList<SavedFilter>()> savedFilters;
         std::function<QList<SavedFilter>()> allSavedFilters;
@@ -83,8 +82,6 @@ public:
         std::function<QList<QUuid>(const QUuid& taskID)> taskChatReferences;
         // The transcript or a waiting change changed: save the view preferences.
         std::function<void()> savePreferences;
-        std::function<void()> showSettingsPane;
-        std::function<void(const QUuid& taskID)> openTaskInPane;
         // Starts the model turn over `inputs` (their owner set by the caller).
         std::function<void(TalkTurnInputs inputs, CancelToken cancel, quint64 generation)> startTurn;
         // Runs an intent through the assistant's tools; throws as they do.
@@ -99,7 +96,8 @@ public:
     };
 
     TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
-                const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
+                const RunRouteState& runs, const HandoffInputs& handoffInputs, const HandoffState& drafts,
+                const Completion& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
                 Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks, QObject* parent);
     ~TalkSession() override;
 
@@ -170,9 +168,15 @@ private:
     TalkState& m_talk;
     CommandBarPresenter& m_capture;
     const TalkServices& m_services;
-    const HandoffRuns& m_runs;
+    const RunRouteState& m_runs;
     const HandoffInputs& m_handoffInputs;
+    // The hand-off drafts the context lists.
+    const HandoffState& m_drafts;
     const Completion& m_completion;
+    // The chosen local model.
+    const AssistantPreferences& m_preferences;
+    // The settings pane and a task's pane the conversation opens.
+    TaskPaneOpener& m_pane;
     Selection& m_selection;
     ViewRequests& m_requests;
     // The page a revealed task must be listed on, and the task open in the pane.

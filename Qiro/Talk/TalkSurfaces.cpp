@@ -3,7 +3,6 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"

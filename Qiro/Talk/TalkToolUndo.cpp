@@ -1,8 +1,7 @@
 #include "Qiro/Talk/TalkToolUndo.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Talk/TalkHandoffUndo.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -135,15 +134,13 @@ void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
     talk.agentUndo.erase(found);
     const TalkAgentRestore full = context.agentRestores.take(key);
     for (const QUuid& taskID : record.ids) {
-        HandoffRuns& runs = context.reach.handoffRuns;
-        if (runs.hasJob(taskID))
-            runs.cancelJob(taskID, true);
+        context.reach.handoffUndo->stopRunJob(taskID);
         if (const auto hold = full.holds.constFind(taskID); hold != full.holds.cend()) {
             context.reach.completion.restoreHold(*hold, taskID);
             continue;
         }
         if (const auto before = full.draftsBefore.constFind(taskID); before != full.draftsBefore.cend())
-            context.reach.handoffs.storeHandoffDraft(taskID, *before);
+            context.reach.handoffUndo->restoreDraft(taskID, *before);
         else if (!record.before.contains(taskID))
             context.handoffs.removeDraft(taskID);
     }

@@ -1,6 +1,6 @@
 #include "Qiro/Talk/TalkTools.h"
 
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Talk/TalkHandoffUndo.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
@@ -95,7 +95,7 @@ CalendarIntegration& TalkTools::calendar() {
 
 TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs)
     : m_reach(reach),
-      m_handoffs(handoffs ? std::move(handoffs) : std::make_shared<ModelHandoffRoute>(reach)),
+      m_handoffs(handoffs ? std::move(handoffs) : reach.handoffRoute),
       m_services(std::make_unique<TalkAppServices>()),
       m_taskTools(std::make_unique<TalkTaskTools>(reach, *m_handoffs)),
       m_entityTools(std::make_unique<TalkEntityTools>(reach, *m_taskTools, *m_handoffs, *m_services)),
@@ -204,7 +204,7 @@ void TalkTools::run(TalkIntent intent, const OwnerRequest& owner, bool confirmed
     step.zoneBefore = TalkToolUndo::currentZone(m_reach.store);
     step.displayBefore = TalkToolUndo::currentDisplayState(m_reach);
     step.draftsBefore = m_handoffs->drafts();
-    step.fullDraftsBefore = m_reach.handoffs.handoffDrafts();
+    step.fullDraftsBefore = m_reach.handoffUndo->fullDrafts();
 
     // 3. Batch guard: history, control and dialog actions come alone.
     if (intent.operations.size() > 1) {

@@ -74,7 +74,7 @@ protected:
     }
     AppModel& model() { return *rig->model; }
     Store& store() { return *rig->store; }
-    DirectRuns& runs() { return *dynamic_cast<RouterHandoffRuns&>(model().handoffRuns()).directRuns(); }
+    DirectRuns& runs() { return dynamic_cast<DirectRuns&>(*dynamic_cast<RouterHandoffRuns&>(model().handoffRuns()).directRuns()); }
     std::optional<HandoffDraft> draft() const { return rig->model->handoffs()->handoffDraft(task); }
     DirectRun run() const { return *rig->task(task).directRun(); }
     QList<Comment> comments() const { return rig->store->comments(task); }

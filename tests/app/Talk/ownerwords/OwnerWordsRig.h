@@ -298,7 +298,7 @@ inline void runTaskChat(World& w, const QString& words) {
 }
 
 inline DirectRuns& directRuns(World& w) {
-    return *dynamic_cast<RouterHandoffRuns&>(w.model().handoffRuns()).directRuns();
+    return dynamic_cast<DirectRuns&>(*dynamic_cast<RouterHandoffRuns&>(w.model().handoffRuns()).directRuns());
 }
 
 // Handed off as the hand-off entry hands a task off, with the owner's words (none: empty).

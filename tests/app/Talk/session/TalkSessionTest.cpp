@@ -12,7 +12,10 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -44,7 +47,34 @@ using Offer = TalkState::FailureOffer;
 class RouteRuns final : public HandoffRuns {
 public:
     HandoffRoute now;
+    bool toServer = false;
     HandoffRoute route() const override { return now; }
+    bool sendsHandoffsToServer() const override { return toServer; }
+};
+
+// Remembered choices with the local model the test sets.
+class ModelChoice final : public AssistantPreferences {
+public:
+    std::optional<QString> localModel;
+    const std::optional<QString>& file() const override { return none; }
+    const std::optional<QString>& localModelName() const override { return localModel; }
+    void scheduleSave() override {}
+
+private:
+    std::optional<QString> none;
+};
+
+// A side pane with nothing open that opens nothing.
+class QuietPane final : public TaskPaneOpener {
+public:
+    const std::optional<QUuid>& openTask() const override { return none; }
+    const std::optional<SlashPane>& slashPane() const override { return noPane; }
+    void openTaskInPane(const QUuid&) override {}
+    void showSettingsPane() override {}
+
+private:
+    std::optional<QUuid> none;
+    std::optional<SlashPane> noPane;
 };
 
 class SessionAlone : public test::StoreAlone {
@@ -67,8 +97,8 @@ public:
     test::FieldsNavigator navigator{page, order};
     std::optional<QString> key;
     bool online = true;
-    std::optional<QString> localModel;
-    bool toServer = false;
+    ModelChoice preferences;
+    QuietPane pane;
     // What the hooks were asked.
     int saves = 0;
     QList<TalkTurnInputs> turns;
@@ -76,6 +106,7 @@ public:
     TalkServices services;
     RouteRuns runs;
     HandoffInputs handoffInputs;
+    std::unique_ptr<HandoffState> drafts = std::make_unique<HandoffState>(*store, scheduler, HandoffState::Hooks{});
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<CapturePalette> capture =
         std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
@@ -106,18 +137,10 @@ private:
         hooks.connectionKey = [this] { return key; };
         hooks.connectionOnline = [this] { return online; };
         hooks.connectionConnected = [] { return false; };
-        hooks.localModelName = [this] { return localModel; };
-        hooks.sendsHandoffsToServer = [this] { return toServer; };
-        hooks.handoffDrafts = []() -> const QHash<QUuid, HandoffDraft>& {
-            static const QHash<QUuid, HandoffDraft> none;
-            return none;
-        };
         hooks.savedFilters = [] { return QList<SavedFilter>(); };
         hooks.allSavedFilters = [] { return QList<SavedFilter>(); };
         hooks.taskChatReferences = [](const QUuid&) { return QList<QUuid>(); };
         hooks.savePreferences = [this] { ++saves; };
-        hooks.showSettingsPane = [] {};
-        hooks.openTaskInPane = [](const QUuid&) {};
         hooks.startTurn = [this](TalkTurnInputs inputs, CancelToken, quint64) { turns.append(std::move(inputs)); };
         hooks.runActionIntent = [](const TalkIntent&, const OwnerRequest&) {};
         hooks.pageLayout = [] { return ProjectLayout::list; };
@@ -128,8 +151,9 @@ private:
             static const CivilCalendar utc(QStringLiteral("UTC"));
             return utc;
         };
-        return std::make_unique<TalkSession>(*store, *talk, *capture, services, runs, handoffInputs, *completion,
-                                             *selection, *requests, navigator, std::move(hooks), nullptr);
+        return std::make_unique<TalkSession>(*store, *talk, *capture, services, runs, handoffInputs, *drafts,
+                                             *completion, preferences, pane, *selection, *requests, navigator,
+                                             std::move(hooks), nullptr);
     }
 };
 
@@ -159,9 +183,9 @@ TEST_P(SendTest, RefusesKeepingTheWordsOrHandsOnExactlyOneRoute) {
     SessionAlone t;
     t.key = c.key;
     t.online = c.online;
-    t.localModel = c.localModel;
+    t.preferences.localModel = c.localModel;
     if (c.serverLink) {
-        t.toServer = true;
+        t.runs.toServer = true;
         t.runs.now.openRouterConnected = true;
         t.runs.now.hasAgentLink = true;
         t.services.link = [](QString, CancelToken) -> QCoro::Task<QByteArray> { co_return QByteArray(); };

@@ -4,6 +4,9 @@
 
 #include "TalkToolsRig.h"
 #include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Talk/TalkAppContext.h"
+#include "Qiro/Talk/TalkHandoffUndo.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/HandoffState/HandoffDraft.h"
@@ -176,7 +179,7 @@ namespace {
 // The application's route forwards to the model's hand-off follow-ups.
 TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
     ModelRig rig;
-    ModelHandoffRoute route(talkReach(*rig.model));
+    TalkHandoffRoute& route = *talkReach(*rig.model).handoffRoute;
     EXPECT_EQ(route.hasConnection(), rig.model->handoffs()->hasHandoffConnection());
 
     // The owner's words are the owner's comment; words Kiv relays stay Kiv's.
@@ -209,6 +212,29 @@ TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
     route.addSuggestedSubtasks(suggest);
     EXPECT_EQ(rig.store->children(suggest).size(), 2);
     EXPECT_FALSE(route.awaitsOwner(suggest));
+}
+
+// The tools' context and the undo of the assistant's changes read and write
+// the model's own drafts: a ready draft needs the owner, a plain task does not,
+// and a draft put back is the model's again.
+TEST(ModelRouteTest, ContextAndUndoReachTheModelsDrafts) {
+    ModelRig rig;
+    const TalkReach& reach = talkReach(*rig.model);
+    const QUuid ready = rig.addTask(QStringLiteral("Draft the letter"));
+    const QUuid plain = rig.addTask(QStringLiteral("Water the plants"));
+    HandoffDraft draft({}, {}, 0);
+    draft.flow = AgentHandoff(AgentHandoff::Finished{AgentHandoff::Outcome::ready(QStringLiteral("Send"),
+                                                                                   QStringLiteral("Dear Sam"))});
+    rig.model->handoffs()->storeHandoffDraft(ready, draft);
+
+    const TalkToolContext context = talkToolContext(reach, *reach.handoffRoute, std::nullopt, {});
+    ASSERT_TRUE(context.needsYou);
+    EXPECT_TRUE(context.needsYou(*rig.store->task(ready)));
+    EXPECT_FALSE(context.needsYou(*rig.store->task(plain)));
+
+    EXPECT_TRUE(reach.handoffUndo->fullDrafts().contains(ready));
+    reach.handoffUndo->restoreDraft(plain, draft);
+    EXPECT_TRUE(rig.model->handoffs()->handoffDrafts().contains(plain));
 }
 
 }  // namespace

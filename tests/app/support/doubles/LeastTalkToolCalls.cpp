@@ -30,7 +30,7 @@ void reply(const TalkReach& reach, TalkMessage message) {
 // only change of the least runner that needs no confirmation). The failure's
 // sentence, or none once opened.
 std::optional<QString> openNamedPage(const TalkReach& reach, const TalkIntent& intent, const TalkOperation& operation) {
-    ModelHandoffRoute route(reach);
+    TalkHandoffRoute& route = *reach.handoffRoute;
     TalkTaskTools taskTools(reach, route);
     TalkAppServices services;
     TalkEntityTools tools(reach, taskTools, route, services);
