@@ -129,8 +129,7 @@ void BM_RestoreTenRowEffect(benchmark::State& state) {
     effect.delta = TalkStoreDelta::between(before, f.store->snapshot());
     QHash<QUuid, TalkAgentRestore> restores;
     const TalkReach reach = talkReach(*f.model);
-    ModelHandoffRoute route(reach);
-    const TalkUndoContext context{reach, route, restores, {}};
+    const TalkUndoContext context{reach, *reach.handoffRoute, restores, {}};
     for (auto _ : state) {
         if (!TalkToolUndo::canRestore(effect, context) ||
             TalkToolUndo::restore(effect, context) == TalkToolUndo::Restore::refused) {

@@ -1,9 +1,14 @@
 #include "Qiro/Model/TalkWiring.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Handoff/ModelHandoffRoute.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "Qiro/Search/Search.h"
+#include "Qiro/SidePane/SidePane.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkTools.h"
 

@@ -106,7 +106,6 @@ public:
     TalkServices services;
     RouteRuns runs;
     HandoffInputs handoffInputs;
-    std::unique_ptr<HandoffState> drafts = std::make_unique<HandoffState>(*store, scheduler, HandoffState::Hooks{});
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<CapturePalette> capture =
         std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
@@ -151,7 +150,7 @@ private:
             static const CivilCalendar utc(QStringLiteral("UTC"));
             return utc;
         };
-        return std::make_unique<TalkSession>(*store, *talk, *capture, services, runs, handoffInputs, *drafts,
+        return std::make_unique<TalkSession>(*store, *talk, *capture, services, runs, handoffInputs, completionReach.drafts,
                                              *completion, preferences, pane, *selection, *requests, navigator,
                                              std::move(hooks), nullptr);
     }
