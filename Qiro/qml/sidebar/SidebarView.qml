@@ -136,8 +136,10 @@ Rectangle {
     function keepInView(row) {
         column.forceLayout()
         const flick = scroll.contentItem
-        const top = row.mapToItem(flick.contentItem, 0, 0).y
-        const bottom = top + row.height
+        // A little room around the row, so it does not sit on the edge.
+        const room = NavigationStyle.sidebarSectionGap
+        const top = row.mapToItem(flick.contentItem, 0, 0).y - room
+        const bottom = row.mapToItem(flick.contentItem, 0, 0).y + row.height + room
         // The column's own height: the flickable's content height may not
         // have followed a change of the column yet.
         const end = Math.max(flick.contentHeight, column.y + column.height)
