@@ -15,6 +15,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
@@ -46,12 +47,13 @@ QStringList activeProjectNames(const Store& store) {
 
 }  // namespace
 
-CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, Hooks hooks,
-                               QObject* parent)
+CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
+                               Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_talk(talk),
       m_navigator(navigator),
+      m_panes(panes),
       m_hooks(std::move(hooks)),
       m_captureProject(captureProjectID()) {}
 
@@ -80,7 +82,7 @@ void CapturePalette::makeCapturePalette() {
     if (m_palette)
         return;
     m_palette = new CommandPaletteModel(captureParser(m_store), activeProjectNames(m_store), m_store.now(), this);
-    m_palette->setOnSlashPane([this](std::optional<SlashPane> pane) { callHook(m_hooks.setSlashPane, pane); });
+    m_palette->setOnSlashPane([this](std::optional<SlashPane> pane) { m_panes.setSlashPane(pane); });
     // The capture line follows the day, the zone and the project list while it shows.
     const auto refresh = [this] {
         if (m_capturePanelPresented)
@@ -131,11 +133,11 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     if (m_palette && m_palette->isSettingsCommand()) {
         if (m_capturePanelPresented) {
             closeCapturePanel();
-            callHook(m_hooks.showSettingsPane);
+            m_panes.showSettingsPane();
         } else if (m_palette->settingsSelection() < 0) {
             m_palette->setSettingsSelection(0);  // shown first; the next Return presses it
         } else {
-            callHook(m_hooks.activateSettingsCard, m_palette->settingsSelection());
+            m_panes.activateSettingsCard(m_palette->settingsSelection());
         }
         return std::nullopt;
     }
@@ -248,7 +250,7 @@ void CapturePalette::openPalette() {
 
 void CapturePalette::closePalette() {
     if (m_palette && m_palette->isSettingsCommand()) {
-        callHook(m_hooks.leaveSettingsPane);
+        m_panes.leaveSettingsPane();
         return;
     }
     if (m_capturePanelPresented)
@@ -257,7 +259,7 @@ void CapturePalette::closePalette() {
     m_talk.setExpanded(false);
     m_talk.setSelected(std::nullopt);
     m_talk.setPreview(std::nullopt);
-    callHook(m_hooks.lowerSheet);
+    m_panes.lowerSheet();
 }
 
 void CapturePalette::togglePalette(bool closesWhenShown) {

@@ -9,9 +9,10 @@
 // the bar shows, Main's capture slot); in C++ by the shell (the global key,
 // "--toggle-palette", the tray's Quick Add, Ctrl+K), the bar's and overlay's
 // view models, the capture chips, the day plan's naming and the conversation,
-// which reads and writes the bar's words. What it needs of the rest (the page,
-// undo, the landing mark, the selection, the start flow, the settings pane in
-// the bar, the window hold) comes through `Hooks`, set by the application model.
+// which reads and writes the bar's words. The panes the bar opens come as a
+// role the side pane plays; what else it needs of the rest (the page, undo, the
+// landing mark, the selection, the start flow, the window hold) comes through
+// `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -35,6 +36,7 @@
 
 namespace qiro {
 
+class CommandBarPanes;
 class CommandPaletteModel;
 class PageNavigator;
 class Store;
@@ -60,14 +62,6 @@ public:
         std::function<void(double seconds)> holdWindowStill;
         // A presentation closes what covers the page (the check, the filters panel).
         std::function<void()> uncoverPage;
-        // The slash pane the bar's words open; none closes it.
-        std::function<void(std::optional<SlashPane>)> setSlashPane;
-        // The settings pane the bar shows for "/settings", and its cards.
-        std::function<void()> showSettingsPane;
-        std::function<void()> leaveSettingsPane;
-        std::function<void(int index)> activateSettingsCard;
-        // Closing the bar lowers the assistant's sheet.
-        std::function<void()> lowerSheet;
         // The Undo step back to the store before an add, with its toast.
         std::function<void(const QString& name, const Snapshot& before, const QString& toast)> registerUndo;
         // Keeps an added task on a page whose filters would hide it.
@@ -84,8 +78,10 @@ public:
         std::function<void(const TaskItem& task)> onTaskAdded;
     };
 
-    // `navigator`: the page shown, whose defaults a capture takes.
-    CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, Hooks hooks, QObject* parent);
+    // `navigator`: the page shown, whose defaults a capture takes; `panes`: the
+    // slash and settings panes the bar opens, and the sheet it lowers.
+    CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes, Hooks hooks,
+                   QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
@@ -132,6 +128,7 @@ private:
     Store& m_store;
     TalkState& m_talk;
     const PageNavigator& m_navigator;
+    CommandBarPanes& m_panes;
     Hooks m_hooks;
     CommandPaletteModel* m_palette = nullptr;  // a child
     bool m_palettePresented = false;

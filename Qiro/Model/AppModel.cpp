@@ -249,11 +249,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_sidePane->setCheckTask(std::nullopt);
         m_pageFeature->setFiltersPresented(false);
     };
-    capture.setSlashPane = [this](std::optional<SlashPane> pane) { m_sidePane->setSlashPane(pane); };
-    capture.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
-    capture.leaveSettingsPane = [this] { m_sidePane->leaveSettingsPane(); };
-    capture.activateSettingsCard = [this](int index) { m_sidePane->activateSettingsCard(index); };
-    capture.lowerSheet = [this] { m_sidePane->setSheetHeight(0); };
     capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
         m_undoToasts->registerUndo(name, before, toast);
     };
@@ -268,7 +263,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
     capture.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
-    m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, std::move(capture), this);
+    m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.

@@ -8,6 +8,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -27,6 +28,24 @@ using Kind = Destination::Kind;
 
 const Instant kNow{800'000'000};
 
+// The side pane's part as the bar sees it: what it was asked, in order.
+class RecordedPanes final : public CommandBarPanes {
+public:
+    explicit RecordedPanes(QStringList& calls) : m_calls(calls) {}
+
+    QList<std::optional<SlashPane>> slashPanes;
+    QList<int> activatedCards;
+
+    void setSlashPane(const std::optional<SlashPane>& pane) override { slashPanes << pane; }
+    void showSettingsPane() override { m_calls << QStringLiteral("show settings"); }
+    void leaveSettingsPane() override { m_calls << QStringLiteral("leave settings"); }
+    void activateSettingsCard(int index) override { activatedCards << index; }
+    void lowerSheet() override { m_calls << QStringLiteral("lower sheet"); }
+
+private:
+    QStringList& m_calls;
+};
+
 class CapturePaletteTest : public ::testing::Test {
 protected:
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
@@ -39,9 +58,8 @@ protected:
     QList<QUuid> order;
     test::FieldsNavigator navigator{page, order};
     bool pageShows = true;
-    QStringList calls;  // the hooks in the order they ran
-    QList<std::optional<SlashPane>> slashPanes;
-    QList<int> activatedCards;
+    QStringList calls;  // the hooks and panes in the order they ran
+    RecordedPanes panes{calls};
     std::optional<Snapshot> undoBefore;
     QString undoName;
     QString undoToast;
@@ -51,11 +69,6 @@ protected:
         CapturePalette::Hooks hooks;
         hooks.holdWindowStill = [this](double seconds) { calls << QStringLiteral("hold %1").arg(seconds); };
         hooks.uncoverPage = [this] { calls << QStringLiteral("uncover"); };
-        hooks.setSlashPane = [this](std::optional<SlashPane> pane) { slashPanes << pane; };
-        hooks.showSettingsPane = [this] { calls << QStringLiteral("show settings"); };
-        hooks.leaveSettingsPane = [this] { calls << QStringLiteral("leave settings"); };
-        hooks.activateSettingsCard = [this](int index) { activatedCards << index; };
-        hooks.lowerSheet = [this] { calls << QStringLiteral("lower sheet"); };
         hooks.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
             calls << QStringLiteral("undo");
             undoName = name;
@@ -73,7 +86,7 @@ protected:
                                                                                  : QString());
         };
         hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
-        capture = std::make_unique<CapturePalette>(store, talk, navigator, std::move(hooks), nullptr);
+        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, std::move(hooks), nullptr);
     }
     void TearDown() override {
         capture.reset();
@@ -164,7 +177,7 @@ TEST_F(CapturePaletteTest, TheCapturePanelGivesTheBarItsWordsBack) {
     EXPECT_EQ(palette().text(), QString());
     EXPECT_EQ(capture->talkWordsUnderCapture(), QStringLiteral("what is due"));
     palette().setText(QStringLiteral("/settings"));
-    EXPECT_TRUE(slashPanes.isEmpty() || !slashPanes.last()) << "the capture opens no slash pane";
+    EXPECT_TRUE(panes.slashPanes.isEmpty() || !panes.slashPanes.last()) << "the capture opens no slash pane";
 
     capture->closeCapturePanel();
     EXPECT_FALSE(capture->capturePanelPresented());
@@ -241,10 +254,10 @@ TEST_F(CapturePaletteTest, TheSettingsWordGoesToTheModelsSettingsPane) {
     ASSERT_EQ(palette().settingsSelection(), -1);
     EXPECT_FALSE(capture->addFromPalette(false));
     EXPECT_EQ(palette().settingsSelection(), 0);
-    EXPECT_TRUE(activatedCards.isEmpty());
+    EXPECT_TRUE(panes.activatedCards.isEmpty());
     palette().setSettingsSelection(1);
     EXPECT_FALSE(capture->addFromPalette(false));
-    EXPECT_EQ(activatedCards, QList<int>{1});
+    EXPECT_EQ(panes.activatedCards, QList<int>{1});
 
     // Closing the bar over it only leaves the pane.
     calls.clear();

@@ -8,6 +8,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -53,12 +54,6 @@ public:
         return h;
     }
 
-    CapturePalette::Hooks captureHooks() {
-        CapturePalette::Hooks h;
-        h.setSlashPane = [this](std::optional<SlashPane> slash) { pane->setSlashPane(slash); };
-        return h;
-    }
-
     // What the hooks stand for.
     QList<QUuid> order;
     Destination page = Destination::fixed(Destination::Kind::inbox);
@@ -75,10 +70,11 @@ public:
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
-    std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, captureHooks(), nullptr);
+    // The pane reaches the capture only when asked; the capture opens its panes in the pane.
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
                                                                 *talk, *taskChat, navigator, hooks(), nullptr);
+    std::unique_ptr<CapturePalette> capture =
+        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, CapturePalette::Hooks{}, nullptr);
     // The model's tie from the briefs to the pane, silent while `briefsTellThePane` is off.
     QMetaObject::Connection followsBriefs =
         QObject::connect(briefs.get(), &Briefs::briefOpenSettled, pane.get(), [this] {
@@ -290,6 +286,24 @@ TEST_F(SidePaneAlone, ALaterHeightRestartsTheWait) {
     scheduler.advance(0.1);
     EXPECT_EQ(pane->sheetClearance(), 320);
     EXPECT_EQ(spy.count(), 1) << "the first height never showed";
+}
+
+// MARK: The command bar's panes
+
+TEST_F(SidePaneAlone, TheCommandBarOpensItsPanesHereAndLowersTheSheetOnClosing) {
+    capture->openPalette();
+    CommandPaletteModel& palette = *capture->palette();
+    palette.setText(QStringLiteral("/commands"));
+    EXPECT_EQ(pane->slashPane(), SlashPane::commands);
+    palette.setText(QStringLiteral("/settings"));
+    EXPECT_EQ(pane->slashPane(), SlashPane::settings);
+    palette.setText(QStringLiteral("words"));
+    EXPECT_EQ(pane->slashPane(), std::nullopt);
+
+    pane->setSheetHeight(240);
+    capture->closePalette();
+    EXPECT_FALSE(capture->palettePresented());
+    EXPECT_EQ(pane->sheetHeight(), 0) << "closing the bar lowers the sheet";
 }
 
 // MARK: Slash pane names

@@ -14,6 +14,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -65,12 +66,16 @@ private:
 };
 
 // A side pane with nothing open that opens nothing.
-class QuietPane final : public TaskPaneOpener {
+class QuietPane final : public TaskPaneOpener, public CommandBarPanes {
 public:
     const std::optional<QUuid>& openTask() const override { return none; }
     const std::optional<SlashPane>& slashPane() const override { return noPane; }
     void openTaskInPane(const QUuid&) override {}
     void showSettingsPane() override {}
+    void setSlashPane(const std::optional<SlashPane>&) override {}
+    void leaveSettingsPane() override {}
+    void activateSettingsCard(int) override {}
+    void lowerSheet() override {}
 
 private:
     std::optional<QUuid> none;
@@ -108,7 +113,7 @@ public:
     HandoffInputs handoffInputs;
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
+        std::make_unique<CapturePalette>(*store, *talk, navigator, pane, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
