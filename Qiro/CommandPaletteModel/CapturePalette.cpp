@@ -18,6 +18,7 @@
 #include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -48,12 +49,13 @@ QStringList activeProjectNames(const Store& store) {
 }  // namespace
 
 CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
-                               Hooks hooks, QObject* parent)
+                               ViewRequests& requests, Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_talk(talk),
       m_navigator(navigator),
       m_panes(panes),
+      m_requests(requests),
       m_hooks(std::move(hooks)),
       m_captureProject(captureProjectID()) {}
 
@@ -174,7 +176,7 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     const bool madeProject = project && std::none_of(before.projects.cbegin(), before.projects.cend(),
                                                      [&](const Project& p) { return p.id == project->id; });
     if (madeProject)
-        callHook(m_hooks.revealProject, project->id);
+        m_requests.revealProject(project->id);
     QString message = (madeProject ? QStringLiteral("Added to the new project ") : QStringLiteral("Added to ")) +
                       (project ? project->name : QStringLiteral("Inbox"));
     if (reminderNote)
@@ -192,9 +194,9 @@ void CapturePalette::showLanding(const TaskItem& task, bool reduceMotion) {
     if (reduceMotion)
         return;
     if (m_hooks.pageShows && m_hooks.pageShows(task))
-        callHook(m_hooks.showLandingTask, task.id());
+        m_requests.showLandingTask(task.id());
     else
-        callHook(m_hooks.showLandingProject, task.projectID());
+        m_requests.showLandingProject(task.projectID());
 }
 
 // MARK: Presentations

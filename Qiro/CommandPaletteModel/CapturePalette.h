@@ -10,9 +10,9 @@
 // "--toggle-palette", the tray's Quick Add, Ctrl+K), the bar's and overlay's
 // view models, the capture chips, the day plan's naming and the conversation,
 // which reads and writes the bar's words. The panes the bar opens come as a
-// role the side pane plays; what else it needs of the rest (the page, undo, the
-// landing mark, the selection, the start flow, the window hold) comes through
-// `Hooks`, set by the application model.
+// role the side pane plays, the landing marks through the view requests; what
+// else it needs of the rest (the page, undo, the selection, the start flow, the
+// window hold) comes through `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -41,6 +41,7 @@ class CommandPaletteModel;
 class PageNavigator;
 class Store;
 class TalkState;
+class ViewRequests;
 
 class CapturePalette final : public QObject, public CommandBarPresenter {
     Q_OBJECT
@@ -68,20 +69,17 @@ public:
         std::function<void(const TaskItem& task)> retainAddedTask;
         // After an add: the selection goes unless a task is open; no row stays in edit.
         std::function<void()> deselectAfterAdd;
-        // Whether the page lists the task; the landing mark of a row or a project.
+        // Whether the page lists the task (its row gets the landing mark, else its project).
         std::function<bool(const TaskItem& task)> pageShows;
-        std::function<void(const QUuid& taskID)> showLandingTask;
-        std::function<void(const QUuid& projectID)> showLandingProject;
-        // A project the line made: the sidebar scrolls to it.
-        std::function<void(const QUuid& projectID)> revealProject;
         // A task was added (the start flow counts it).
         std::function<void(const TaskItem& task)> onTaskAdded;
     };
 
     // `navigator`: the page shown, whose defaults a capture takes; `panes`: the
-    // slash and settings panes the bar opens, and the sheet it lowers.
-    CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes, Hooks hooks,
-                   QObject* parent);
+    // slash and settings panes the bar opens, and the sheet it lowers;
+    // `requests`: the landing mark of an add and the sidebar's scroll to a new project.
+    CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
+                   ViewRequests& requests, Hooks hooks, QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
@@ -129,6 +127,7 @@ private:
     TalkState& m_talk;
     const PageNavigator& m_navigator;
     CommandBarPanes& m_panes;
+    ViewRequests& m_requests;
     Hooks m_hooks;
     CommandPaletteModel* m_palette = nullptr;  // a child
     bool m_palettePresented = false;

@@ -259,11 +259,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_selection->setEditingTask(std::nullopt);
     };
     capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
-    capture.showLandingTask = [this](const QUuid& taskID) { m_requests->showLandingTask(taskID); };
-    capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
-    capture.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
-    m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, std::move(capture), this);
+    m_capture =
+        new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.

@@ -5,11 +5,13 @@
 // the settings word, which the bar hands to the model's settings pane.
 
 #include "app/support/FieldsNavigator.h"
+#include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StorePersistence.h"
@@ -60,6 +62,8 @@ protected:
     bool pageShows = true;
     QStringList calls;  // the hooks and panes in the order they ran
     RecordedPanes panes{calls};
+    ManualScheduler scheduler;
+    ViewRequests requests{scheduler, {}, nullptr};
     std::optional<Snapshot> undoBefore;
     QString undoName;
     QString undoToast;
@@ -78,20 +82,29 @@ protected:
         hooks.retainAddedTask = [this](const TaskItem& task) { calls << QStringLiteral("retain ") + task.content(); };
         hooks.deselectAfterAdd = [this] { calls << QStringLiteral("deselect"); };
         hooks.pageShows = [this](const TaskItem&) { return pageShows; };
-        hooks.showLandingTask = [this](const QUuid& taskID) {
-            calls << QStringLiteral("land row ") + (store.task(taskID) ? store.task(taskID)->content() : QString());
-        };
-        hooks.showLandingProject = [this](const QUuid& projectID) {
-            calls << QStringLiteral("land project ") + (store.project(projectID) ? store.project(projectID)->name
-                                                                                 : QString());
-        };
         hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
-        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, std::move(hooks), nullptr);
+        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, std::move(hooks), nullptr);
+        watchRequests();
     }
     void TearDown() override {
         capture.reset();
         owned.reset();
         storeWriterQueue().sync();  // the store's last writes land before the disk goes
+    }
+
+    // The landing marks and the sidebar's scroll, as they are asked of the real requests.
+    void watchRequests() {
+        QObject::connect(&requests, &ViewRequests::landedTaskChanged, [this] {
+            if (const std::optional<QUuid>& id = requests.landedTask())
+                calls << QStringLiteral("land row ") + (store.task(*id) ? store.task(*id)->content() : QString());
+        });
+        QObject::connect(&requests, &ViewRequests::landedProjectChanged, [this] {
+            if (const std::optional<QUuid>& id = requests.landedProject())
+                calls << QStringLiteral("land project ") + (store.project(*id) ? store.project(*id)->name : QString());
+        });
+        QObject::connect(&requests, &ViewRequests::projectRevealRequestChanged, [this] {
+            calls << QStringLiteral("reveal project ") + requests.property("revealedProject").toString();
+        });
     }
 
     CommandPaletteModel& palette() {
@@ -204,12 +217,14 @@ TEST_F(CapturePaletteTest, AnAddAsksTheRestInOrderAndOffersItsUndo) {
         bool pageShows;
         bool reduceMotion;
         const char* landing;  // "" for none
+        bool newProject;      // the sidebar scrolls to the project the line made
         const char* toast;
     };
     const Case cases[] = {
-        {"Buy milk", true, false, "land row Buy milk", "Added to Inbox"},
-        {"Fix sink #Home", false, false, "land project Home", "Added to Home"},
-        {"Quietly", true, true, "", "Added to Inbox"},
+        {"Buy milk", true, false, "land row Buy milk", false, "Added to Inbox"},
+        {"Fix sink #Home", false, false, "land project Home", false, "Added to Home"},
+        {"Quietly", true, true, "", false, "Added to Inbox"},
+        {"Book flights #Travel", false, false, "land project Travel", true, "Added to the new project Travel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -220,7 +235,10 @@ TEST_F(CapturePaletteTest, AnAddAsksTheRestInOrderAndOffersItsUndo) {
         QStringList expected{QStringLiteral("retain ") + task->content(), QStringLiteral("deselect")};
         if (*c.landing)
             expected << QString::fromUtf8(c.landing);
-        expected << QStringLiteral("added ") + task->content() << QStringLiteral("undo");
+        expected << QStringLiteral("added ") + task->content();
+        if (c.newProject)
+            expected << QStringLiteral("reveal project ") + idText(task->projectID());
+        expected << QStringLiteral("undo");
         EXPECT_EQ(calls, expected);
         EXPECT_EQ(undoName, QStringLiteral("Add task"));
         EXPECT_EQ(undoToast, QString::fromUtf8(c.toast));

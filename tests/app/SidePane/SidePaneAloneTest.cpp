@@ -74,7 +74,8 @@ public:
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
                                                                 *talk, *taskChat, navigator, hooks(), nullptr);
     std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, CapturePalette::Hooks{}, nullptr);
+        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, *requests,
+                                         CapturePalette::Hooks{}, nullptr);
     // The model's tie from the briefs to the pane, silent while `briefsTellThePane` is off.
     QMetaObject::Connection followsBriefs =
         QObject::connect(briefs.get(), &Briefs::briefOpenSettled, pane.get(), [this] {

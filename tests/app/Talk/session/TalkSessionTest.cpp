@@ -89,10 +89,10 @@ public:
         session.reset();
         completion.reset();
         undo.reset();
+        capture.reset();
         requests.reset();
         selection.reset();
         saving.reset();
-        capture.reset();
         talk.reset();
     }
 
@@ -112,11 +112,11 @@ public:
     RouteRuns runs;
     HandoffInputs handoffInputs;
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
-    std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, pane, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(*store, *talk, navigator, pane, *requests,
+                                                                               CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     test::FakeHandoffs handoffs;
