@@ -19,6 +19,7 @@
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -49,13 +50,14 @@ QStringList activeProjectNames(const Store& store) {
 }  // namespace
 
 CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
-                               ViewRequests& requests, Hooks hooks, QObject* parent)
+                               ViewRequests& requests, WindowState& window, Hooks hooks, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_talk(talk),
       m_navigator(navigator),
       m_panes(panes),
       m_requests(requests),
+      m_window(window),
       m_hooks(std::move(hooks)),
       m_captureProject(captureProjectID()) {}
 
@@ -202,7 +204,7 @@ void CapturePalette::showLanding(const TaskItem& task, bool reduceMotion) {
 // MARK: Presentations
 
 void CapturePalette::presentCapturePanel() {
-    callHook(m_hooks.holdWindowStill, kPresentationHold);
+    m_window.holdWindowStill(kPresentationHold);
     callHook(m_hooks.uncoverPage);
     makeCapturePalette();
     if (!m_palette)
@@ -235,7 +237,7 @@ void CapturePalette::closeCapturePanel() {
 }
 
 void CapturePalette::openPalette() {
-    callHook(m_hooks.holdWindowStill, kPresentationHold);
+    m_window.holdWindowStill(kPresentationHold);
     callHook(m_hooks.uncoverPage);
     makeCapturePalette();
     if (m_palette) {

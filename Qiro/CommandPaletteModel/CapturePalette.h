@@ -10,9 +10,10 @@
 // "--toggle-palette", the tray's Quick Add, Ctrl+K), the bar's and overlay's
 // view models, the capture chips, the day plan's naming and the conversation,
 // which reads and writes the bar's words. The panes the bar opens come as a
-// role the side pane plays, the landing marks through the view requests; what
-// else it needs of the rest (the page, undo, the selection, the start flow, the
-// window hold) comes through `Hooks`, set by the application model.
+// role the side pane plays, the landing marks through the view requests, the
+// window's hold from the window state; what else it needs of the rest (the
+// page, undo, the selection, the start flow) comes through `Hooks`, set by the
+// application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -42,6 +43,7 @@ class PageNavigator;
 class Store;
 class TalkState;
 class ViewRequests;
+class WindowState;
 
 class CapturePalette final : public QObject, public CommandBarPresenter {
     Q_OBJECT
@@ -59,8 +61,6 @@ class CapturePalette final : public QObject, public CommandBarPresenter {
 public:
     // What the palette asks of the rest; each unset one answers none or does nothing.
     struct Hooks {
-        // Holds the window still for a presentation (seconds).
-        std::function<void(double seconds)> holdWindowStill;
         // A presentation closes what covers the page (the check, the filters panel).
         std::function<void()> uncoverPage;
         // The Undo step back to the store before an add, with its toast.
@@ -77,9 +77,10 @@ public:
 
     // `navigator`: the page shown, whose defaults a capture takes; `panes`: the
     // slash and settings panes the bar opens, and the sheet it lowers;
-    // `requests`: the landing mark of an add and the sidebar's scroll to a new project.
+    // `requests`: the landing mark of an add and the sidebar's scroll to a new
+    // project; `window`: held still while a presentation settles.
     CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
-                   ViewRequests& requests, Hooks hooks, QObject* parent);
+                   ViewRequests& requests, WindowState& window, Hooks hooks, QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
@@ -128,6 +129,7 @@ private:
     const PageNavigator& m_navigator;
     CommandBarPanes& m_panes;
     ViewRequests& m_requests;
+    WindowState& m_window;
     Hooks m_hooks;
     CommandPaletteModel* m_palette = nullptr;  // a child
     bool m_palettePresented = false;

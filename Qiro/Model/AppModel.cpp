@@ -244,7 +244,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_navigator, std::move(pageEdits),
                                 this);
     CapturePalette::Hooks capture;
-    capture.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
         m_sidePane->setCheckTask(std::nullopt);
         m_pageFeature->setFiltersPresented(false);
@@ -260,8 +259,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
-    m_capture =
-        new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, std::move(capture), this);
+    m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, *m_window,
+                                   std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.

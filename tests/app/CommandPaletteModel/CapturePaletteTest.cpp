@@ -12,6 +12,7 @@
 #include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StorePersistence.h"
@@ -64,6 +65,7 @@ protected:
     RecordedPanes panes{calls};
     ManualScheduler scheduler;
     ViewRequests requests{scheduler, {}, nullptr};
+    WindowState window{scheduler, {}, nullptr};
     std::optional<Snapshot> undoBefore;
     QString undoName;
     QString undoToast;
@@ -71,7 +73,6 @@ protected:
 
     void SetUp() override {
         CapturePalette::Hooks hooks;
-        hooks.holdWindowStill = [this](double seconds) { calls << QStringLiteral("hold %1").arg(seconds); };
         hooks.uncoverPage = [this] { calls << QStringLiteral("uncover"); };
         hooks.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
             calls << QStringLiteral("undo");
@@ -83,7 +84,8 @@ protected:
         hooks.deselectAfterAdd = [this] { calls << QStringLiteral("deselect"); };
         hooks.pageShows = [this](const TaskItem&) { return pageShows; };
         hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
-        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, std::move(hooks), nullptr);
+        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, window, std::move(hooks),
+                                                   nullptr);
         watchRequests();
     }
     void TearDown() override {
@@ -92,8 +94,13 @@ protected:
         storeWriterQueue().sync();  // the store's last writes land before the disk goes
     }
 
-    // The landing marks and the sidebar's scroll, as they are asked of the real requests.
+    // The window's hold, the landing marks and the sidebar's scroll, as they are
+    // asked of the real window state and requests.
     void watchRequests() {
+        window.setWindowMovability([this](bool movable) {
+            if (!movable)
+                calls << QStringLiteral("hold");
+        });
         QObject::connect(&requests, &ViewRequests::landedTaskChanged, [this] {
             if (const std::optional<QUuid>& id = requests.landedTask())
                 calls << QStringLiteral("land row ") + (store.task(*id) ? store.task(*id)->content() : QString());
@@ -179,12 +186,19 @@ TEST_F(CapturePaletteTest, TheCapturePanelGivesTheBarItsWordsBack) {
     capture->openPalette();
     EXPECT_TRUE(capture->palettePresented());
     EXPECT_TRUE(talk.expanded());
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold 0.2"), QStringLiteral("uncover")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold"), QStringLiteral("uncover")}));
+    // The hold lasts the presentation's fifth of a second.
+    EXPECT_TRUE(window.windowHeldStill());
+    scheduler.advance(0.19);
+    EXPECT_TRUE(window.windowHeldStill());
+    scheduler.advance(0.02);
+    EXPECT_FALSE(window.windowHeldStill());
     palette().setText(QStringLiteral("what is due"));
 
     calls.clear();
     capture->presentCapturePanel();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold 0.2"), QStringLiteral("uncover")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold"), QStringLiteral("uncover")}));
+    EXPECT_TRUE(window.windowHeldStill());
     EXPECT_TRUE(capture->capturePanelPresented());
     EXPECT_TRUE(palette().addMode());
     EXPECT_EQ(palette().text(), QString());

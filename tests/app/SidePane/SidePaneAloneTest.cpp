@@ -15,6 +15,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ public:
     ~SidePaneAlone() {
         pane.reset();
         capture.reset();
+        window.reset();
         taskChat.reset();
         talk.reset();
         requests.reset();
@@ -73,8 +75,9 @@ public:
     // The pane reaches the capture only when asked; the capture opens its panes in the pane.
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
                                                                 *talk, *taskChat, navigator, hooks(), nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
     std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, *requests,
+        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, *requests, *window,
                                          CapturePalette::Hooks{}, nullptr);
     // The model's tie from the briefs to the pane, silent while `briefsTellThePane` is off.
     QMetaObject::Connection followsBriefs =

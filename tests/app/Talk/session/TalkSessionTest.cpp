@@ -24,6 +24,7 @@
 #include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
@@ -90,6 +91,7 @@ public:
         completion.reset();
         undo.reset();
         capture.reset();
+        window.reset();
         requests.reset();
         selection.reset();
         saving.reset();
@@ -115,8 +117,9 @@ public:
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
-    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(*store, *talk, navigator, pane, *requests,
-                                                                               CapturePalette::Hooks{}, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
+        *store, *talk, navigator, pane, *requests, *window, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
     test::FakeHandoffs handoffs;
