@@ -18,6 +18,7 @@
 #include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
@@ -50,7 +51,8 @@ QStringList activeProjectNames(const Store& store) {
 }  // namespace
 
 CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
-                               ViewRequests& requests, WindowState& window, Hooks hooks, QObject* parent)
+                               ViewRequests& requests, WindowState& window, UndoToasts& undo, Hooks hooks,
+                               QObject* parent)
     : QObject(parent),
       m_store(store),
       m_talk(talk),
@@ -58,6 +60,7 @@ CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigato
       m_panes(panes),
       m_requests(requests),
       m_window(window),
+      m_undo(undo),
       m_hooks(std::move(hooks)),
       m_captureProject(captureProjectID()) {}
 
@@ -183,7 +186,7 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
                       (project ? project->name : QStringLiteral("Inbox"));
     if (reminderNote)
         message += QStringLiteral(". ") + *reminderNote;
-    callHook(m_hooks.registerUndo, QStringLiteral("Add task"), before, message);
+    m_undo.registerUndo(QStringLiteral("Add task"), before, message);
     return m_store.task(task->id());
 }
 

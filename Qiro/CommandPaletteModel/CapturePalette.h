@@ -11,9 +11,9 @@
 // view models, the capture chips, the day plan's naming and the conversation,
 // which reads and writes the bar's words. The panes the bar opens come as a
 // role the side pane plays, the landing marks through the view requests, the
-// window's hold from the window state; what else it needs of the rest (the
-// page, undo, the selection, the start flow) comes through `Hooks`, set by the
-// application model.
+// window's hold from the window state, the Undo step from the undo toasts;
+// what else it needs of the rest (the page, the selection, the start flow)
+// comes through `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -42,6 +42,7 @@ class CommandPaletteModel;
 class PageNavigator;
 class Store;
 class TalkState;
+class UndoToasts;
 class ViewRequests;
 class WindowState;
 
@@ -63,8 +64,6 @@ public:
     struct Hooks {
         // A presentation closes what covers the page (the check, the filters panel).
         std::function<void()> uncoverPage;
-        // The Undo step back to the store before an add, with its toast.
-        std::function<void(const QString& name, const Snapshot& before, const QString& toast)> registerUndo;
         // Keeps an added task on a page whose filters would hide it.
         std::function<void(const TaskItem& task)> retainAddedTask;
         // After an add: the selection goes unless a task is open; no row stays in edit.
@@ -78,9 +77,10 @@ public:
     // `navigator`: the page shown, whose defaults a capture takes; `panes`: the
     // slash and settings panes the bar opens, and the sheet it lowers;
     // `requests`: the landing mark of an add and the sidebar's scroll to a new
-    // project; `window`: held still while a presentation settles.
+    // project; `window`: held still while a presentation settles; `undo`: the
+    // Undo step of an add, with its toast.
     CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
-                   ViewRequests& requests, WindowState& window, Hooks hooks, QObject* parent);
+                   ViewRequests& requests, WindowState& window, UndoToasts& undo, Hooks hooks, QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
@@ -130,6 +130,7 @@ private:
     CommandBarPanes& m_panes;
     ViewRequests& m_requests;
     WindowState& m_window;
+    UndoToasts& m_undo;
     Hooks m_hooks;
     CommandPaletteModel* m_palette = nullptr;  // a child
     bool m_palettePresented = false;

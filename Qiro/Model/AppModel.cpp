@@ -248,9 +248,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_sidePane->setCheckTask(std::nullopt);
         m_pageFeature->setFiltersPresented(false);
     };
-    capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
-        m_undoToasts->registerUndo(name, before, toast);
-    };
     capture.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
     capture.deselectAfterAdd = [this] {
         if (!m_sidePane->openTask())
@@ -260,7 +257,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
     m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, *m_window,
-                                   std::move(capture), this);
+                                   *m_undoToasts, std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.

@@ -1,5 +1,6 @@
-// The capture palette on its own: a store in memory, the conversation's state
-// and hooks the test sets, no application model. The page's defaults of a
+// The capture palette on its own: a store in memory, the conversation's state,
+// the real view requests, window state and undo toasts, a recording stand-in
+// for the side pane and hooks the test sets, no application model. The page's defaults of a
 // capture and when its project notifies, the words the capture panel puts
 // aside and gives back, what an add asks of the rest and in which order, and
 // the settings word, which the bar hands to the model's settings pane.
@@ -10,7 +11,10 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Roles/CommandBarPanes.h"
+#include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -66,26 +70,19 @@ protected:
     ManualScheduler scheduler;
     ViewRequests requests{scheduler, {}, nullptr};
     WindowState window{scheduler, {}, nullptr};
-    std::optional<Snapshot> undoBefore;
-    QString undoName;
-    QString undoToast;
+    SaveRetry saving{store, scheduler, nullptr};
+    UndoToasts undo{store, scheduler, saving, {}, nullptr};
     std::unique_ptr<CapturePalette> capture;
 
     void SetUp() override {
         CapturePalette::Hooks hooks;
         hooks.uncoverPage = [this] { calls << QStringLiteral("uncover"); };
-        hooks.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
-            calls << QStringLiteral("undo");
-            undoName = name;
-            undoBefore = before;
-            undoToast = toast;
-        };
         hooks.retainAddedTask = [this](const TaskItem& task) { calls << QStringLiteral("retain ") + task.content(); };
         hooks.deselectAfterAdd = [this] { calls << QStringLiteral("deselect"); };
         hooks.pageShows = [this](const TaskItem&) { return pageShows; };
         hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
-        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, window, std::move(hooks),
-                                                   nullptr);
+        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, window, undo,
+                                                   std::move(hooks), nullptr);
         watchRequests();
     }
     void TearDown() override {
@@ -94,8 +91,8 @@ protected:
         storeWriterQueue().sync();  // the store's last writes land before the disk goes
     }
 
-    // The window's hold, the landing marks and the sidebar's scroll, as they are
-    // asked of the real window state and requests.
+    // The window's hold, the landing marks, the sidebar's scroll and the Undo
+    // toast, as they are asked of the real window state, requests and undo.
     void watchRequests() {
         window.setWindowMovability([this](bool movable) {
             if (!movable)
@@ -108,6 +105,10 @@ protected:
         QObject::connect(&requests, &ViewRequests::landedProjectChanged, [this] {
             if (const std::optional<QUuid>& id = requests.landedProject())
                 calls << QStringLiteral("land project ") + (store.project(*id) ? store.project(*id)->name : QString());
+        });
+        QObject::connect(&undo, &UndoToasts::undoToastChanged, [this] {
+            if (undo.undoToast())
+                calls << QStringLiteral("undo");
         });
         QObject::connect(&requests, &ViewRequests::projectRevealRequestChanged, [this] {
             calls << QStringLiteral("reveal project ") + requests.property("revealedProject").toString();
@@ -254,12 +255,15 @@ TEST_F(CapturePaletteTest, AnAddAsksTheRestInOrderAndOffersItsUndo) {
             expected << QStringLiteral("reveal project ") + idText(task->projectID());
         expected << QStringLiteral("undo");
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(undoName, QStringLiteral("Add task"));
-        EXPECT_EQ(undoToast, QString::fromUtf8(c.toast));
-        ASSERT_TRUE(undoBefore);
-        EXPECT_EQ(undoBefore->tasks.size(), before) << "the Undo goes back to the store before the add";
+        ASSERT_TRUE(undo.undoToast());
+        EXPECT_EQ(undo.undoToast()->text, QString::fromUtf8(c.toast));
+        EXPECT_TRUE(undo.undoToast()->allowsUndo);
+        EXPECT_EQ(undo.undoManager()->undoActionName(), QStringLiteral("Add task"));
         EXPECT_FALSE(capture->capturePanelPresented());
         EXPECT_EQ(palette().text(), QString());
+        undo.undoManager()->undo();
+        EXPECT_EQ(store.snapshot().tasks.size(), before) << "the Undo goes back to the store before the add";
+        EXPECT_FALSE(store.task(task->id()));
     }
 }
 

@@ -10,10 +10,12 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/IdText.h"
+#include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
@@ -40,6 +42,8 @@ public:
     ~SidePaneAlone() {
         pane.reset();
         capture.reset();
+        undo.reset();
+        saving.reset();
         window.reset();
         taskChat.reset();
         talk.reset();
@@ -76,8 +80,11 @@ public:
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
                                                                 *talk, *taskChat, navigator, hooks(), nullptr);
     std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
+    std::unique_ptr<UndoToasts> undo =
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
     std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, *requests, *window,
+        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, *requests, *window, *undo,
                                          CapturePalette::Hooks{}, nullptr);
     // The model's tie from the briefs to the pane, silent while `briefsTellThePane` is off.
     QMetaObject::Connection followsBriefs =

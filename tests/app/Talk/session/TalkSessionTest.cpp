@@ -89,9 +89,9 @@ public:
     ~SessionAlone() {
         session.reset();
         completion.reset();
-        undo.reset();
         capture.reset();
         window.reset();
+        undo.reset();
         requests.reset();
         selection.reset();
         saving.reset();
@@ -117,11 +117,11 @@ public:
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
-    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
-    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
-        *store, *talk, navigator, pane, *requests, *window, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
+        *store, *talk, navigator, pane, *requests, *window, *undo, CapturePalette::Hooks{}, nullptr);
     test::FakeHandoffs handoffs;
     test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion = makeCompletion();
