@@ -174,7 +174,7 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     closeCapturePanel();
     callHook(m_hooks.deselectAfterAdd);
     showLanding(*task, reduceMotion);
-    callHook(m_hooks.onTaskAdded, *task);
+    Q_EMIT taskAdded(*task);
     const std::optional<Project> project = m_store.project(task->projectID());
     // A "#name" no project had makes one: the toast says so, and the sidebar
     // shows it wherever it lands in the list.

@@ -12,8 +12,9 @@
 // which reads and writes the bar's words. The panes the bar opens come as a
 // role the side pane plays, the landing marks through the view requests, the
 // window's hold from the window state, the Undo step from the undo toasts;
-// what else it needs of the rest (the page, the selection, the start flow)
-// comes through `Hooks`, set by the application model.
+// what else it needs of the rest (the page, the selection) comes through
+// `Hooks`, set by the application model; the start flow hears of an add
+// through `taskAdded`.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -70,8 +71,6 @@ public:
         std::function<void()> deselectAfterAdd;
         // Whether the page lists the task (its row gets the landing mark, else its project).
         std::function<bool(const TaskItem& task)> pageShows;
-        // A task was added (the start flow counts it).
-        std::function<void(const TaskItem& task)> onTaskAdded;
     };
 
     // `navigator`: the page shown, whose defaults a capture takes; `panes`: the
@@ -114,6 +113,9 @@ Q_SIGNALS:
     void palettePresentedChanged();
     void capturePanelPresentedChanged();
     void captureProjectIDChanged();
+    // A task was added from the palette (the start flow counts it), after its
+    // landing and before its Undo step.
+    void taskAdded(const qiro::TaskItem& task);
 
 private:
     void setCapturePanelPresented(bool presented);

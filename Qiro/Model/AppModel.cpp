@@ -255,7 +255,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_selection->setEditingTask(std::nullopt);
     };
     capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
-    capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
     m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, *m_window,
                                    *m_undoToasts, std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
@@ -355,6 +354,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_handoffsFeature, &Handoffs::handoffWaitsForConnection, m_onboarding,
             &Onboarding::startFlowNeedsConnection);
     connect(m_handoffsFeature, &Handoffs::taskHandedOff, m_onboarding, &Onboarding::startFlowHandedOff);
+    connect(m_capture, &CapturePalette::taskAdded, m_onboarding, &Onboarding::startTaskAdded);
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
     m_routerSettings = new RouterSettings(*m_window, *m_routerConnection, this, std::move(services.router));

@@ -80,10 +80,11 @@ protected:
         hooks.retainAddedTask = [this](const TaskItem& task) { calls << QStringLiteral("retain ") + task.content(); };
         hooks.deselectAfterAdd = [this] { calls << QStringLiteral("deselect"); };
         hooks.pageShows = [this](const TaskItem&) { return pageShows; };
-        hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
         capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, window, undo,
                                                    std::move(hooks), nullptr);
         watchRequests();
+        QObject::connect(capture.get(), &CapturePalette::taskAdded,
+                         [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); });
     }
     void TearDown() override {
         capture.reset();
