@@ -15,8 +15,12 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -46,12 +50,17 @@ QStringList activeProjectNames(const Store& store) {
 
 }  // namespace
 
-CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, Hooks hooks,
+CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
+                               ViewRequests& requests, WindowState& window, UndoToasts& undo, Hooks hooks,
                                QObject* parent)
     : QObject(parent),
       m_store(store),
       m_talk(talk),
       m_navigator(navigator),
+      m_panes(panes),
+      m_requests(requests),
+      m_window(window),
+      m_undo(undo),
       m_hooks(std::move(hooks)),
       m_captureProject(captureProjectID()) {}
 
@@ -80,7 +89,7 @@ void CapturePalette::makeCapturePalette() {
     if (m_palette)
         return;
     m_palette = new CommandPaletteModel(captureParser(m_store), activeProjectNames(m_store), m_store.now(), this);
-    m_palette->setOnSlashPane([this](std::optional<SlashPane> pane) { callHook(m_hooks.setSlashPane, pane); });
+    m_palette->setOnSlashPane([this](std::optional<SlashPane> pane) { m_panes.setSlashPane(pane); });
     // The capture line follows the day, the zone and the project list while it shows.
     const auto refresh = [this] {
         if (m_capturePanelPresented)
@@ -131,11 +140,11 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     if (m_palette && m_palette->isSettingsCommand()) {
         if (m_capturePanelPresented) {
             closeCapturePanel();
-            callHook(m_hooks.showSettingsPane);
+            m_panes.showSettingsPane();
         } else if (m_palette->settingsSelection() < 0) {
             m_palette->setSettingsSelection(0);  // shown first; the next Return presses it
         } else {
-            callHook(m_hooks.activateSettingsCard, m_palette->settingsSelection());
+            m_panes.activateSettingsCard(m_palette->settingsSelection());
         }
         return std::nullopt;
     }
@@ -165,19 +174,19 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     closeCapturePanel();
     callHook(m_hooks.deselectAfterAdd);
     showLanding(*task, reduceMotion);
-    callHook(m_hooks.onTaskAdded, *task);
+    Q_EMIT taskAdded(*task);
     const std::optional<Project> project = m_store.project(task->projectID());
     // A "#name" no project had makes one: the toast says so, and the sidebar
     // shows it wherever it lands in the list.
     const bool madeProject = project && std::none_of(before.projects.cbegin(), before.projects.cend(),
                                                      [&](const Project& p) { return p.id == project->id; });
     if (madeProject)
-        callHook(m_hooks.revealProject, project->id);
+        m_requests.revealProject(project->id);
     QString message = (madeProject ? QStringLiteral("Added to the new project ") : QStringLiteral("Added to ")) +
                       (project ? project->name : QStringLiteral("Inbox"));
     if (reminderNote)
         message += QStringLiteral(". ") + *reminderNote;
-    callHook(m_hooks.registerUndo, QStringLiteral("Add task"), before, message);
+    m_undo.registerUndo(QStringLiteral("Add task"), before, message);
     return m_store.task(task->id());
 }
 
@@ -190,15 +199,15 @@ void CapturePalette::showLanding(const TaskItem& task, bool reduceMotion) {
     if (reduceMotion)
         return;
     if (m_hooks.pageShows && m_hooks.pageShows(task))
-        callHook(m_hooks.showLandingTask, task.id());
+        m_requests.showLandingTask(task.id());
     else
-        callHook(m_hooks.showLandingProject, task.projectID());
+        m_requests.showLandingProject(task.projectID());
 }
 
 // MARK: Presentations
 
 void CapturePalette::presentCapturePanel() {
-    callHook(m_hooks.holdWindowStill, kPresentationHold);
+    m_window.holdWindowStill(kPresentationHold);
     callHook(m_hooks.uncoverPage);
     makeCapturePalette();
     if (!m_palette)
@@ -231,7 +240,7 @@ void CapturePalette::closeCapturePanel() {
 }
 
 void CapturePalette::openPalette() {
-    callHook(m_hooks.holdWindowStill, kPresentationHold);
+    m_window.holdWindowStill(kPresentationHold);
     callHook(m_hooks.uncoverPage);
     makeCapturePalette();
     if (m_palette) {
@@ -248,7 +257,7 @@ void CapturePalette::openPalette() {
 
 void CapturePalette::closePalette() {
     if (m_palette && m_palette->isSettingsCommand()) {
-        callHook(m_hooks.leaveSettingsPane);
+        m_panes.leaveSettingsPane();
         return;
     }
     if (m_capturePanelPresented)
@@ -257,7 +266,7 @@ void CapturePalette::closePalette() {
     m_talk.setExpanded(false);
     m_talk.setSelected(std::nullopt);
     m_talk.setPreview(std::nullopt);
-    callHook(m_hooks.lowerSheet);
+    m_panes.lowerSheet();
 }
 
 void CapturePalette::togglePalette(bool closesWhenShown) {

@@ -9,9 +9,12 @@
 // the bar shows, Main's capture slot); in C++ by the shell (the global key,
 // "--toggle-palette", the tray's Quick Add, Ctrl+K), the bar's and overlay's
 // view models, the capture chips, the day plan's naming and the conversation,
-// which reads and writes the bar's words. What it needs of the rest (the page,
-// undo, the landing mark, the selection, the start flow, the settings pane in
-// the bar, the window hold) comes through `Hooks`, set by the application model.
+// which reads and writes the bar's words. The panes the bar opens come as a
+// role the side pane plays, the landing marks through the view requests, the
+// window's hold from the window state, the Undo step from the undo toasts;
+// what else it needs of the rest (the page, the selection) comes through
+// `Hooks`, set by the application model; the start flow hears of an add
+// through `taskAdded`.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -35,10 +38,14 @@
 
 namespace qiro {
 
+class CommandBarPanes;
 class CommandPaletteModel;
 class PageNavigator;
 class Store;
 class TalkState;
+class UndoToasts;
+class ViewRequests;
+class WindowState;
 
 class CapturePalette final : public QObject, public CommandBarPresenter {
     Q_OBJECT
@@ -56,36 +63,23 @@ class CapturePalette final : public QObject, public CommandBarPresenter {
 public:
     // What the palette asks of the rest; each unset one answers none or does nothing.
     struct Hooks {
-        // Holds the window still for a presentation (seconds).
-        std::function<void(double seconds)> holdWindowStill;
         // A presentation closes what covers the page (the check, the filters panel).
         std::function<void()> uncoverPage;
-        // The slash pane the bar's words open; none closes it.
-        std::function<void(std::optional<SlashPane>)> setSlashPane;
-        // The settings pane the bar shows for "/settings", and its cards.
-        std::function<void()> showSettingsPane;
-        std::function<void()> leaveSettingsPane;
-        std::function<void(int index)> activateSettingsCard;
-        // Closing the bar lowers the assistant's sheet.
-        std::function<void()> lowerSheet;
-        // The Undo step back to the store before an add, with its toast.
-        std::function<void(const QString& name, const Snapshot& before, const QString& toast)> registerUndo;
         // Keeps an added task on a page whose filters would hide it.
         std::function<void(const TaskItem& task)> retainAddedTask;
         // After an add: the selection goes unless a task is open; no row stays in edit.
         std::function<void()> deselectAfterAdd;
-        // Whether the page lists the task; the landing mark of a row or a project.
+        // Whether the page lists the task (its row gets the landing mark, else its project).
         std::function<bool(const TaskItem& task)> pageShows;
-        std::function<void(const QUuid& taskID)> showLandingTask;
-        std::function<void(const QUuid& projectID)> showLandingProject;
-        // A project the line made: the sidebar scrolls to it.
-        std::function<void(const QUuid& projectID)> revealProject;
-        // A task was added (the start flow counts it).
-        std::function<void(const TaskItem& task)> onTaskAdded;
     };
 
-    // `navigator`: the page shown, whose defaults a capture takes.
-    CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, Hooks hooks, QObject* parent);
+    // `navigator`: the page shown, whose defaults a capture takes; `panes`: the
+    // slash and settings panes the bar opens, and the sheet it lowers;
+    // `requests`: the landing mark of an add and the sidebar's scroll to a new
+    // project; `window`: held still while a presentation settles; `undo`: the
+    // Undo step of an add, with its toast.
+    CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
+                   ViewRequests& requests, WindowState& window, UndoToasts& undo, Hooks hooks, QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
@@ -119,6 +113,9 @@ Q_SIGNALS:
     void palettePresentedChanged();
     void capturePanelPresentedChanged();
     void captureProjectIDChanged();
+    // A task was added from the palette (the start flow counts it), after its
+    // landing and before its Undo step.
+    void taskAdded(const qiro::TaskItem& task);
 
 private:
     void setCapturePanelPresented(bool presented);
@@ -132,6 +129,10 @@ private:
     Store& m_store;
     TalkState& m_talk;
     const PageNavigator& m_navigator;
+    CommandBarPanes& m_panes;
+    ViewRequests& m_requests;
+    WindowState& m_window;
+    UndoToasts& m_undo;
     Hooks m_hooks;
     CommandPaletteModel* m_palette = nullptr;  // a child
     bool m_palettePresented = false;

@@ -244,18 +244,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_navigator, std::move(pageEdits),
                                 this);
     CapturePalette::Hooks capture;
-    capture.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
         m_sidePane->setCheckTask(std::nullopt);
         m_pageFeature->setFiltersPresented(false);
-    };
-    capture.setSlashPane = [this](std::optional<SlashPane> pane) { m_sidePane->setSlashPane(pane); };
-    capture.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
-    capture.leaveSettingsPane = [this] { m_sidePane->leaveSettingsPane(); };
-    capture.activateSettingsCard = [this](int index) { m_sidePane->activateSettingsCard(index); };
-    capture.lowerSheet = [this] { m_sidePane->setSheetHeight(0); };
-    capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
-        m_undoToasts->registerUndo(name, before, toast);
     };
     capture.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
     capture.deselectAfterAdd = [this] {
@@ -264,11 +255,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_selection->setEditingTask(std::nullopt);
     };
     capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
-    capture.showLandingTask = [this](const QUuid& taskID) { m_requests->showLandingTask(taskID); };
-    capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
-    capture.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
-    capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
-    m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, std::move(capture), this);
+    m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, *m_window,
+                                   *m_undoToasts, std::move(capture), this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
@@ -366,6 +354,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_handoffsFeature, &Handoffs::handoffWaitsForConnection, m_onboarding,
             &Onboarding::startFlowNeedsConnection);
     connect(m_handoffsFeature, &Handoffs::taskHandedOff, m_onboarding, &Onboarding::startFlowHandedOff);
+    connect(m_capture, &CapturePalette::taskAdded, m_onboarding, &Onboarding::startTaskAdded);
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
     m_routerSettings = new RouterSettings(*m_window, *m_routerConnection, this, std::move(services.router));

@@ -29,6 +29,7 @@
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Base/SidePanes.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 
 #include <QList>
@@ -52,7 +53,7 @@ class TaskChatSession;
 class TaskItem;
 class ViewRequests;
 
-class SidePane final : public QObject, public TaskPaneOpener {
+class SidePane final : public QObject, public TaskPaneOpener, public CommandBarPanes {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -128,14 +129,14 @@ public:
     // MARK: Slash panes and the settings pane in the command bar
 
     const std::optional<SlashPane>& slashPane() const override { return m_slashPane; }
-    void setSlashPane(const std::optional<SlashPane>& pane);
+    void setSlashPane(const std::optional<SlashPane>& pane) override;
     void showSettingsPane() override;
-    void leaveSettingsPane();
+    void leaveSettingsPane() override;
     void closeSlashPane();
     // Moves the highlighted settings card of the settings pane by `step`.
     Q_INVOKABLE void openSettingsPane(int step);
     // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
-    void activateSettingsCard(int index);
+    void activateSettingsCard(int index) override;
 
     // MARK: Check
 
@@ -153,6 +154,8 @@ public:
     double sheetHeight() const { return m_sheetHeight; }
     // The assistant sheet's measured height; changes of 1 point or less are ignored.
     Q_INVOKABLE void setSheetHeight(double height);
+    // Closing the command bar lowers the sheet.
+    void lowerSheet() override { setSheetHeight(0); }
     double sheetClearance() const { return m_sheetClearance; }
 
 Q_SIGNALS:

@@ -1,14 +1,22 @@
-// The capture palette on its own: a store in memory, the conversation's state
-// and hooks the test sets, no application model. The page's defaults of a
+// The capture palette on its own: a store in memory, the conversation's state,
+// the real view requests, window state and undo toasts, a recording stand-in
+// for the side pane and hooks the test sets, no application model. The page's defaults of a
 // capture and when its project notifies, the words the capture panel puts
 // aside and gives back, what an add asks of the rest and in which order, and
 // the settings word, which the bar hands to the model's settings pane.
 
 #include "app/support/FieldsNavigator.h"
+#include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Roles/CommandBarPanes.h"
+#include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StorePersistence.h"
@@ -27,6 +35,24 @@ using Kind = Destination::Kind;
 
 const Instant kNow{800'000'000};
 
+// The side pane's part as the bar sees it: what it was asked, in order.
+class RecordedPanes final : public CommandBarPanes {
+public:
+    explicit RecordedPanes(QStringList& calls) : m_calls(calls) {}
+
+    QList<std::optional<SlashPane>> slashPanes;
+    QList<int> activatedCards;
+
+    void setSlashPane(const std::optional<SlashPane>& pane) override { slashPanes << pane; }
+    void showSettingsPane() override { m_calls << QStringLiteral("show settings"); }
+    void leaveSettingsPane() override { m_calls << QStringLiteral("leave settings"); }
+    void activateSettingsCard(int index) override { activatedCards << index; }
+    void lowerSheet() override { m_calls << QStringLiteral("lower sheet"); }
+
+private:
+    QStringList& m_calls;
+};
+
 class CapturePaletteTest : public ::testing::Test {
 protected:
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
@@ -39,46 +65,55 @@ protected:
     QList<QUuid> order;
     test::FieldsNavigator navigator{page, order};
     bool pageShows = true;
-    QStringList calls;  // the hooks in the order they ran
-    QList<std::optional<SlashPane>> slashPanes;
-    QList<int> activatedCards;
-    std::optional<Snapshot> undoBefore;
-    QString undoName;
-    QString undoToast;
+    QStringList calls;  // the hooks and panes in the order they ran
+    RecordedPanes panes{calls};
+    ManualScheduler scheduler;
+    ViewRequests requests{scheduler, {}, nullptr};
+    WindowState window{scheduler, {}, nullptr};
+    SaveRetry saving{store, scheduler, nullptr};
+    UndoToasts undo{store, scheduler, saving, {}, nullptr};
     std::unique_ptr<CapturePalette> capture;
 
     void SetUp() override {
         CapturePalette::Hooks hooks;
-        hooks.holdWindowStill = [this](double seconds) { calls << QStringLiteral("hold %1").arg(seconds); };
         hooks.uncoverPage = [this] { calls << QStringLiteral("uncover"); };
-        hooks.setSlashPane = [this](std::optional<SlashPane> pane) { slashPanes << pane; };
-        hooks.showSettingsPane = [this] { calls << QStringLiteral("show settings"); };
-        hooks.leaveSettingsPane = [this] { calls << QStringLiteral("leave settings"); };
-        hooks.activateSettingsCard = [this](int index) { activatedCards << index; };
-        hooks.lowerSheet = [this] { calls << QStringLiteral("lower sheet"); };
-        hooks.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
-            calls << QStringLiteral("undo");
-            undoName = name;
-            undoBefore = before;
-            undoToast = toast;
-        };
         hooks.retainAddedTask = [this](const TaskItem& task) { calls << QStringLiteral("retain ") + task.content(); };
         hooks.deselectAfterAdd = [this] { calls << QStringLiteral("deselect"); };
         hooks.pageShows = [this](const TaskItem&) { return pageShows; };
-        hooks.showLandingTask = [this](const QUuid& taskID) {
-            calls << QStringLiteral("land row ") + (store.task(taskID) ? store.task(taskID)->content() : QString());
-        };
-        hooks.showLandingProject = [this](const QUuid& projectID) {
-            calls << QStringLiteral("land project ") + (store.project(projectID) ? store.project(projectID)->name
-                                                                                 : QString());
-        };
-        hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
-        capture = std::make_unique<CapturePalette>(store, talk, navigator, std::move(hooks), nullptr);
+        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, window, undo,
+                                                   std::move(hooks), nullptr);
+        watchRequests();
+        QObject::connect(capture.get(), &CapturePalette::taskAdded,
+                         [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); });
     }
     void TearDown() override {
         capture.reset();
         owned.reset();
         storeWriterQueue().sync();  // the store's last writes land before the disk goes
+    }
+
+    // The window's hold, the landing marks, the sidebar's scroll and the Undo
+    // toast, as they are asked of the real window state, requests and undo.
+    void watchRequests() {
+        window.setWindowMovability([this](bool movable) {
+            if (!movable)
+                calls << QStringLiteral("hold");
+        });
+        QObject::connect(&requests, &ViewRequests::landedTaskChanged, [this] {
+            if (const std::optional<QUuid>& id = requests.landedTask())
+                calls << QStringLiteral("land row ") + (store.task(*id) ? store.task(*id)->content() : QString());
+        });
+        QObject::connect(&requests, &ViewRequests::landedProjectChanged, [this] {
+            if (const std::optional<QUuid>& id = requests.landedProject())
+                calls << QStringLiteral("land project ") + (store.project(*id) ? store.project(*id)->name : QString());
+        });
+        QObject::connect(&undo, &UndoToasts::undoToastChanged, [this] {
+            if (undo.undoToast())
+                calls << QStringLiteral("undo");
+        });
+        QObject::connect(&requests, &ViewRequests::projectRevealRequestChanged, [this] {
+            calls << QStringLiteral("reveal project ") + requests.property("revealedProject").toString();
+        });
     }
 
     CommandPaletteModel& palette() {
@@ -153,18 +188,25 @@ TEST_F(CapturePaletteTest, TheCapturePanelGivesTheBarItsWordsBack) {
     capture->openPalette();
     EXPECT_TRUE(capture->palettePresented());
     EXPECT_TRUE(talk.expanded());
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold 0.2"), QStringLiteral("uncover")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold"), QStringLiteral("uncover")}));
+    // The hold lasts the presentation's fifth of a second.
+    EXPECT_TRUE(window.windowHeldStill());
+    scheduler.advance(0.19);
+    EXPECT_TRUE(window.windowHeldStill());
+    scheduler.advance(0.02);
+    EXPECT_FALSE(window.windowHeldStill());
     palette().setText(QStringLiteral("what is due"));
 
     calls.clear();
     capture->presentCapturePanel();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold 0.2"), QStringLiteral("uncover")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold"), QStringLiteral("uncover")}));
+    EXPECT_TRUE(window.windowHeldStill());
     EXPECT_TRUE(capture->capturePanelPresented());
     EXPECT_TRUE(palette().addMode());
     EXPECT_EQ(palette().text(), QString());
     EXPECT_EQ(capture->talkWordsUnderCapture(), QStringLiteral("what is due"));
     palette().setText(QStringLiteral("/settings"));
-    EXPECT_TRUE(slashPanes.isEmpty() || !slashPanes.last()) << "the capture opens no slash pane";
+    EXPECT_TRUE(panes.slashPanes.isEmpty() || !panes.slashPanes.last()) << "the capture opens no slash pane";
 
     capture->closeCapturePanel();
     EXPECT_FALSE(capture->capturePanelPresented());
@@ -191,12 +233,14 @@ TEST_F(CapturePaletteTest, AnAddAsksTheRestInOrderAndOffersItsUndo) {
         bool pageShows;
         bool reduceMotion;
         const char* landing;  // "" for none
+        bool newProject;      // the sidebar scrolls to the project the line made
         const char* toast;
     };
     const Case cases[] = {
-        {"Buy milk", true, false, "land row Buy milk", "Added to Inbox"},
-        {"Fix sink #Home", false, false, "land project Home", "Added to Home"},
-        {"Quietly", true, true, "", "Added to Inbox"},
+        {"Buy milk", true, false, "land row Buy milk", false, "Added to Inbox"},
+        {"Fix sink #Home", false, false, "land project Home", false, "Added to Home"},
+        {"Quietly", true, true, "", false, "Added to Inbox"},
+        {"Book flights #Travel", false, false, "land project Travel", true, "Added to the new project Travel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -207,14 +251,20 @@ TEST_F(CapturePaletteTest, AnAddAsksTheRestInOrderAndOffersItsUndo) {
         QStringList expected{QStringLiteral("retain ") + task->content(), QStringLiteral("deselect")};
         if (*c.landing)
             expected << QString::fromUtf8(c.landing);
-        expected << QStringLiteral("added ") + task->content() << QStringLiteral("undo");
+        expected << QStringLiteral("added ") + task->content();
+        if (c.newProject)
+            expected << QStringLiteral("reveal project ") + idText(task->projectID());
+        expected << QStringLiteral("undo");
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(undoName, QStringLiteral("Add task"));
-        EXPECT_EQ(undoToast, QString::fromUtf8(c.toast));
-        ASSERT_TRUE(undoBefore);
-        EXPECT_EQ(undoBefore->tasks.size(), before) << "the Undo goes back to the store before the add";
+        ASSERT_TRUE(undo.undoToast());
+        EXPECT_EQ(undo.undoToast()->text, QString::fromUtf8(c.toast));
+        EXPECT_TRUE(undo.undoToast()->allowsUndo);
+        EXPECT_EQ(undo.undoManager()->undoActionName(), QStringLiteral("Add task"));
         EXPECT_FALSE(capture->capturePanelPresented());
         EXPECT_EQ(palette().text(), QString());
+        undo.undoManager()->undo();
+        EXPECT_EQ(store.snapshot().tasks.size(), before) << "the Undo goes back to the store before the add";
+        EXPECT_FALSE(store.task(task->id()));
     }
 }
 
@@ -241,10 +291,10 @@ TEST_F(CapturePaletteTest, TheSettingsWordGoesToTheModelsSettingsPane) {
     ASSERT_EQ(palette().settingsSelection(), -1);
     EXPECT_FALSE(capture->addFromPalette(false));
     EXPECT_EQ(palette().settingsSelection(), 0);
-    EXPECT_TRUE(activatedCards.isEmpty());
+    EXPECT_TRUE(panes.activatedCards.isEmpty());
     palette().setSettingsSelection(1);
     EXPECT_FALSE(capture->addFromPalette(false));
-    EXPECT_EQ(activatedCards, QList<int>{1});
+    EXPECT_EQ(panes.activatedCards, QList<int>{1});
 
     // Closing the bar over it only leaves the pane.
     calls.clear();

@@ -8,12 +8,16 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/IdText.h"
+#include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QSignalSpy>
@@ -38,6 +42,9 @@ public:
     ~SidePaneAlone() {
         pane.reset();
         capture.reset();
+        undo.reset();
+        saving.reset();
+        window.reset();
         taskChat.reset();
         talk.reset();
         requests.reset();
@@ -50,12 +57,6 @@ public:
         h.noteRecentTask = [this](const QUuid& taskID) { recent << taskID; };
         h.holdWindowStill = [this](double seconds) { holds << seconds; };
         h.capture = [this]() -> CapturePalette& { return *capture; };
-        return h;
-    }
-
-    CapturePalette::Hooks captureHooks() {
-        CapturePalette::Hooks h;
-        h.setSlashPane = [this](std::optional<SlashPane> slash) { pane->setSlashPane(slash); };
         return h;
     }
 
@@ -75,10 +76,16 @@ public:
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
-    std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, captureHooks(), nullptr);
+    // The pane reaches the capture only when asked; the capture opens its panes in the pane.
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
                                                                 *talk, *taskChat, navigator, hooks(), nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
+    std::unique_ptr<UndoToasts> undo =
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+    std::unique_ptr<CapturePalette> capture =
+        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, *requests, *window, *undo,
+                                         CapturePalette::Hooks{}, nullptr);
     // The model's tie from the briefs to the pane, silent while `briefsTellThePane` is off.
     QMetaObject::Connection followsBriefs =
         QObject::connect(briefs.get(), &Briefs::briefOpenSettled, pane.get(), [this] {
@@ -290,6 +297,24 @@ TEST_F(SidePaneAlone, ALaterHeightRestartsTheWait) {
     scheduler.advance(0.1);
     EXPECT_EQ(pane->sheetClearance(), 320);
     EXPECT_EQ(spy.count(), 1) << "the first height never showed";
+}
+
+// MARK: The command bar's panes
+
+TEST_F(SidePaneAlone, TheCommandBarOpensItsPanesHereAndLowersTheSheetOnClosing) {
+    capture->openPalette();
+    CommandPaletteModel& palette = *capture->palette();
+    palette.setText(QStringLiteral("/commands"));
+    EXPECT_EQ(pane->slashPane(), SlashPane::commands);
+    palette.setText(QStringLiteral("/settings"));
+    EXPECT_EQ(pane->slashPane(), SlashPane::settings);
+    palette.setText(QStringLiteral("words"));
+    EXPECT_EQ(pane->slashPane(), std::nullopt);
+
+    pane->setSheetHeight(240);
+    capture->closePalette();
+    EXPECT_FALSE(capture->palettePresented());
+    EXPECT_EQ(pane->sheetHeight(), 0) << "closing the bar lowers the sheet";
 }
 
 // MARK: Slash pane names

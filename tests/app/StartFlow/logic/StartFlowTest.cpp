@@ -5,6 +5,8 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Account/AccountMenu.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -59,6 +61,20 @@ TEST(StartFlowSteps, TheFirstTaskMovesOnAndASecondKeepsTheFirst) {
     EXPECT_EQ(s.model().onboarding()->startTask()->content(), QStringLiteral("Water plants"));
 
     EXPECT_FALSE(s.model().onboarding()->addStartTask(QStringLiteral("tomorrow p1"))) << "only field words: nothing added";
+}
+
+TEST(StartFlowSteps, ATaskAddedFromTheCapturePanelOnTheStartPageIsTheStartTask) {
+    StartRig s;
+    s.launch();
+    ASSERT_EQ(s.model().onboarding()->startTask(), std::nullopt);
+    CapturePalette& capture = *s.model().capture();
+    capture.presentCapturePanel();
+    capture.palette()->setText(QStringLiteral("Call Dad"));
+    const std::optional<TaskItem> added = capture.addFromPalette(true);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(s.model().onboarding()->startPickedTask(), added->id());
+    EXPECT_EQ(s.model().onboarding()->startProgress()->task, added->id());
+    EXPECT_NE(s.flow().step(), Step::task) << "the flow moves past its task step";
 }
 
 TEST(StartFlowSteps, ATaskAddedOnAnotherPageChangesNothing) {

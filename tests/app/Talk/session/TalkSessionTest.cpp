@@ -14,6 +14,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -23,6 +24,7 @@
 #include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
@@ -65,12 +67,16 @@ private:
 };
 
 // A side pane with nothing open that opens nothing.
-class QuietPane final : public TaskPaneOpener {
+class QuietPane final : public TaskPaneOpener, public CommandBarPanes {
 public:
     const std::optional<QUuid>& openTask() const override { return none; }
     const std::optional<SlashPane>& slashPane() const override { return noPane; }
     void openTaskInPane(const QUuid&) override {}
     void showSettingsPane() override {}
+    void setSlashPane(const std::optional<SlashPane>&) override {}
+    void leaveSettingsPane() override {}
+    void activateSettingsCard(int) override {}
+    void lowerSheet() override {}
 
 private:
     std::optional<QUuid> none;
@@ -83,11 +89,12 @@ public:
     ~SessionAlone() {
         session.reset();
         completion.reset();
+        capture.reset();
+        window.reset();
         undo.reset();
         requests.reset();
         selection.reset();
         saving.reset();
-        capture.reset();
         talk.reset();
     }
 
@@ -107,13 +114,14 @@ public:
     RouteRuns runs;
     HandoffInputs handoffInputs;
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
-    std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, CapturePalette::Hooks{}, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
+        *store, *talk, navigator, pane, *requests, *window, *undo, CapturePalette::Hooks{}, nullptr);
     test::FakeHandoffs handoffs;
     test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion = makeCompletion();
