@@ -239,10 +239,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
     pageEdits.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
-    pageEdits.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
-    pageEdits.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
     m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_navigator, std::move(pageEdits),
                                 this);
+    connect(m_pageEdits, &PageEdits::taskAddedInline, m_pageFeature, &Page::retainAddedTask);
+    connect(m_pageEdits, &PageEdits::projectMadeInline, m_requests, &ViewRequests::revealProject);
     CapturePalette::Hooks capture;
     capture.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
