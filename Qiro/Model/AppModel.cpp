@@ -239,10 +239,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
     pageEdits.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
-    pageEdits.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
-    pageEdits.revealProject = [this](const QUuid& projectID) { m_requests->revealProject(projectID); };
     m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_navigator, std::move(pageEdits),
                                 this);
+    connect(m_pageEdits, &PageEdits::taskAddedInline, m_pageFeature, &Page::retainAddedTask);
+    connect(m_pageEdits, &PageEdits::projectMadeInline, m_requests, &ViewRequests::revealProject);
     CapturePalette::Hooks capture;
     capture.uncoverPage = [this] {
         m_sidePane->setCheckTask(std::nullopt);
@@ -435,33 +435,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                         &RouterConnection::openRouterConnectedChanged})
         connect(m_routerConnection, signal, m_handoffsFeature, &Handoffs::noteConnectionRouteChanged);
     // The sidebar's operations, with the page and the saved filters they reach; its edits are Undo steps.
-    Sidebar::Hooks sidebar;
-    sidebar.draggedTask = [this] { return m_boards->draggedBoardTask(); };
-    sidebar.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
-        m_taskActions->moveTaskToProject(taskID, projectID, std::nullopt);
-    };
-    sidebar.savedFilters = [this] { return m_pageFeature->savedFilters(); };
-    sidebar.addSavedFilter = [this](const QString& name) {
-        return m_pageFeature->addSavedFilter(name, PageViewOptions{}).has_value();
-    };
-    sidebar.deleteSavedFilter = [this](const QUuid& filterID) { m_pageFeature->deleteSavedFilter(filterID); };
-    sidebar.pageOptions = [this](const Destination& page) -> std::optional<PageViewOptions> {
-        const auto found = m_pageFeature->viewOptions().constFind(pageStorageKey(page));
-        return found == m_pageFeature->viewOptions().cend() ? std::nullopt : std::optional(*found);
-    };
-    sidebar.restoreSavedFilter = [this](const SavedFilter& filter, qsizetype index,
-                                        const std::optional<PageViewOptions>& pageOptions) {
-        m_pageFeature->modifySavedFilters(
-            [&](QList<SavedFilter>& filters) { filters.insert(std::min(index, filters.size()), filter); });
-        if (pageOptions) {
-            const QString key = pageStorageKey(Destination::savedFilter(filter.id));
-            m_pageFeature->modifyViewOptions(
-                [&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
-        }
-        m_preferences->scheduleSave();
-    };
-    sidebar.presentFilters = [this] { m_pageFeature->setFiltersPresented(true); };
-    m_sidebar = new Sidebar(m_store, *m_undoToasts, *m_navigator, *m_handoffInputs, std::move(sidebar), this);
+    m_sidebar = new Sidebar(m_store, *m_undoToasts, *m_navigator, *m_handoffInputs, *m_boards, *m_taskActions,
+                            *m_pageFeature, this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
     activity.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };

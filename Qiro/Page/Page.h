@@ -23,6 +23,7 @@
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Roles/SavedFilterShelf.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
@@ -47,7 +48,7 @@ class PageProjection;
 class Store;
 class TaskItem;
 
-class Page final : public QObject {
+class Page final : public QObject, public SavedFilterShelf {
     Q_OBJECT
     // Not "Page": that would hide QtQuick.Controls' Page in this module's files.
     QML_NAMED_ELEMENT(ShownPage)
@@ -98,12 +99,12 @@ public:
     PageViewOptions::Mark pageMark() const { return m_pageMark; }
     void setPageMark(PageViewOptions::Mark mark);
     bool filtersPresented() const { return m_filtersPresented; }
-    void setFiltersPresented(bool presented);
+    void setFiltersPresented(bool presented) override;
     QRectF filtersAnchor() const { return m_filtersAnchor; }
     void setFiltersAnchor(const QRectF& anchor);
     const QSet<QUuid>& pageRetained() const { return m_pageRetained; }
     void setPageRetained(const QSet<QUuid>& ids);
-    const QList<SavedFilter>& savedFilters() const { return m_savedFilters; }
+    const QList<SavedFilter>& savedFilters() const override { return m_savedFilters; }
     void setSavedFilters(const QList<SavedFilter>& filters);
     const QHash<QString, PageViewOptions>& viewOptions() const { return m_viewOptions; }
     void setViewOptions(const QHash<QString, PageViewOptions>& options);
@@ -209,12 +210,17 @@ public:
     // MARK: Saved filters (SavedFilters.cpp)
 
     // Appends a filter under the trimmed name and shows it; none for a blank name.
-    std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options);
+    std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options) override;
     void renameSavedFilter(const QUuid& filterID, const QString& name);
     void toggleSavedFilterFavorite(const QUuid& filterID);
     // The built-in filter cannot be deleted; an unknown id still drops its
     // stored page options and leaves its page.
-    void deleteSavedFilter(const QUuid& filterID);
+    void deleteSavedFilter(const QUuid& filterID) override;
+    // The options the page keeps of its own; none when it keeps none.
+    std::optional<PageViewOptions> ownPageOptions(const Destination& page) const override;
+    // Puts a deleted filter back at `index` (clamped), with its page's own options when given.
+    void restoreSavedFilter(const SavedFilter& filter, qsizetype index,
+                            const std::optional<PageViewOptions>& pageOptions) override;
     // Per filter, how many of the tasks that need the owner it shows (only positive counts).
     QHash<QUuid, int> savedFilterAttentionCounts() const;
     // QML faces: ids as upper-case UUID text; unknown text changes nothing.

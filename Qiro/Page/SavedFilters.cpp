@@ -11,6 +11,8 @@
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/Store.h"
 
+#include <algorithm>
+
 namespace qiro {
 
 std::optional<SavedFilter> Page::addSavedFilter(const QString& name, const PageViewOptions& options) {
@@ -63,6 +65,22 @@ void Page::deleteSavedFilter(const QUuid& filterID) {
         modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.remove(key); });
     if (m_destination == page)
         setDestination(Destination::fixed(Destination::Kind::inbox));
+    m_hooks.saveViewPreferences();
+}
+
+std::optional<PageViewOptions> Page::ownPageOptions(const Destination& page) const {
+    const auto found = m_viewOptions.constFind(pageStorageKey(page));
+    return found == m_viewOptions.cend() ? std::nullopt : std::optional(*found);
+}
+
+void Page::restoreSavedFilter(const SavedFilter& filter, qsizetype index,
+                              const std::optional<PageViewOptions>& pageOptions) {
+    modifySavedFilters(
+        [&](QList<SavedFilter>& filters) { filters.insert(std::min(index, filters.size()), filter); });
+    if (pageOptions) {
+        const QString key = pageStorageKey(Destination::savedFilter(filter.id));
+        modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
+    }
     m_hooks.saveViewPreferences();
 }
 

@@ -185,7 +185,7 @@ PageEdits::InlineAddResult PageEdits::addTaskInline(const QString& text, const s
         const std::optional<TaskItem> task = m_store.quickAdd(text, projectID, std::nullopt, defaultDue, {}, false);
         if (!task)
             return task;
-        callHook(m_hooks.retainAddedTask, *task);
+        Q_EMIT taskAddedInline(*task);
         if (sectionID)
             m_store.moveTaskToSection(task->id(), *sectionID, std::numeric_limits<qsizetype>::max());
         return m_store.task(task->id());
@@ -196,7 +196,7 @@ PageEdits::InlineAddResult PageEdits::addTaskInline(const QString& text, const s
         const bool madeProject = project && std::none_of(projectsBefore.cbegin(), projectsBefore.cend(),
                                                          [&](const Project& p) { return p.id == project->id; });
         if (madeProject)
-            callHook(m_hooks.revealProject, project->id);
+            Q_EMIT projectMadeInline(project->id);
         m_undo.noteQuietChange((madeProject ? QStringLiteral("Added to the new project ") : QStringLiteral("Added to ")) +
                                (project ? project->name : QStringLiteral("Inbox")));
         return InlineAddResult::added;

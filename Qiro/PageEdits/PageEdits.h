@@ -51,10 +51,6 @@ public:
     struct Hooks {
         // Moves the task to the front of the recent tasks.
         std::function<void(const QUuid& taskID)> noteRecentTask;
-        // Keeps a just-added task on a filtered page it belongs on.
-        std::function<void(const TaskItem& task)> retainAddedTask;
-        // A project an added line made: the sidebar scrolls to it.
-        std::function<void(const QUuid& projectID)> revealProject;
     };
 
     PageEdits(Store& store, UndoToasts& undo, Selection& selection, BoardDrag& drag, PageNavigator& navigator,
@@ -120,6 +116,13 @@ public:
     // Drops the dragged task at the end of the section as "Move task" and ends
     // the drag; false, with nothing changed, when the drop is refused.
     bool dropOnSection(const ProjectSection& section);
+
+Q_SIGNALS:
+    // A line added a task, before it moves into its section: the page keeps
+    // it shown when filtered.
+    void taskAddedInline(const TaskItem& task);
+    // A "#name" in an added line made this project: the sidebar scrolls to it.
+    void projectMadeInline(const QUuid& projectID);
 
 private:
     Store& m_store;

@@ -7,7 +7,10 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/BoardDrag.h"
 #include "Qiro/Roles/PageNavigator.h"
+#include "Qiro/Roles/SavedFilterShelf.h"
+#include "Qiro/Roles/TaskProjectMoves.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Quoted.h"
@@ -39,14 +42,16 @@ std::optional<ProjectColor> projectColorNamed(const QString& name) {
 
 }  // namespace
 
-Sidebar::Sidebar(Store& store, UndoToasts& undo, PageNavigator& navigator, const HandoffInputs& handoffs, Hooks hooks,
-                 QObject* parent)
+Sidebar::Sidebar(Store& store, UndoToasts& undo, PageNavigator& navigator, const HandoffInputs& handoffs,
+                 const BoardDrag& drag, TaskProjectMoves& moves, SavedFilterShelf& filters, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_undo(undo),
       m_navigator(navigator),
       m_handoffInputs(handoffs),
-      m_hooks(std::move(hooks)) {}
+      m_drag(drag),
+      m_moves(moves),
+      m_filters(filters) {}
 
 Sidebar::~Sidebar() = default;
 
@@ -112,7 +117,7 @@ bool Sidebar::dropProject(const QString& targetID, double x, double y) {
 // MARK: A task row dropped on a project
 
 bool Sidebar::acceptsTaskOnProject(const QUuid& projectID) const {
-    const std::optional<QUuid> dragged = m_hooks.draggedTask();
+    const std::optional<QUuid>& dragged = m_drag.draggedBoardTask();
     if (!dragged)
         return false;
     const std::optional<Project> project = m_store.project(projectID);
@@ -129,8 +134,8 @@ bool Sidebar::dropTaskOnProject(const QString& projectID) {
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id || !acceptsTaskOnProject(*id))
         return false;
-    const QUuid task = *m_hooks.draggedTask();
-    m_hooks.moveTaskToProject(task, *id);
+    const QUuid task = *m_drag.draggedBoardTask();
+    m_moves.moveTaskToProject(task, *id, std::nullopt);
     const std::optional<TaskItem> moved = m_store.task(task);
     return moved && moved->projectID() == *id;
 }
@@ -302,7 +307,7 @@ QVariantList Sidebar::filterMenu(const QString& filterID) const {
         return {};
     const bool builtIn = *id == SavedFilter::kivWork().id;
     std::optional<SavedFilter> filter;
-    for (const SavedFilter& candidate : m_hooks.savedFilters())
+    for (const SavedFilter& candidate : m_filters.savedFilters())
         if (candidate.id == *id)
             filter = candidate;
     if (!builtIn && !filter)
@@ -324,13 +329,13 @@ void Sidebar::editSavedFilter(const QString& filterID) {
     if (!id)
         return;
     m_navigator.showPage(Destination::savedFilter(*id));
-    m_hooks.presentFilters();
+    m_filters.setFiltersPresented(true);
 }
 
 bool Sidebar::addSavedFilterFromSidebar(const QString& name) {
-    if (!m_hooks.addSavedFilter(name))
+    if (!m_filters.addSavedFilter(name, PageViewOptions{}))
         return false;
-    m_hooks.presentFilters();
+    m_filters.setFiltersPresented(true);
     return true;
 }
 
@@ -338,25 +343,25 @@ void Sidebar::deleteSavedFilterUndoably(const QString& filterID) {
     const std::optional<QUuid> id = idFromText(filterID);
     if (!id || *id == SavedFilter::kivWork().id)
         return;
-    const QList<SavedFilter> filters = m_hooks.savedFilters();
+    const QList<SavedFilter> filters = m_filters.savedFilters();
     const qsizetype index = std::distance(
         filters.cbegin(),
         std::find_if(filters.cbegin(), filters.cend(), [&](const SavedFilter& f) { return f.id == *id; }));
     if (index >= filters.size())
         return;
     const SavedFilter filter = filters.at(index);
-    const std::optional<PageViewOptions> pageOptions = m_hooks.pageOptions(Destination::savedFilter(*id));
+    const std::optional<PageViewOptions> pageOptions = m_filters.ownPageOptions(Destination::savedFilter(*id));
 
     QPointer<Sidebar> self(this);
     m_undo.undoableAction(
         QStringLiteral("Delete filter"),
         [self, id = *id] {
             if (self)
-                self->m_hooks.deleteSavedFilter(id);
+                self->m_filters.deleteSavedFilter(id);
         },
         [self, filter, index, pageOptions] {
             if (self)
-                self->m_hooks.restoreSavedFilter(filter, index, pageOptions);
+                self->m_filters.restoreSavedFilter(filter, index, pageOptions);
         },
         QStringLiteral("Deleted ") + quoted(filter.name));
 }

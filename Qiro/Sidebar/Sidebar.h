@@ -6,9 +6,10 @@
 // Used by the sidebar views (qml/sidebar/*) as `AppModel.sidebar`, and in C++
 // by the sidebar's row model (the Today count). Its edits are Undo steps of
 // `UndoToasts`; it moves between pages through the page navigator and reads the
-// tasks that need the owner through HandoffInputs; what else it needs of the
-// rest (the task row dragged now, the saved filters, the filters panel) comes
-// through `Hooks`, set by the application model.
+// tasks that need the owner through HandoffInputs; the task row dragged now
+// through the boards' BoardDrag, the move into a project through
+// TaskProjectMoves, and the saved filters and filters panel through the page's
+// SavedFilterShelf.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and the undo object outlive it.
@@ -27,14 +28,16 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 namespace qiro {
 
+class BoardDrag;
 class HandoffInputs;
 class PageNavigator;
+class SavedFilterShelf;
 class Store;
+class TaskProjectMoves;
 class UndoToasts;
 
 class Sidebar final : public QObject {
@@ -46,32 +49,11 @@ class Sidebar final : public QObject {
     Q_PROPERTY(QString draggedProject READ draggedProjectText NOTIFY draggedProjectChanged)
 
 public:
-    // What the sidebar asks of the rest; each must be set.
-    struct Hooks {
-        // The task row dragged now; none when no drag runs.
-        std::function<std::optional<QUuid>()> draggedTask;
-        // "Move task" into the project, out of its section, with the toast
-        // "Moved to " + the project's name.
-        std::function<void(const QUuid& taskID, const QUuid& projectID)> moveTaskToProject;
-        // The owner's saved filters, in order (without the built-in one).
-        std::function<QList<SavedFilter>()> savedFilters;
-        // Adds a filter with default options and shows it; false for a blank name.
-        std::function<bool(const QString& name)> addSavedFilter;
-        std::function<void(const QUuid& filterID)> deleteSavedFilter;
-        // The options the page keeps of its own; none when it keeps none.
-        std::function<std::optional<PageViewOptions>(const Destination& page)> pageOptions;
-        // Puts a deleted filter back at `index`, with its page's own options when given.
-        std::function<void(const SavedFilter& filter, qsizetype index,
-                           const std::optional<PageViewOptions>& pageOptions)>
-            restoreSavedFilter;
-        // Opens the filters panel over the page shown.
-        std::function<void()> presentFilters;
-    };
-
     // `navigator` gives the page shown and shows another; `handoffs` the tasks
-    // that need the owner.
-    Sidebar(Store& store, UndoToasts& undo, PageNavigator& navigator, const HandoffInputs& handoffs, Hooks hooks,
-            QObject* parent);
+    // that need the owner; `drag` the task row dragged now; `moves` moves it
+    // into a project; `filters` holds the saved filters and opens the panel.
+    Sidebar(Store& store, UndoToasts& undo, PageNavigator& navigator, const HandoffInputs& handoffs,
+            const BoardDrag& drag, TaskProjectMoves& moves, SavedFilterShelf& filters, QObject* parent);
     ~Sidebar() override;
 
     // MARK: Project drag and drop
@@ -170,7 +152,9 @@ private:
     UndoToasts& m_undo;
     PageNavigator& m_navigator;
     const HandoffInputs& m_handoffInputs;
-    Hooks m_hooks;
+    const BoardDrag& m_drag;
+    TaskProjectMoves& m_moves;
+    SavedFilterShelf& m_filters;
     std::optional<QUuid> m_draggedProject;
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed
 };

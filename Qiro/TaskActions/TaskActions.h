@@ -20,6 +20,7 @@
 
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Base/Destination.h"
+#include "Qiro/Roles/TaskProjectMoves.h"
 #include "QiroCore/Model/Priority.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Rules/PageViewOptions.h"
@@ -54,7 +55,7 @@ class TaskDeletion;
 class UndoToasts;
 class ViewRequests;
 
-class TaskActions final : public QObject {
+class TaskActions final : public QObject, public TaskProjectMoves {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -146,7 +147,7 @@ public:
     void moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID);
     // "Move task" to a project or one of its unarchived sections, with the toast
     // "Moved to " + the project's name.
-    void moveTaskToProject(const QUuid& taskID, const QUuid& projectID, const std::optional<QUuid>& sectionID);
+    void moveTaskToProject(const QUuid& taskID, const QUuid& projectID, const std::optional<QUuid>& sectionID) override;
     Q_INVOKABLE void moveTaskToProject(const QString& taskID, const QString& projectID, const QString& sectionID);
 
     // MARK: The task menu

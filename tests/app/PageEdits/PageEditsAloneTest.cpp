@@ -62,9 +62,10 @@ public:
         *store, *undo, *selection, noDrafts, Boards::Hooks{[] { return QSet<QUuid>(); }}, nullptr);
     std::unique_ptr<PageEdits> edits = std::make_unique<PageEdits>(
         *store, *undo, *selection, *boards, navigator,
-        PageEdits::Hooks{[this](const QUuid& taskID) { recent << taskID; },
-                         [this](const TaskItem& task) { retained << task.id(); }},
-        nullptr);
+        PageEdits::Hooks{[this](const QUuid& taskID) { recent << taskID; }}, nullptr);
+    // The page keeps each task an added line made.
+    QMetaObject::Connection keeping = QObject::connect(edits.get(), &PageEdits::taskAddedInline,
+                                                       [this](const TaskItem& task) { retained << task.id(); });
 
     QUuid garden, a, b;
     ProjectSection beds;

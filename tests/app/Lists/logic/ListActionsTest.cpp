@@ -16,6 +16,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -207,6 +208,20 @@ TEST_F(ListActionsTest, DropsOntoSections) {
     EXPECT_EQ(rig.task(sub).sectionID(), open.id) << "subtasks follow";
     EXPECT_FALSE(model.boards()->draggedBoardTask());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
+}
+
+TEST_F(ListActionsTest, AnInlineAddStaysOnItsFilteredPageAndRevealsTheProjectItMade) {
+    PageViewOptions today;
+    today.date = PageViewOptions::DateFilter::today;
+    ASSERT_TRUE(model.page()->addSavedFilter(QStringLiteral("Due today"), today));
+    const CivilCalendar& cal = store.calendar();
+    const Due dueToday(cal.startOfDay(store.now()), false, QStringLiteral("Today"), false);
+    ASSERT_EQ(model.pageEdits()->addTaskInline("Water plants #Balcony", std::nullopt, std::nullopt, dueToday),
+              PageEdits::InlineAddResult::added);
+    const TaskItem added = store.snapshot().tasks.last();
+    EXPECT_TRUE(model.page()->pageRetained().contains(added.id())) << "kept shown on the filtered page";
+    EXPECT_EQ(model.requests()->property("revealedProject").toString(), idText(added.projectID()))
+        << "the sidebar scrolls to the new project";
 }
 
 }  // namespace

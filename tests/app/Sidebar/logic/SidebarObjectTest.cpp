@@ -1,13 +1,16 @@
 // The sidebar object on its own: a store in memory, the real undo object, and
-// hooks that record what it asks of the rest (the page, the saved filters),
-// without the model.
+// small fakes of the roles it is handed that record what it asks of the rest
+// (the dragged task, the move, the saved filters), without the model.
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Undo/UndoManager.h"
+#include "Qiro/Roles/BoardDrag.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/SavedFilterShelf.h"
+#include "Qiro/Roles/TaskProjectMoves.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -45,6 +48,51 @@ protected:
     QList<std::optional<PageViewOptions>> restoredOptions;
     int filtersPresented = 0;
 
+    // The boards' drag, the task mover and the page's saved filters, over the fields above.
+    struct Drag : BoardDrag {
+        std::optional<QUuid>& task;
+        explicit Drag(std::optional<QUuid>& t) : task(t) {}
+        const std::optional<QUuid>& draggedBoardTask() const override { return task; }
+        void setDraggedBoardTask(const std::optional<QUuid>& taskID) override { task = taskID; }
+    } drag{draggedTask};
+    struct Moves : TaskProjectMoves {
+        SidebarAlone& rig;
+        explicit Moves(SidebarAlone& r) : rig(r) {}
+        void moveTaskToProject(const QUuid& taskID, const QUuid& projectID,
+                               const std::optional<QUuid>& sectionID) override {
+            EXPECT_FALSE(sectionID) << "a drop on a project leaves the task out of any section";
+            rig.taskMoves.append({taskID, projectID});
+            rig.store->update(taskID, [&](TaskItem& t) { t.setProjectID(projectID); });
+        }
+    } moves{*this};
+    struct Shelf : SavedFilterShelf {
+        SidebarAlone& rig;
+        explicit Shelf(SidebarAlone& r) : rig(r) {}
+        const QList<SavedFilter>& savedFilters() const override { return rig.filters; }
+        std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options) override {
+            if (name.trimmed().isEmpty())
+                return std::nullopt;
+            rig.filters.append(SavedFilter{QUuid::createUuid(), name.trimmed(), options, false});
+            rig.page = Destination::savedFilter(rig.filters.last().id);
+            return rig.filters.last();
+        }
+        void deleteSavedFilter(const QUuid& filterID) override {
+            rig.deletedFilters << filterID;
+            rig.filters.removeIf([&](const SavedFilter& f) { return f.id == filterID; });
+        }
+        std::optional<PageViewOptions> ownPageOptions(const Destination&) const override { return rig.pageOptions; }
+        void restoreSavedFilter(const SavedFilter& filter, qsizetype index,
+                                const std::optional<PageViewOptions>& options) override {
+            rig.restoredFilters.append({filter, index});
+            rig.restoredOptions << options;
+            rig.filters.insert(std::min(index, rig.filters.size()), filter);
+        }
+        void setFiltersPresented(bool presented) override {
+            EXPECT_TRUE(presented) << "the sidebar only opens the panel";
+            ++rig.filtersPresented;
+        }
+    } shelf{*this};
+
     QList<QUuid> order;
     std::optional<QUuid> open;
     test::FieldsNavigator navigator{page, order, open};
@@ -74,33 +122,7 @@ protected:
     std::unique_ptr<Sidebar> make() {
         saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
         undo = std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{[] {}}, nullptr);
-        Sidebar::Hooks hooks;
-        hooks.draggedTask = [this] { return draggedTask; };
-        hooks.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
-            taskMoves.append({taskID, projectID});
-            store->update(taskID, [&](TaskItem& t) { t.setProjectID(projectID); });
-        };
-        hooks.savedFilters = [this] { return filters; };
-        hooks.addSavedFilter = [this](const QString& name) {
-            if (name.trimmed().isEmpty())
-                return false;
-            filters.append(SavedFilter{QUuid::createUuid(), name.trimmed(), {}, false});
-            page = Destination::savedFilter(filters.last().id);
-            return true;
-        };
-        hooks.deleteSavedFilter = [this](const QUuid& filterID) {
-            deletedFilters << filterID;
-            filters.removeIf([&](const SavedFilter& f) { return f.id == filterID; });
-        };
-        hooks.pageOptions = [this](const Destination&) { return pageOptions; };
-        hooks.restoreSavedFilter = [this](const SavedFilter& filter, qsizetype index,
-                                          const std::optional<PageViewOptions>& options) {
-            restoredFilters.append({filter, index});
-            restoredOptions << options;
-            filters.insert(std::min(index, filters.size()), filter);
-        };
-        hooks.presentFilters = [this] { ++filtersPresented; };
-        return std::make_unique<Sidebar>(*store, *undo, navigator, noHandoffs, std::move(hooks), nullptr);
+        return std::make_unique<Sidebar>(*store, *undo, navigator, noHandoffs, drag, moves, shelf, nullptr);
     }
 
     QUuid project(const QString& name, std::optional<QUuid> parent = std::nullopt) {
