@@ -298,7 +298,7 @@ void startTaskChatExchange(const TaskChatInputs& in, const OwnerRequest& owner, 
         in.taskDetail.recordTaskChatChange(words, taskID, std::nullopt, true, {}, false);
     };
     const TalkServices& services = in.services;
-    // C1. The route: the owner's key, the local model, the hand-off server.
+    // The route: the owner's key, the local model, the hand-off server.
     TalkRoute route;
     const std::optional<QString> key = in.talkSession.routerKey();
     const TalkLink serverLink = in.talkSession.talkLink();
@@ -308,12 +308,12 @@ void startTaskChatExchange(const TaskChatInputs& in, const OwnerRequest& owner, 
         notice(kNotConnected);
         return;
     }
-    // C2. Remote routes need the network.
+    // Remote routes need the network.
     if (route.kind != TalkRoute::Kind::local && !in.talkSession.routerOnline()) {
         notice(kOffline);
         return;
     }
-    // C3, C4. The context, without the message just added in its history.
+    // The context, without the message just added in its history.
     const Store& store = in.store;
     const std::optional<TaskItem> task = store.task(taskID);
     if (!task)
@@ -324,7 +324,7 @@ void startTaskChatExchange(const TaskChatInputs& in, const OwnerRequest& owner, 
     x.taskID = taskID;
     x.steering = steering;
     x.context = taskChatContextObject(text, *task, steering, store, referencedTaskIDs(store, in.talk, taskID));
-    // C5. The clients; exactly one route value.
+    // The clients; exactly one route value.
     if (route.kind == TalkRoute::Kind::openRouter)
         route.routerKey = key;
     else if (route.kind == TalkRoute::Kind::local)
@@ -334,17 +334,17 @@ void startTaskChatExchange(const TaskChatInputs& in, const OwnerRequest& owner, 
     route.routerClient = services.routerClient.value_or(OpenRouterClient());
     route.localClient = services.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));
     x.route = std::move(route);
-    // C6. The reply capture and the cache session.
+    // The reply capture and the cache session.
     TalkState& talk = in.talk;
     if (talk.replyCapture)
         talk.replyCapture->reset();
     x.capture = talk.replyCapture;
     x.sessionID = talk.cacheSession();
-    // C7. One exchange per task: the older one ends without a trace.
+    // One exchange per task: the older one ends without a trace.
     x.cancel = CancelToken();
     x.serial = in.chat.startJob(taskID, x.cancel);
     in.taskDetail.setTaskChatReading(taskID, true);
-    // C8. The job.
+    // The job.
     runTaskChatExchange(std::move(x));
 }
 
