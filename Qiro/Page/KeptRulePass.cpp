@@ -1,5 +1,7 @@
 #include "Qiro/Page/KeptRulePass.h"
 
+#include "Qiro/Page/PlacedResults.h"
+
 #include "QiroCore/Store/TaskListChange.h"
 
 #include <QSet>
@@ -85,20 +87,9 @@ QList<TaskItem> KeptRulePass::tasks(const QList<TaskItem>& input, const PageView
         again.erase(std::unique(again.begin(), again.end()), again.end());
     }
 
-    // The untouched results stay, at their new places; named by their index
-    // in the last result, not copied (a copy writes to the task's shared record).
+    // The untouched results stay, at their new places.
     Seen& seen = *m_seen;
-    std::vector<qsizetype> keptFrom;
-    std::vector<qsizetype> keptPlaces;
-    keptFrom.reserve(seen.places.size());
-    keptPlaces.reserve(seen.places.size());
-    for (size_t i = 0; i < seen.places.size(); ++i) {
-        const std::optional<qsizetype> place = change->keptAt(seen.places[i]);
-        if (!place || std::binary_search(again.cbegin(), again.cend(), *place))
-            continue;
-        keptFrom.push_back(qsizetype(i));
-        keptPlaces.push_back(*place);
-    }
+    const KeptPlaces kept = keptPlaces(*change, seen.places, again);
     QList<TaskItem> candidates;
     candidates.reserve(qsizetype(again.size()));
     for (qsizetype pos : again)
@@ -115,21 +106,8 @@ QList<TaskItem> KeptRulePass::tasks(const QList<TaskItem>& input, const PageView
     }
 
     // Both in input order: merged by place.
-    QList<TaskItem> output;
     std::vector<qsizetype> places;
-    output.reserve(qsizetype(keptFrom.size()) + passed.size());
-    places.reserve(keptPlaces.size() + passedPlaces.size());
-    size_t k = 0;
-    size_t f = 0;
-    while (k < keptPlaces.size() || f < passedPlaces.size()) {
-        if (f >= passedPlaces.size() || (k < keptPlaces.size() && keptPlaces[k] < passedPlaces[f])) {
-            output.append(seen.output.at(keptFrom[k]));
-            places.push_back(keptPlaces[k++]);
-        } else {
-            output.append(passed.at(qsizetype(f)));
-            places.push_back(passedPlaces[f++]);
-        }
-    }
+    QList<TaskItem> output = mergeByPlace(seen.output, kept, passed, passedPlaces, places);
     seen.input = input;
     seen.ids = ids;
     seen.now = now.secondsSince2001;

@@ -1,5 +1,7 @@
 #include "Qiro/Page/TodayScope.h"
 
+#include "Qiro/Page/PlacedResults.h"
+
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/StoreIndex.h"
 #include "QiroCore/Store/TaskListChange.h"
@@ -89,42 +91,16 @@ QList<TaskItem> TodayScope::tasks(const QList<TaskItem>& all, const StoreIndex& 
     std::sort(again.begin(), again.end());
     again.erase(std::unique(again.begin(), again.end()), again.end());
 
-    // The untouched results stay, at their new places. They are named by
-    // their index in the last result, not copied: the scope is long, and a
-    // copy of a task costs a write to its shared record.
+    // The untouched results stay, at their new places.
     Seen& seen = *m_seen;
-    std::vector<qsizetype> keptFrom;
-    std::vector<qsizetype> keptPlaces;
-    keptFrom.reserve(seen.places.size());
-    keptPlaces.reserve(seen.places.size());
-    for (size_t i = 0; i < seen.places.size(); ++i) {
-        const std::optional<qsizetype> place = change->keptAt(seen.places[i]);
-        if (!place || std::binary_search(again.cbegin(), again.cend(), *place))
-            continue;
-        keptFrom.push_back(qsizetype(i));
-        keptPlaces.push_back(*place);
-    }
+    const KeptPlaces kept = keptPlaces(*change, seen.places, again);
     QList<TaskItem> freshTasks;
     std::vector<qsizetype> freshPlaces;
     keepInScope(all, again, attention, archived, now, calendar, freshTasks, freshPlaces);
 
     // Both in stored order: merged by place.
-    QList<TaskItem> scope;
     std::vector<qsizetype> places;
-    scope.reserve(qsizetype(keptFrom.size()) + freshTasks.size());
-    places.reserve(keptPlaces.size() + freshPlaces.size());
-    size_t k = 0;
-    size_t f = 0;
-    while (k < keptPlaces.size() || f < freshPlaces.size()) {
-        const bool takeKept = f >= freshPlaces.size() || (k < keptPlaces.size() && keptPlaces[k] < freshPlaces[f]);
-        if (takeKept) {
-            scope.append(seen.scope.at(keptFrom[k]));
-            places.push_back(keptPlaces[k++]);
-        } else {
-            scope.append(freshTasks.at(qsizetype(f)));
-            places.push_back(freshPlaces[f++]);
-        }
-    }
+    QList<TaskItem> scope = mergeByPlace(seen.scope, kept, freshTasks, freshPlaces, places);
     seen.scope = std::move(scope);
     seen.places = std::move(places);
     seen.tasks = all;
