@@ -5,8 +5,8 @@
 
 namespace qiro {
 
-ActivityLog::ActivityLog(Store& store, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_hooks(std::move(hooks)) {}
+ActivityLog::ActivityLog(Store& store, const DisplayCalendar& calendar, QObject* parent)
+    : QObject(parent), m_store(store), m_calendar(calendar) {}
 
 void ActivityLog::setActivityScope(const QString& scope) {
     if (m_activityScope == scope)

@@ -7,16 +7,15 @@
 // lists its rows.
 //
 // Main thread only. The application model makes one and keeps it for the
-// life of the process; the store outlives it.
+// life of the process; the store and the display calendar outlive it.
 
 #include "Qiro/Account/ActivityRows.h"
+#include "Qiro/Roles/DisplayCalendar.h"
 
 #include <QObject>
 #include <QString>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 namespace qiro {
 
@@ -31,17 +30,13 @@ class ActivityLog final : public QObject {
     Q_PROPERTY(QString activityScope READ activityScope WRITE setActivityScope NOTIFY activityScopeChanged)
 
 public:
-    struct Hooks {
-        // The calendar dates are shown in (the store's zone, the owner's first weekday).
-        std::function<const CivilCalendar&()> calendar;
-    };
-
-    ActivityLog(Store& store, Hooks hooks, QObject* parent);
+    // `calendar`: the one dates are shown in (the store's zone, the owner's first weekday).
+    ActivityLog(Store& store, const DisplayCalendar& calendar, QObject* parent);
 
     const QString& activityScope() const { return m_activityScope; }
     void setActivityScope(const QString& scope);
     Store& store() const { return m_store; }
-    const CivilCalendar& calendar() const { return m_hooks.calendar(); }
+    const CivilCalendar& calendar() const { return m_calendar.calendar(); }
     // The rows of the scope shown; every row when none is.
     QList<ActivityRow> rows() const;
 
@@ -56,7 +51,7 @@ Q_SIGNALS:
 
 private:
     Store& m_store;
-    Hooks m_hooks;
+    const DisplayCalendar& m_calendar;
     QString m_activityScope;
 };
 

@@ -8,6 +8,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
@@ -16,14 +17,14 @@
 
 namespace qiro {
 
-Boards::Boards(Store& store, UndoToasts& undo, Selection& selection, const CompletionHandoffs& drafts, Hooks hooks,
-               QObject* parent)
+Boards::Boards(Store& store, UndoToasts& undo, Selection& selection, const CompletionHandoffs& drafts,
+               const CurrentPageTasks& page, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_undo(undo),
       m_selection(selection),
       m_drafts(drafts),
-      m_hooks(std::move(hooks)) {}
+      m_page(page) {}
 
 // MARK: Landing
 
@@ -190,11 +191,15 @@ QStringList Boards::boardCardSubtasks(const QString& taskID) const {
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
     if (!task || task->isCollapsed() || m_drafts.draftFlow(task->id()))
         return {};
-    const QSet<QUuid> shown = m_hooks.pageShows();
+    const QList<TaskItem> children = m_store.children(task->id());
+    QList<QUuid> childIDs;
+    for (const TaskItem& child : children)
+        childIDs << child.id();
+    const QSet<QUuid> shown = m_page.showsOf(childIDs);
     QStringList out;
-    for (const TaskItem& child : m_store.children(task->id())) {
-        if (shown.contains(child.id()))
-            out << idText(child.id());
+    for (const QUuid& childID : childIDs) {
+        if (shown.contains(childID))
+            out << idText(childID);
     }
     return out;
 }

@@ -10,8 +10,7 @@
 // list pages' section drop and the sidebar's task drop (the dragged card).
 // Its edits are Undo steps of `UndoToasts`; a deleted section's tasks leave
 // the selection through `Selection`. Which tasks have a hand-off draft it reads
-// of the drafts it is handed; which tasks the page shows comes through `Hooks`,
-// set by the application model.
+// of the drafts it is handed; which tasks the page shows, of the page list.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the undo object and the selection outlive it.
@@ -35,6 +34,7 @@
 namespace qiro {
 
 class CompletionHandoffs;
+class CurrentPageTasks;
 
 class Selection;
 class Store;
@@ -50,15 +50,10 @@ class Boards final : public QObject, public BoardDrag {
                    draggedBoardTaskChanged)
 
 public:
-    // What the boards read of the page; it must be set.
-    struct Hooks {
-        // The tasks the current page shows (its projection's matches).
-        std::function<QSet<QUuid>()> pageShows;
-    };
-
-    // `drafts`: a task with a hand-off draft keeps its card's subtasks closed.
-    Boards(Store& store, UndoToasts& undo, Selection& selection, const CompletionHandoffs& drafts, Hooks hooks,
-           QObject* parent);
+    // `drafts`: a task with a hand-off draft keeps its card's subtasks closed;
+    // `page`: a card lists the subtasks the current page shows.
+    Boards(Store& store, UndoToasts& undo, Selection& selection, const CompletionHandoffs& drafts,
+           const CurrentPageTasks& page, QObject* parent);
 
     // MARK: The card drag and its landing
 
@@ -121,7 +116,7 @@ private:
     UndoToasts& m_undo;
     Selection& m_selection;
     const CompletionHandoffs& m_drafts;
-    Hooks m_hooks;
+    const CurrentPageTasks& m_page;
     std::optional<QUuid> m_draggedBoardTask;
     std::optional<QUuid> m_draggedSection;
     std::optional<BoardLanding> m_boardLanding;

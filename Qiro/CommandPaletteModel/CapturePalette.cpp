@@ -13,8 +13,8 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/CapturePage.h"
 #include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Talk/TalkState.h"
@@ -51,7 +51,7 @@ QStringList activeProjectNames(const Store& store) {
 }  // namespace
 
 CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
-                               ViewRequests& requests, WindowState& window, UndoToasts& undo, Hooks hooks,
+                               ViewRequests& requests, WindowState& window, UndoToasts& undo, CapturePage& page,
                                QObject* parent)
     : QObject(parent),
       m_store(store),
@@ -61,7 +61,7 @@ CapturePalette::CapturePalette(Store& store, TalkState& talk, const PageNavigato
       m_requests(requests),
       m_window(window),
       m_undo(undo),
-      m_hooks(std::move(hooks)),
+      m_page(page),
       m_captureProject(captureProjectID()) {}
 
 // MARK: Fields
@@ -169,10 +169,10 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
         return std::nullopt;
     }
     m_store.flushScheduledSave();
-    callHook(m_hooks.retainAddedTask, *task);
+    m_page.retainAddedTask(*task);
     palette.reset(captureParser(m_store), activeProjectNames(m_store), m_store.now());
     closeCapturePanel();
-    callHook(m_hooks.deselectAfterAdd);
+    m_page.deselectAfterAdd();
     showLanding(*task, reduceMotion);
     Q_EMIT taskAdded(*task);
     const std::optional<Project> project = m_store.project(task->projectID());
@@ -198,7 +198,7 @@ QString CapturePalette::addFromPaletteText(bool reduceMotion) {
 void CapturePalette::showLanding(const TaskItem& task, bool reduceMotion) {
     if (reduceMotion)
         return;
-    if (m_hooks.pageShows && m_hooks.pageShows(task))
+    if (m_page.pageShows(task))
         m_requests.showLandingTask(task.id());
     else
         m_requests.showLandingProject(task.projectID());
@@ -208,7 +208,7 @@ void CapturePalette::showLanding(const TaskItem& task, bool reduceMotion) {
 
 void CapturePalette::presentCapturePanel() {
     m_window.holdWindowStill(kPresentationHold);
-    callHook(m_hooks.uncoverPage);
+    m_page.uncoverPage();
     makeCapturePalette();
     if (!m_palette)
         return;
@@ -241,7 +241,7 @@ void CapturePalette::closeCapturePanel() {
 
 void CapturePalette::openPalette() {
     m_window.holdWindowStill(kPresentationHold);
-    callHook(m_hooks.uncoverPage);
+    m_page.uncoverPage();
     makeCapturePalette();
     if (m_palette) {
         m_palette->requestFocus();

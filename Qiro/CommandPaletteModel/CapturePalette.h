@@ -11,10 +11,9 @@
 // view models, the capture chips, the day plan's naming and the conversation,
 // which reads and writes the bar's words. The panes the bar opens come as a
 // role the side pane plays, the landing marks through the view requests, the
-// window's hold from the window state, the Undo step from the undo toasts;
-// what else it needs of the rest (the page, the selection) comes through
-// `Hooks`, set by the application model; the start flow hears of an add
-// through `taskAdded`.
+// window's hold from the window state, the Undo step from the undo toasts,
+// and what it does to the page around it (the page, the selection) as a role
+// the root plays; the start flow hears of an add through `taskAdded`.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -38,6 +37,7 @@
 
 namespace qiro {
 
+class CapturePage;
 class CommandBarPanes;
 class CommandPaletteModel;
 class PageNavigator;
@@ -61,25 +61,15 @@ class CapturePalette final : public QObject, public CommandBarPresenter {
     Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY captureProjectIDChanged)
 
 public:
-    // What the palette asks of the rest; each unset one answers none or does nothing.
-    struct Hooks {
-        // A presentation closes what covers the page (the check, the filters panel).
-        std::function<void()> uncoverPage;
-        // Keeps an added task on a page whose filters would hide it.
-        std::function<void(const TaskItem& task)> retainAddedTask;
-        // After an add: the selection goes unless a task is open; no row stays in edit.
-        std::function<void()> deselectAfterAdd;
-        // Whether the page lists the task (its row gets the landing mark, else its project).
-        std::function<bool(const TaskItem& task)> pageShows;
-    };
-
     // `navigator`: the page shown, whose defaults a capture takes; `panes`: the
     // slash and settings panes the bar opens, and the sheet it lowers;
     // `requests`: the landing mark of an add and the sidebar's scroll to a new
     // project; `window`: held still while a presentation settles; `undo`: the
-    // Undo step of an add, with its toast.
+    // Undo step of an add, with its toast; `page`: uncovered by a
+    // presentation, and what an add keeps listed and deselects.
     CapturePalette(Store& store, TalkState& talk, const PageNavigator& navigator, CommandBarPanes& panes,
-                   ViewRequests& requests, WindowState& window, UndoToasts& undo, Hooks hooks, QObject* parent);
+                   ViewRequests& requests, WindowState& window, UndoToasts& undo, CapturePage& page,
+                   QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
     bool palettePresented() const { return m_palettePresented; }
@@ -133,7 +123,7 @@ private:
     ViewRequests& m_requests;
     WindowState& m_window;
     UndoToasts& m_undo;
-    Hooks m_hooks;
+    CapturePage& m_page;
     CommandPaletteModel* m_palette = nullptr;  // a child
     bool m_palettePresented = false;
     bool m_capturePanelPresented = false;

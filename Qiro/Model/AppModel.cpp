@@ -8,12 +8,17 @@
 // the hand-off state is made first and is given completion (its pending set
 // and holds) once completion, which keeps drafts in it, is made; completion
 // is given the runs once the model connection they go through is made. The
-// page list (ShownPageTasks), the page cover (WindowCover) and the navigator
-// are read when asked, so features made before the list, the pane or the
-// account menu may hold them.
+// page and its projection hold each other: the page is given the projection
+// once it is made; both are given completion (its pending set) once it is
+// made, and the projection the row inputs (their hand-off counter). The
+// page list (ShownPageTasks), the page cover (WindowCover), the navigator and
+// the day planner (FirstUseDayPlanner) are read when asked, so features made
+// before the list, the pane, the account menu or the planner may hold them.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/FirstUseDayPlanner.h"
 #include "Qiro/Model/Navigation.h"
+#include "Qiro/Model/PageUnderCapture.h"
 #include "Qiro/Model/ShownPageTasks.h"
 #include "Qiro/Model/WindowCover.h"
 #include "Qiro/Base/IdText.h"
@@ -133,8 +138,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
       m_handoffState(std::make_shared<HandoffState>(m_store, *m_scheduler)) {
-    // Read only when asked, so features made before the page and the pane may hold it.
+    // Read only when asked, so features made before the page, its list and the pane may hold them.
     m_navigator = std::make_unique<Navigation>(*this);
+    m_shownPageTasks = std::make_unique<ShownPageTasks>(*this);
     // Saving what is remembered; a no-op until the preferences are made below.
     const auto savePreferences = [this] {
         if (m_preferences)
@@ -151,41 +157,29 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_handoffs = m_handoffState;
     if (!m_handoffInputs)
         m_handoffInputs = m_handoffState;
-    // The page: which one is shown, its options and saved filters; what it
-    // reads of the projection and selection is made further down.
+    // The page: which one is shown, its options and saved filters; the
+    // projection it reads is made next, its completions further down.
     Page::Hooks page;
-    page.projection = [this] { return m_projector->currentProjection(); };
-    page.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
-    page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
-    page.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     page.saveViewPreferences = savePreferences;
-    page.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
-    page.clearMultiSelection = [this] {
-        m_selection->setSelectedTasks({});
-        m_selection->setSelectionAnchor(std::nullopt);
-    };
-    m_pageFeature = new Page(m_store, *m_handoffInputs, std::move(page), this);
-    // The page's projection over it, with the hand-off state and completions it reads.
-    PageProjector::Hooks projector;
-    projector.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
-    projector.agentRevision = [this] { return m_rows->agentRevision(); };
-    m_projector =
-        new PageProjector(m_store, *m_pageFeature, *m_display, *m_handoffInputs, std::move(projector), this);
+    m_pageFeature = new Page(m_store, *m_handoffInputs, *m_window, std::move(page), this);
+    // The page's projection over it, with the hand-off state it reads; the
+    // page and its projection hold each other.
+    m_projector = new PageProjector(m_store, *m_pageFeature, *m_display, *m_handoffInputs, this);
+    m_pageFeature->setProjector(*m_projector);
     // Saves that fail: retried on their own, "Save again", and said in the
     // toast of every change made meanwhile. Undo next: every feature below may
     // register a change or show a toast.
     m_saveRetry = new SaveRetry(m_store, *m_scheduler, this);
     // The landing marks and the requests between views; the rows follow the landing.
-    m_requests = new ViewRequests(*m_scheduler, {[this] { m_window->showSettings(); }}, this);
+    m_requests = new ViewRequests(*m_scheduler, this);
+    connect(m_requests, &ViewRequests::settingsPageRequested, m_window, &WindowState::showSettings);
     // The selection before undo: a restore drops from it the tasks the store lost.
     m_selection = new Selection(m_store, *m_navigator, this);
-    m_undoToasts =
-        new UndoToasts(m_store, *m_scheduler, *m_saveRetry, {[this] { m_selection->dropMissingSelection(); }}, this);
-    m_saveRetry->setNotify([this](const QString& text) { m_undoToasts->showUndoToast(text, false); });
-    // The board's drags and section headers; the cards read the page's projection and drafts.
-    Boards::Hooks boards;
-    boards.pageShows = [this] { return m_projector->currentProjection()->matches(); };
-    m_boards = new Boards(m_store, *m_undoToasts, *m_selection, *m_handoffs, std::move(boards), this);
+    m_undoToasts = new UndoToasts(m_store, *m_scheduler, *m_saveRetry, this);
+    connect(m_undoToasts, &UndoToasts::storeRestored, m_selection, &Selection::dropMissingSelection);
+    connect(m_pageFeature, &Page::pageLeft, m_selection, &Selection::clearMultiSelection);
+    // The board's drags and section headers; the cards read the page's list and drafts.
+    m_boards = new Boards(m_store, *m_undoToasts, *m_selection, *m_handoffs, *m_shownPageTasks, this);
     // Completion, with the page, the selection and the hand-offs it reaches.
     // Keeps a task listed on the page whatever its filters say, or lets it go.
     const auto retainOnPage = [this](const QUuid& taskID, bool retain) {
@@ -196,11 +190,13 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             retained.remove(taskID);
         m_pageFeature->setPageRetained(std::move(retained));
     };
-    m_shownPageTasks = std::make_unique<ShownPageTasks>(*this);
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_handoffState, *m_selection,
                                   {*m_shownPageTasks, *m_pageFeature}, this);
     // The hand-off state and completion hold each other: it was made first.
     m_handoffState->setCompletions(*m_completion);
+    // The page and its projection read the pending completions.
+    m_pageFeature->setCompletions(*m_completion);
+    m_projector->setCompletions(*m_completion);
     // Editing fields in words opens the task in the pane when it is not open.
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, *m_navigator, this);
     // Deletion; the bulk bar over the selection comes after the edits and actions it moves with.
@@ -243,20 +239,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                 this);
     connect(m_pageEdits, &PageEdits::taskAddedInline, m_pageFeature, &Page::retainAddedTask);
     connect(m_pageEdits, &PageEdits::projectMadeInline, m_requests, &ViewRequests::revealProject);
-    CapturePalette::Hooks capture;
-    capture.uncoverPage = [this] {
-        m_sidePane->setCheckTask(std::nullopt);
-        m_pageFeature->setFiltersPresented(false);
-    };
-    capture.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
-    capture.deselectAfterAdd = [this] {
-        if (!m_sidePane->openTask())
-            m_selection->setSelectedTask(std::nullopt);
-        m_selection->setEditingTask(std::nullopt);
-    };
-    capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
+    // The capture palette, with the page, the selection and the pane around it.
+    m_pageUnderCapture = std::make_unique<PageUnderCapture>(*m_pageFeature, *m_projector, *m_selection, *m_sidePane);
     m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, *m_window,
-                                   *m_undoToasts, std::move(capture), this);
+                                   *m_undoToasts, *m_pageUnderCapture, this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
@@ -314,6 +300,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
     m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests, *m_window},
                            {*m_handoffState, *m_handoffInputs, *m_handoffs, *m_handoffsFeature}, this);
+    m_projector->setAgentRevision(*m_rows);
     connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
     connect(m_handoffState.get(), &HandoffState::agentStateChanged, m_rows, &RowInputs::raiseAgentRevision);
     connect(m_completion, &Completion::sampleRowsReset, m_rows, &RowInputs::raiseAgentRevision);
@@ -438,9 +425,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_sidebar = new Sidebar(m_store, *m_undoToasts, *m_navigator, *m_handoffInputs, *m_boards, *m_taskActions,
                             *m_pageFeature, this);
     // The activity log and the account menu, with what they open elsewhere.
-    ActivityLog::Hooks activity;
-    activity.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
-    m_activity = new ActivityLog(m_store, std::move(activity), this);
+    m_activity = new ActivityLog(m_store, *m_projector, this);
     connect(m_activity, &ActivityLog::taskOpenRequested, m_sidePane,
             qOverload<const QUuid&>(&SidePane::openTaskInPane));
     m_accountMenu = new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity,
@@ -451,10 +436,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
 
     m_notices = new WindowNotices(this);
     (new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this))->look();
+    m_firstUseDayPlanner = std::make_unique<FirstUseDayPlanner>(*this);
     m_pageViews = new PageViews({{m_store, *m_pageFeature, *m_projector, *m_rows}, *m_completion, *m_pageEdits,
                                  *m_display, *m_onboarding, *m_selection, *m_requests, *m_undoToasts, *m_sidePane,
                                  *m_sidebar, *m_boards, *m_capture, *m_notices, *m_pageTasks},
-                                [this]() -> DayPlanner& { return *dayPlanner(); }, this);
+                                *m_firstUseDayPlanner, this);
     // The page's views follow one signal: every change they redraw from feeds it.
     for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
                         &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged})

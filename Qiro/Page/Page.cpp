@@ -5,6 +5,7 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ModelLogging.h"
 #include "Qiro/Base/NameTable.h"
+#include "Qiro/Roles/HeldCompletions.h"
 
 #include <utility>
 
@@ -27,8 +28,12 @@ constexpr NameTable<PageViewOptions::Mark, 3> kPageMarkNames{{
 
 }  // namespace
 
-Page::Page(Store& store, const HandoffInputs& handoffs, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_handoffInputs(handoffs), m_hooks(std::move(hooks)) {}
+Page::Page(Store& store, const HandoffInputs& handoffs, WindowState& window, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_handoffInputs(handoffs), m_window(window), m_hooks(std::move(hooks)) {}
+
+QSet<QUuid> Page::pendingCompletions() const {
+    return m_completions ? m_completions->pendingCompletions() : QSet<QUuid>();
+}
 
 // MARK: The page shown
 
@@ -46,9 +51,7 @@ void Page::setDestination(const Destination& destination) {
     setPageMark(PageViewOptions::Mark::any);
     if (!m_pageRetained.isEmpty())
         setPageRetained({});
-    // The multi-selection belongs to the page it was made on: kept, a key
-    // would act on tasks the new page does not show.
-    m_hooks.clearMultiSelection();
+    Q_EMIT pageLeft();
 }
 
 void Page::showPage(const QString& kindName) {

@@ -11,11 +11,12 @@
 // the filters panel model, Talk's page tools, the sidebar, the page's
 // projection (PageProjector) and the model's view preferences, which read
 // and write the options, saved filters and plan visibility kept here. It reads
-// the hand-off sets through HandoffInputs; what it reads of the rest (the
-// current projection, pending completions, the display calendar) and what a
-// change sets off elsewhere (saving the view preferences, the multi-selection,
-// the window hold) comes through `Hooks`, set by the application model. The
-// start flow follows its signals.
+// the hand-off sets through HandoffInputs and holds the window still through
+// the window state; the projection (the current one, what the page would list,
+// the display calendar) and the pending completions are handed over once they
+// exist (setProjector, setCompletions). Saving the view preferences comes
+// through `Hooks`, set by the application model. The start flow and the
+// selection follow its signals.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store outlives it.
@@ -42,11 +43,12 @@
 
 namespace qiro {
 
-class CivilCalendar;
 class HandoffInputs;
-class PageProjection;
+class HeldCompletions;
+class PageProjector;
 class Store;
 class TaskItem;
+class WindowState;
 
 class Page final : public QObject, public SavedFilterShelf {
     Q_OBJECT
@@ -64,25 +66,23 @@ class Page final : public QObject, public SavedFilterShelf {
     Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
 
 public:
-    // What the page reads of the rest and sets off there; each must be set.
+    // What the page sets off elsewhere; each must be set.
     struct Hooks {
-        // The current page's projection (its matches, agents, visible rows and tally).
-        std::function<std::shared_ptr<PageProjection>()> projection;
-        // Whether the page shown would list the task, its filters aside.
-        std::function<bool(const TaskItem& task)> pageShows;
-        std::function<QSet<QUuid>()> pendingCompletions;
-        // The display calendar.
-        std::function<const CivilCalendar&()> calendar;
         // Writes the view preferences (they carry the options, filters and plan).
         std::function<void()> saveViewPreferences;
-        // Holds the main window still for `seconds`.
-        std::function<void(double seconds)> holdWindowStill;
-        // Drops the multi-selection and its anchor (they belong to the page left).
-        std::function<void()> clearMultiSelection;
     };
 
-    // `handoffs` gives the hand-off sets the marks and the saved filters' counts read.
-    Page(Store& store, const HandoffInputs& handoffs, Hooks hooks, QObject* parent);
+    // `handoffs` gives the hand-off sets the marks and the saved filters' counts
+    // read; `window` is held still while the day plan shows or hides.
+    Page(Store& store, const HandoffInputs& handoffs, WindowState& window, Hooks hooks, QObject* parent);
+
+    // The page's projection over this page, made after it: the current
+    // projection (its matches, agents, visible rows), whether the page would
+    // list a task, and the display calendar. Handed over once, before any read.
+    void setProjector(PageProjector& projector) { m_projector = &projector; }
+    // The completions still in their hold (they count as open), made after the
+    // page and handed over once; until then none is pending.
+    void setCompletions(const HeldCompletions& completions) { m_completions = &completions; }
 
     // MARK: Fields
 
@@ -241,17 +241,25 @@ Q_SIGNALS:
     // was left, and the start page was shown (the start flow follows both).
     void startPageLeft();
     void startPageShown();
+    // Another page was shown, after its mark and kept rows were reset: the
+    // multi-selection belongs to the page it was made on and goes with it
+    // (kept, a key would act on tasks the new page does not show).
+    void pageLeft();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
     template <typename T>
     bool assign(T& field, T value, void (Page::*changed)());
     bool allowsGroupingIn(ProjectLayout layout) const;
+    QSet<QUuid> pendingCompletions() const;
     void writePageOptions(PageViewOptions options);
 
     Store& m_store;
     const HandoffInputs& m_handoffInputs;
+    WindowState& m_window;
     Hooks m_hooks;
+    PageProjector* m_projector = nullptr;
+    const HeldCompletions* m_completions = nullptr;
     Destination m_destination;
     PageViewOptions::Who m_pageWho = PageViewOptions::Who::all;
     PageViewOptions::Mark m_pageMark = PageViewOptions::Mark::any;

@@ -5,6 +5,9 @@
 
 #include "Qiro/Page/PageProjector.h"
 
+#include "Qiro/Roles/AgentRevision.h"
+#include "Qiro/Roles/HeldCompletions.h"
+
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/BoardRules.h"
@@ -64,9 +67,8 @@ QList<DayBlock> shownDayBlocks(const Store& store, Instant day,
 }  // namespace
 
 PageProjector::PageProjector(Store& store, Page& page, DisplaySettings& display, const HandoffInputs& handoffs,
-                             Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_page(page), m_display(display), m_handoffInputs(handoffs),
-      m_hooks(std::move(hooks)) {
+                             QObject* parent)
+    : QObject(parent), m_store(store), m_page(page), m_display(display), m_handoffInputs(handoffs) {
     // Weeks start elsewhere: "this week" filters and week headings change.
     connect(&m_display, &DisplaySettings::firstDayOfWeekChanged, this, &PageProjector::dropProjections);
     // A change of the store's time zone moves the display calendar's days.
@@ -82,6 +84,10 @@ const CivilCalendar& PageProjector::calendar() const {
         m_calendar.emplace(store.timeZoneId(), firstDay != 0 ? firstDay : store.firstWeekday());
     }
     return *m_calendar;
+}
+
+QSet<QUuid> PageProjector::pendingCompletions() const {
+    return m_completions ? m_completions->pendingCompletions() : QSet<QUuid>();
 }
 
 void PageProjector::dropProjections() {
@@ -111,9 +117,9 @@ PageKey PageProjector::currentPageKey(Instant now) const {
     key.destination = m_page.destination();
     key.options = rules.effective;
     key.sorts = rules.allowsSorting;
-    key.pending = m_hooks.pendingCompletions();
+    key.pending = pendingCompletions();
     key.retained = m_page.pageRetained();
-    key.agents = m_hooks.agentRevision();
+    key.agents = m_agentRevision ? m_agentRevision->agentRevision() : 0;
     const ProjectLayout upcoming = m_page.upcomingLayout();
     key.roadmap = upcoming == ProjectLayout::roadmap || upcoming == ProjectLayout::calendar;
     key.minute = PageKey::minuteOf(now);
@@ -281,7 +287,7 @@ PageViewRules::TaskIDs PageProjector::shownTaskIDs(const PageViewOptions& option
     if (options.who == PageViewOptions::Who::work)
         ids.needsYouIDs = projectedTaskIDs(m_handoffInputs.needsYouTasks(m_store));
     ids.agentIDs = m_handoffInputs.agentTaskIDs();
-    ids.pending = m_hooks.pendingCompletions();
+    ids.pending = pendingCompletions();
     ids.ownerIDs = m_handoffInputs.ownerTaskIDs();
     ids.retained = m_page.pageRetained();
     return ids;
@@ -407,7 +413,7 @@ bool PageProjector::currentPageShows(const TaskItem& task) {
         if (PageViewRules::scopeTasks(QList<TaskItem>{task}, scope.scope, now, calendar()).isEmpty())
             return false;
     }
-    const bool completed = task.isCompleted() || m_hooks.pendingCompletions().contains(task.id());
+    const bool completed = task.isCompleted() || pendingCompletions().contains(task.id());
     return !completed || key.options.completed;
 }
 

@@ -8,11 +8,12 @@
 // the key and the rows follow.
 //
 // Used by the list, board, roadmap, day page and filters panel models, the
-// page header, Talk's tools, the page (through its hooks), the capture
-// palette and the board's cards, which all read the current projection or the
-// display calendar; the shell's minute tick calls noteClockMinute. What it
-// reads of the rest (pending completions, the hand-off sets and counter)
-// comes through `Hooks`, set by the application model.
+// page header, Talk's tools, the page (handed it once made), the capture
+// palette, the activity log and the board's cards, which all read the current
+// projection or the display calendar; the shell's minute tick calls
+// noteClockMinute. It reads the hand-off sets through HandoffInputs; the
+// pending completions and the hand-off counter, made after it, are handed
+// over once they exist (setCompletions, setAgentRevision).
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the page and the display settings outlive it.
@@ -21,6 +22,7 @@
 #include "Qiro/Page/KeptRulePass.h"
 #include "Qiro/Page/TodayScope.h"
 #include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Roles/DisplayCalendar.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/ProjectSection.h"
@@ -39,28 +41,29 @@
 
 namespace qiro {
 
+class AgentRevision;
 class DisplaySettings;
 class HandoffInputs;
+class HeldCompletions;
 class Page;
 class Store;
 
-class PageProjector final : public QObject {
+class PageProjector final : public QObject, public DisplayCalendar {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What the projection reads of the rest; each must be set.
-    struct Hooks {
-        // Completions still in their hold: they stay listed and count as open.
-        std::function<QSet<QUuid>()> pendingCompletions;
-        // Raised after each change of hand-off state; part of the key.
-        std::function<quint64()> agentRevision;
-    };
-
     // `handoffs` gives the hand-off sets the projection reads.
-    PageProjector(Store& store, Page& page, DisplaySettings& display, const HandoffInputs& handoffs, Hooks hooks,
+    PageProjector(Store& store, Page& page, DisplaySettings& display, const HandoffInputs& handoffs,
                   QObject* parent);
+
+    // Completions still in their hold: they stay listed and count as open.
+    // Handed over once; until then none is pending.
+    void setCompletions(const HeldCompletions& completions) { m_completions = &completions; }
+    // The counter raised after each change of hand-off state; part of the key.
+    // Handed over once; until then it reads 0.
+    void setAgentRevision(const AgentRevision& revision) { m_agentRevision = &revision; }
 
     // The projection of the current page: the one last returned while its key
     // is unchanged, else one of the six recent projections with an equal key,
@@ -82,7 +85,7 @@ public:
     bool currentPageShows(const TaskItem& task);
     // The display calendar: the store's time zone, and weeks starting on
     // `firstDayOfWeek` when that is set.
-    const CivilCalendar& calendar() const;
+    const CivilCalendar& calendar() const override;
 
     // The store's clock may have entered another minute (the page key's
     // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
@@ -105,12 +108,14 @@ private:
     PageViewRules::TaskIDs shownTaskIDs(const PageViewOptions& options);
     // Forgets the calendar and every kept projection (the calendar changed).
     void dropProjections();
+    QSet<QUuid> pendingCompletions() const;
 
     Store& m_store;
     Page& m_page;
     DisplaySettings& m_display;
     const HandoffInputs& m_handoffInputs;
-    Hooks m_hooks;
+    const HeldCompletions* m_completions = nullptr;
+    const AgentRevision* m_agentRevision = nullptr;
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
     mutable std::optional<CivilCalendar> m_calendar;

@@ -3,6 +3,7 @@
 // marks select. Nothing here is cached; every call reads the page anew.
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Roles/HandoffInputs.h"
@@ -213,7 +214,7 @@ bool Page::pageShowsOwnerFilter() const {
     if (isKivWorkPage())
         return false;
     const PageViewOptions effective = effectiveViewOptions();
-    return m_hooks.projection()->hasAgents() || effective.who != PageViewOptions::Who::all ||
+    return m_projector->currentProjection()->hasAgents() || effective.who != PageViewOptions::Who::all ||
            effective.mark != PageViewOptions::Mark::any;
 }
 

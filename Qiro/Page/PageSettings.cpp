@@ -4,6 +4,8 @@
 // share.
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
+#include "Qiro/Window/WindowState.h"
 
 #include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/PageStorage.h"
@@ -98,7 +100,7 @@ std::optional<SavedFilter> Page::saveFilterFromPage(const QString& name) {
 // MARK: Rows a page keeps
 
 void Page::retainAddedTask(const TaskItem& task) {
-    if (!m_hooks.pageShows(task) || !effectiveViewOptions().hasActiveFilters())
+    if (!m_projector->currentPageShows(task) || !effectiveViewOptions().hasActiveFilters())
         return;
     m_pageRetained.insert(task.id());
     Q_EMIT pageRetainedChanged();
@@ -107,7 +109,7 @@ void Page::retainAddedTask(const TaskItem& task) {
 void Page::retainShownTask(const QUuid& taskID) {
     if (!effectiveViewOptions().hasActiveFilters() && !isKivWorkPage())
         return;
-    if (!m_hooks.projection()->matches().contains(taskID))
+    if (!m_projector->currentProjection()->matches().contains(taskID))
         return;
     m_pageRetained.insert(taskID);
     Q_EMIT pageRetainedChanged();
@@ -116,7 +118,7 @@ void Page::retainShownTask(const QUuid& taskID) {
 // MARK: Plan
 
 void Page::togglePlanHidden() {
-    m_hooks.holdWindowStill(kPlanToggleHold);
+    m_window.holdWindowStill(kPlanToggleHold);
     m_planHidden = !m_planHidden;
     Q_EMIT planHiddenChanged();
     m_hooks.saveViewPreferences();
@@ -169,7 +171,7 @@ PageViewOptions Page::listOrderOptions() const {
 }
 
 std::optional<Page::PageEmptyText> Page::pageEmptyText() const {
-    const std::shared_ptr<PageProjection> projection = m_hooks.projection();
+    const std::shared_ptr<PageProjection> projection = m_projector->currentProjection();
     if (!projection->visible().isEmpty())
         return std::nullopt;
     const PageViewOptions effective = effectiveViewOptions();

@@ -4,6 +4,7 @@
 // or deleted.
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Roles/HandoffInputs.h"
@@ -94,7 +95,7 @@ QHash<QUuid, int> Page::savedFilterAttentionCounts() const {
         ids.needsYouIDs.insert(task.id());
     ids.agentIDs = m_handoffInputs.agentTaskIDs();
     ids.ownerIDs = m_handoffInputs.ownerTaskIDs();
-    ids.pending = m_hooks.pendingCompletions();
+    ids.pending = pendingCompletions();
     const Instant now = m_store.now();
     const QSet<QUuid> asleep = m_handoffInputs.asleepTaskIDs();
     for (const SavedFilter& filter : allSavedFilters()) {
@@ -110,7 +111,7 @@ QHash<QUuid, int> Page::savedFilterAttentionCounts() const {
             break;
         }
         const qsizetype shown =
-            PageViewRules::tasks(needsYou, filter.options, filterIDs, now, m_hooks.calendar(), false).size();
+            PageViewRules::tasks(needsYou, filter.options, filterIDs, now, m_projector->calendar(), false).size();
         if (shown > 0)
             counts.insert(filter.id, static_cast<int>(shown));
     }

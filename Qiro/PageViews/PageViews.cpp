@@ -2,7 +2,7 @@
 
 namespace qiro {
 
-PageViews::PageViews(Features features, std::function<DayPlanner&()> planner, QObject* parent)
-    : QObject(parent), m_f(features), m_planner(std::move(planner)) {}
+PageViews::PageViews(Features features, const DayPlannerSource& planner, QObject* parent)
+    : QObject(parent), m_f(features), m_planner(planner) {}
 
 }  // namespace qiro

@@ -14,11 +14,10 @@
 // Main thread only.
 
 #include "Qiro/PageViews/PageSources.h"
+#include "Qiro/Roles/DayPlannerSource.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 namespace qiro {
 
@@ -62,7 +61,7 @@ public:
     };
 
     // `planner` makes the day planner the first time it is asked for.
-    PageViews(Features features, std::function<DayPlanner&()> planner, QObject* parent);
+    PageViews(Features features, const DayPlannerSource& planner, QObject* parent);
 
     const PageSources& sources() const { return m_f.sources; }
     Store& store() const { return m_f.sources.store; }
@@ -82,7 +81,7 @@ public:
     CapturePalette& capture() const { return m_f.capture; }
     WindowNotices& notices() const { return m_f.notices; }
     CurrentPageTasks& pageTasks() const { return m_f.pageTasks; }
-    DayPlanner& dayPlanner() const { return m_planner(); }
+    DayPlanner& dayPlanner() const { return m_planner.dayPlanner(); }
 
 Q_SIGNALS:
     // Something a page view shows from has changed: the page, its options, the
@@ -94,7 +93,7 @@ Q_SIGNALS:
 
 private:
     Features m_f;
-    std::function<DayPlanner&()> m_planner;
+    const DayPlannerSource& m_planner;
 };
 
 }  // namespace qiro

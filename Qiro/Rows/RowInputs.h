@@ -21,6 +21,7 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and every object it reads outlive it.
 
+#include "Qiro/Roles/AgentRevision.h"
 #include "Qiro/Rows/TaskRowInput.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ class TaskItem;
 class ViewRequests;
 class WindowState;
 
-class RowInputs final : public QObject {
+class RowInputs final : public QObject, public AgentRevision {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -80,7 +81,7 @@ public:
 
     // MARK: The counters
 
-    quint64 agentRevision() const { return m_agentRevision; }
+    quint64 agentRevision() const override { return m_agentRevision; }
     void raiseAgentRevision();
     // Covers the store, the hand-off state, pending completions, the page,
     // the selection and editing, and the landing; the model calls

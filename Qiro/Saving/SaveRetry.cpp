@@ -62,8 +62,7 @@ void SaveRetry::scheduleRetry() {
 void SaveRetry::saveAgain() {
     const Store::SaveOutcome outcome = m_store.save();
     const bool saved = outcome == Store::SaveOutcome::written && !m_store.unsavedSince();
-    if (m_notify)
-        m_notify(saved ? kSavedAgain : kStillUnsaved);
+    Q_EMIT savedAgain(saved ? kSavedAgain : kStillUnsaved);
 }
 
 }  // namespace qiro

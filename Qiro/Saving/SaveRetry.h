@@ -19,8 +19,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 namespace qiro {
 
 class Store;
@@ -39,16 +37,17 @@ public:
     // The retries asked for since the latest failure began.
     int retries() const { return m_retries; }
 
-    // "Save again": writes now and waits; the notice says how it went.
+    // "Save again": writes now and waits; `savedAgain` says how it went.
     Q_INVOKABLE void saveAgain();
-    // How the outcome of "Save again" is told (the undo toast, without Undo).
-    void setNotify(std::function<void(const QString&)> notify) { m_notify = std::move(notify); }
 
     static const QString kSavedAgain;
     static const QString kStillUnsaved;
 
 Q_SIGNALS:
     void unsavedChanged();
+    // The outcome of "Save again" in words (kSavedAgain or kStillUnsaved);
+    // the undo toasts show it.
+    void savedAgain(const QString& text);
 
 private:
     void follow();
@@ -56,7 +55,6 @@ private:
 
     Store& m_store;
     DelayScheduler& m_scheduler;
-    std::function<void(const QString&)> m_notify;
     ScheduledJob m_retryJob;
     int m_retries = 0;
     bool m_unsaved = false;

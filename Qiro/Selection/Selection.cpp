@@ -159,6 +159,11 @@ void Selection::clearSelection() {
     setSelectedTasks({});
 }
 
+void Selection::clearMultiSelection() {
+    setSelectedTasks({});
+    setSelectionAnchor(std::nullopt);
+}
+
 QList<QUuid> Selection::existingSelection() const {
     QList<QUuid> ids;
     for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(m_selectedTasks.cbegin(), m_selectedTasks.cend())))

@@ -80,6 +80,8 @@ public:
     void toggleSelection(const QUuid& taskID);
     Q_INVOKABLE void toggleSelection(const QString& taskID);
     Q_INVOKABLE void clearSelection();
+    // Drops the multi-selection and its anchor (another page was shown).
+    void clearMultiSelection();
     // The selected ids the store still holds, in page order.
     QList<QUuid> existingSelection() const;
     // Drops ids the store no longer holds from the open task and the selection.

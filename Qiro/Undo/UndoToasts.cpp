@@ -15,7 +15,6 @@
 
 #include "Qiro/Undo/UndoToasts.h"
 
-#include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ModelLogging.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Undo/UndoManager.h"
@@ -54,14 +53,14 @@ void registerSide(const QPointer<UndoManager>& undo, const std::shared_ptr<const
 
 }  // namespace
 
-UndoToasts::UndoToasts(Store& store, DelayScheduler& scheduler, SaveRetry& saving, Hooks hooks, QObject* parent)
+UndoToasts::UndoToasts(Store& store, DelayScheduler& scheduler, SaveRetry& saving, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_scheduler(scheduler),
       m_saving(saving),
-      m_hooks(std::move(hooks)),
       m_undoManager(new UndoManager(this)) {
     connect(&m_saving, &SaveRetry::unsavedChanged, this, &UndoToasts::refreshToastSavingNote);
+    connect(&m_saving, &SaveRetry::savedAgain, this, &UndoToasts::showSaveOutcome);
 }
 
 UndoToasts::~UndoToasts() {
@@ -106,7 +105,7 @@ void UndoToasts::undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, co
     // while thousands of rows go to disk.
     if (m_store.restore(*delta, std::nullopt, false)) {
         registerUndo(name, now, std::nullopt);
-        callHook(m_hooks.dropMissingSelection);
+        Q_EMIT storeRestored();
     } else {
         beep();
     }

@@ -8,9 +8,9 @@
 // length notice; in C++ by every feature that changes data undoably (the
 // model's edits, the day plan, the roadmap, data files, the capture palette,
 // task chat, the recovery offer), by the shell's Undo/Redo menu and keys
-// through the manager, and by the saving object's "Save again" outcome. What
-// it needs of the rest (the selection's clean-up after a restore) comes
-// through `Hooks`, set by the application model.
+// through the manager. It shows the saving object's "Save again" outcome
+// itself. A restore says so with `storeRestored`, which the application model
+// connects to the selection's clean-up.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store, the scheduler and the saving object outlive
@@ -47,15 +47,9 @@ class UndoToasts final : public QObject, public UndoableSteps {
     Q_PROPERTY(qiro::UndoToast undoToast READ undoToastValue NOTIFY undoToastChanged)
 
 public:
-    // What undo asks of the rest; an unset hook does nothing.
-    struct Hooks {
-        // Undo or Redo wrote data back: ids the store no longer holds leave the
-        // open task and the selection.
-        std::function<void()> dropMissingSelection;
-    };
-
-    // `saving` tells whether changes are on disk; its changes update the toast.
-    UndoToasts(Store& store, DelayScheduler& scheduler, SaveRetry& saving, Hooks hooks, QObject* parent);
+    // `saving` tells whether changes are on disk; its changes update the toast,
+    // and its "Save again" outcome shows as a toast without Undo.
+    UndoToasts(Store& store, DelayScheduler& scheduler, SaveRetry& saving, QObject* parent);
     ~UndoToasts() override;
 
     // The manager of every undoable data change (a child of this object).
@@ -103,10 +97,14 @@ public:
 
 Q_SIGNALS:
     void undoToastChanged();
+    // Undo or Redo wrote data back: ids the store no longer holds leave the
+    // open task and the selection.
+    void storeRestored();
 
 private:
     UndoToast undoToastValue() const { return m_undoToast.value_or(UndoToast{}); }
     Snapshot storeSnapshotForUndo() const;
+    void showSaveOutcome(const QString& text) { showUndoToast(text, false); }
     void undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name);
     void watchUndoManager();
     void setUndoToast(const std::optional<UndoToast>& toast);
@@ -122,7 +120,6 @@ private:
     Store& m_store;
     DelayScheduler& m_scheduler;
     SaveRetry& m_saving;
-    Hooks m_hooks;
     UndoManager* m_undoManager;  // "completionUndoManager"; a child of this object
     std::optional<UndoToast> m_undoToast;
     ScheduledJob m_undoToastJob;

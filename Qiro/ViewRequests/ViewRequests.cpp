@@ -15,8 +15,8 @@ constexpr double kLandingHighlight = 1.25;
 
 }  // namespace
 
-ViewRequests::ViewRequests(DelayScheduler& scheduler, Hooks hooks, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_hooks(std::move(hooks)), m_landingID(QUuid::createUuid()) {}
+ViewRequests::ViewRequests(DelayScheduler& scheduler, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_landingID(QUuid::createUuid()) {}
 
 ViewRequests::~ViewRequests() {
     m_landingJob.cancel();
@@ -123,8 +123,7 @@ void ViewRequests::requestSettingsSection(SettingsSection section) {
 void ViewRequests::openSettingsSection(const std::optional<SettingsSection>& section) {
     setSettingsSection(section);
     raiseSettingsSectionRequest();
-    if (m_hooks.showSettings)
-        m_hooks.showSettings();
+    Q_EMIT settingsPageRequested();
 }
 
 QString ViewRequests::settingsSectionName() const {

@@ -10,7 +10,8 @@
 // assistant's creation tool land tasks; the list keys, the task actions and
 // the conversation reveal them; the rows read the landing and the row focus
 // token; the account menu and the assistant's settings tools ask for a
-// section. Opening the settings page itself comes through `Hooks`.
+// section. Opening the settings page itself is asked for with
+// `settingsPageRequested`, which the application model connects to the window.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the scheduler outlives it.
@@ -25,7 +26,6 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 namespace qiro {
@@ -48,12 +48,7 @@ class ViewRequests final : public QObject {
     Q_PROPERTY(qint64 projectRevealRequest READ projectRevealRequest NOTIFY projectRevealRequestChanged)
 
 public:
-    struct Hooks {
-        // Shows the settings page (the shell's); may be empty.
-        std::function<void()> showSettings;
-    };
-
-    ViewRequests(DelayScheduler& scheduler, Hooks hooks, QObject* parent);
+    ViewRequests(DelayScheduler& scheduler, QObject* parent);
     ~ViewRequests() override;
 
     // MARK: Landing
@@ -103,6 +98,8 @@ Q_SIGNALS:
     void projectRevealRequestChanged();
     void settingsSectionChanged();
     void settingsSectionRequestChanged();
+    // Opening a section asks for the settings page itself, after the section is set.
+    void settingsPageRequested();
 
 private:
     void showLanding(const std::optional<QUuid>& taskID, const std::optional<QUuid>& projectID);
@@ -118,7 +115,6 @@ private:
     QString settingsSectionName() const;
 
     DelayScheduler& m_scheduler;
-    Hooks m_hooks;
     QUuid m_landingID;
     std::optional<QUuid> m_landedTask;
     std::optional<QUuid> m_landedProject;

@@ -2,6 +2,7 @@
 // selection, completion, undo, page edits and task actions, and a backup that
 // can be made to fail, without the application model.
 
+#include "app/support/UndoOverSelection.h"
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/RowFakes.h"
@@ -73,8 +74,7 @@ public:
     QList<QUuid> shownOrder;
     test::FieldsNavigator navigator{shownPage, shownOrder};
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
-    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
-        *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    std::unique_ptr<UndoToasts> undo = test::undoOverSelection(*store, scheduler, *saving, *selection);
     FakeHandoffs handoffs;
     test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion = makeCompletion();
@@ -93,9 +93,10 @@ public:
 
     // The edits and moves the bar works through.
     std::unique_ptr<FieldEdits> fieldEdits = std::make_unique<FieldEdits>(*store, *undo, *selection, navigator, nullptr);
-    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
+    CurrentPageTasks noPage;
     std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, handoffs,
-                                                              Boards::Hooks{[] { return QSet<QUuid>(); }}, nullptr);
+                                                              noPage, nullptr);
     std::unique_ptr<PageEdits> edits =
         std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, PageEdits::Hooks{}, nullptr);
     std::unique_ptr<TaskActions> actions = std::make_unique<TaskActions>(

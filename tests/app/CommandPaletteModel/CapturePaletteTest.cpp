@@ -1,6 +1,6 @@
 // The capture palette on its own: a store in memory, the conversation's state,
-// the real view requests, window state and undo toasts, a recording stand-in
-// for the side pane and hooks the test sets, no application model. The page's defaults of a
+// the real view requests, window state and undo toasts, recording stand-ins
+// for the side pane and the page around the palette, no application model. The page's defaults of a
 // capture and when its project notifies, the words the capture panel puts
 // aside and gives back, what an add asks of the rest and in which order, and
 // the settings word, which the bar hands to the model's settings pane.
@@ -10,6 +10,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Roles/CapturePage.h"
 #include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
@@ -53,6 +54,22 @@ private:
     QStringList& m_calls;
 };
 
+// The page around the palette: what it was asked, in order, and whether it lists a task.
+class RecordedPage final : public CapturePage {
+public:
+    explicit RecordedPage(QStringList& calls) : m_calls(calls) {}
+
+    bool shows = true;
+
+    void uncoverPage() override { m_calls << QStringLiteral("uncover"); }
+    void retainAddedTask(const TaskItem& task) override { m_calls << QStringLiteral("retain ") + task.content(); }
+    void deselectAfterAdd() override { m_calls << QStringLiteral("deselect"); }
+    bool pageShows(const TaskItem&) const override { return shows; }
+
+private:
+    QStringList& m_calls;
+};
+
 class CapturePaletteTest : public ::testing::Test {
 protected:
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
@@ -64,24 +81,19 @@ protected:
     Destination page = Destination::fixed(Kind::inbox);
     QList<QUuid> order;
     test::FieldsNavigator navigator{page, order};
-    bool pageShows = true;
-    QStringList calls;  // the hooks and panes in the order they ran
+    QStringList calls;  // the page and the panes in the order they were asked
     RecordedPanes panes{calls};
+    RecordedPage shownPage{calls};
     ManualScheduler scheduler;
-    ViewRequests requests{scheduler, {}, nullptr};
+    ViewRequests requests{scheduler, nullptr};
     WindowState window{scheduler, {}, nullptr};
     SaveRetry saving{store, scheduler, nullptr};
-    UndoToasts undo{store, scheduler, saving, {}, nullptr};
+    UndoToasts undo{store, scheduler, saving, nullptr};
     std::unique_ptr<CapturePalette> capture;
 
     void SetUp() override {
-        CapturePalette::Hooks hooks;
-        hooks.uncoverPage = [this] { calls << QStringLiteral("uncover"); };
-        hooks.retainAddedTask = [this](const TaskItem& task) { calls << QStringLiteral("retain ") + task.content(); };
-        hooks.deselectAfterAdd = [this] { calls << QStringLiteral("deselect"); };
-        hooks.pageShows = [this](const TaskItem&) { return pageShows; };
-        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, window, undo,
-                                                   std::move(hooks), nullptr);
+        capture = std::make_unique<CapturePalette>(store, talk, navigator, panes, requests, window, undo, shownPage,
+                                                   nullptr);
         watchRequests();
         QObject::connect(capture.get(), &CapturePalette::taskAdded,
                          [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); });
@@ -244,7 +256,7 @@ TEST_F(CapturePaletteTest, AnAddAsksTheRestInOrderAndOffersItsUndo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        pageShows = c.pageShows;
+        shownPage.shows = c.pageShows;
         const qsizetype before = store.snapshot().tasks.size();
         const std::optional<TaskItem> task = add(QString::fromUtf8(c.line), c.reduceMotion);
         ASSERT_TRUE(task);

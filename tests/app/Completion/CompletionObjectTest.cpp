@@ -66,7 +66,7 @@ public:
     std::shared_ptr<RecordingJournal> journal = std::make_shared<RecordingJournal>();
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
     FakeHandoffs handoffs;
 
     // The tasks the page lists; the real page keeps held ones listed.

@@ -2,11 +2,13 @@
 // and boards, the page and the pane stood in for by a navigator over the
 // fixture's fields and the rest by hooks, without the application model.
 
+#include "app/support/UndoOverSelection.h"
 #include "app/support/FieldsNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Roles/CompletionHandoffs.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -55,11 +57,10 @@ public:
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection =
         std::make_unique<Selection>(*store, navigator, nullptr);
-    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
-        *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    std::unique_ptr<UndoToasts> undo = test::undoOverSelection(*store, scheduler, *saving, *selection);
     CompletionHandoffs noDrafts;
-    std::unique_ptr<Boards> boards = std::make_unique<Boards>(
-        *store, *undo, *selection, noDrafts, Boards::Hooks{[] { return QSet<QUuid>(); }}, nullptr);
+    CurrentPageTasks noPage;
+    std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, noDrafts, noPage, nullptr);
     std::unique_ptr<PageEdits> edits = std::make_unique<PageEdits>(
         *store, *undo, *selection, *boards, navigator,
         PageEdits::Hooks{[this](const QUuid& taskID) { recent << taskID; }}, nullptr);

@@ -11,6 +11,7 @@
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Assistant/TalkArchive.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,7 @@ public:
     // Made on demand, so a test can choose a file or none.
     Preferences& make(std::optional<QString> file) {
         Page::Hooks pageHooks = test::quietPageHooks(*store);
-        page = std::make_unique<Page>(*store, noHandoffs, std::move(pageHooks), nullptr);
+        page = std::make_unique<Page>(*store, noHandoffs, window, std::move(pageHooks), nullptr);
         Preferences::Hooks hooks;
         hooks.startProgress = [this] { return startProgress; };
         hooks.postNotice = [this](const QString& key, const QString& text) { notices << key + QLatin1Char('|') + text; };
@@ -65,6 +66,7 @@ public:
     std::optional<Json> startProgress;
     QStringList notices;
     HandoffInputs noHandoffs;
+    WindowState window{scheduler, nullptr, nullptr};
     std::unique_ptr<Page> page;
     std::unique_ptr<Preferences> preferences;
 };

@@ -8,6 +8,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/Roles/CapturePage.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -73,7 +74,7 @@ public:
         std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<Briefs> briefs =
         std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, Briefs::Hooks{}, nullptr);
-    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
     // The pane reaches the capture only when asked; the capture opens its panes in the pane.
@@ -82,10 +83,10 @@ public:
     std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
-    std::unique_ptr<CapturePalette> capture =
-        std::make_unique<CapturePalette>(*store, *talk, navigator, *pane, *requests, *window, *undo,
-                                         CapturePalette::Hooks{}, nullptr);
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
+    CapturePage noPage;
+    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
+        *store, *talk, navigator, *pane, *requests, *window, *undo, noPage, nullptr);
     // The model's tie from the briefs to the pane, silent while `briefsTellThePane` is off.
     QMetaObject::Connection followsBriefs =
         QObject::connect(briefs.get(), &Briefs::briefOpenSettled, pane.get(), [this] {

@@ -3,6 +3,7 @@
 // hand-off drafts, with what they ask of the pane and hand-offs recorded from
 // their signals, without the application model.
 
+#include "app/support/UndoOverSelection.h"
 #include "app/support/ModelRig.h"
 #include "app/support/RowFakes.h"
 #include "app/support/FieldsNavigator.h"
@@ -100,8 +101,7 @@ public:
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection =
         std::make_unique<Selection>(*store, navigator, nullptr);
-    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
-        *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    std::unique_ptr<UndoToasts> undo = test::undoOverSelection(*store, scheduler, *saving, *selection);
     test::FakeHandoffs handoffs;
     test::CompletionReach completionReach{*store, scheduler, [this](const QUuid& id) { return order.contains(id); }};
     std::unique_ptr<Completion> completion = makeCompletion();
@@ -109,9 +109,10 @@ public:
         *store, *selection, *undo, [] {}, nullptr);
     std::unique_ptr<FieldEdits> fieldEdits = std::make_unique<FieldEdits>(
         *store, *undo, *selection, navigator, nullptr);
-    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
+    CurrentPageTasks noPage;
     std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, handoffs,
-                                                              Boards::Hooks{[] { return QSet<QUuid>(); }}, nullptr);
+                                                              noPage, nullptr);
     std::unique_ptr<PageEdits> edits =
         std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, PageEdits::Hooks{}, nullptr);
     std::shared_ptr<test::FakeClipboard> clipboard = std::make_shared<test::FakeClipboard>();

@@ -1,6 +1,6 @@
 // The requests between views on their own, over a manual scheduler: the
 // landing marks and their 1.25 seconds, the task reveal, the focus counters
-// and the settings section with the hook that opens the settings page.
+// and the settings section with its request for the settings page.
 
 #include "app/support/doubles/ManualScheduler.h"
 
@@ -21,9 +21,7 @@ namespace {
 class ViewRequestsTest : public ::testing::Test {
 protected:
     ManualScheduler scheduler;
-    int settingsShown = 0;
-    std::unique_ptr<ViewRequests> requests =
-        std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{[this] { ++settingsShown; }}, nullptr);
+    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
     const QUuid task = QUuid::createUuid();
     const QUuid project = QUuid::createUuid();
 
@@ -144,6 +142,13 @@ class EachSection : public ViewRequestsTest, public ::testing::WithParamInterfac
 TEST_P(EachSection, RaisesTheRequestEveryTime) {
     const SectionCase& c = GetParam();
     QSignalSpy request(requests.get(), &ViewRequests::settingsSectionRequestChanged);
+    // The page opens once the section is set: it reads the section as it appears.
+    std::optional<SettingsSection> sectionWhenOpened;
+    int settingsShown = 0;
+    QObject::connect(requests.get(), &ViewRequests::settingsPageRequested, [&] {
+        ++settingsShown;
+        sectionWhenOpened = requests->settingsSection();
+    });
     for (int i = 0; i < 2; ++i) {
         if (c.open)
             requests->openSettingsSection(c.section);
@@ -155,6 +160,7 @@ TEST_P(EachSection, RaisesTheRequestEveryTime) {
     EXPECT_EQ(requests->settingsSection(), c.section);
     EXPECT_EQ(qml("settingsSection"), QString::fromLatin1(c.qmlName));
     EXPECT_EQ(settingsShown, c.open ? 2 : 0);
+    EXPECT_EQ(sectionWhenOpened, c.open ? c.section : std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewRequestsTest, OpeningASectionWithoutASettingsPageStillAsks) {
-    ViewRequests bare(scheduler, {}, nullptr);
+    ViewRequests bare(scheduler, nullptr);
     bare.openSettingsSection(SettingsSection::access);
     EXPECT_EQ(bare.settingsSection(), SettingsSection::access);
     EXPECT_EQ(bare.settingsSectionRequest(), 1);

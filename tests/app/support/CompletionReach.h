@@ -9,6 +9,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Window/WindowState.h"
 #include "app/support/StoreAlone.h"
 
 #include <functional>
@@ -29,12 +30,16 @@ struct CompletionReach {
     // `shows`: which tasks the page lists; none by default.
     CompletionReach(Store& store, DelayScheduler& scheduler,
                     std::function<bool(const QUuid&)> shows = [](const QUuid&) { return false; })
-        : tasks(std::move(shows)), page(store, noHandoffs, quietPageHooks(store), nullptr), drafts(store, scheduler) {}
+        : tasks(std::move(shows)),
+          window(scheduler, nullptr, nullptr),
+          page(store, noHandoffs, window, quietPageHooks(store), nullptr),
+          drafts(store, scheduler) {}
 
     Completion::OnPage onPage() { return {tasks, page}; }
 
     ShowsByRule tasks;
     HandoffInputs noHandoffs;
+    WindowState window;
     Page page;
     HandoffState drafts;
 };

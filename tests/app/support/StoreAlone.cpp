@@ -29,13 +29,7 @@ QUuid StoreAlone::addTask(const QString& title, std::optional<QUuid> parent) {
 
 Page::Hooks quietPageHooks(const Store& store) {
     Page::Hooks h;
-    h.projection = [] { return std::shared_ptr<PageProjection>(); };
-    h.pageShows = [](const TaskItem&) { return true; };
-    h.pendingCompletions = [] { return QSet<QUuid>(); };
-    h.calendar = [&store]() -> const CivilCalendar& { return store.calendar(); };
     h.saveViewPreferences = [] {};
-    h.holdWindowStill = [](double) {};
-    h.clearMultiSelection = [] {};
     return h;
 }
 

@@ -37,9 +37,8 @@ public:
     ManualScheduler scheduler;
 };
 
-// A page's hooks that reach nothing: no projection, hand-off sets or
-// pending completions, the store's calendar, and every notice dropped. A
-// test sets the ones it watches.
+// A page's hooks that reach nothing: every notice dropped. A test sets the
+// ones it watches.
 Page::Hooks quietPageHooks(const Store& store);
 
 }  // namespace qiro::test

@@ -15,20 +15,22 @@
 namespace qiro {
 namespace {
 
+// The display calendar as the test sets it.
+class SetCalendar final : public DisplayCalendar {
+public:
+    CivilCalendar shown{QStringLiteral("UTC")};
+    const CivilCalendar& calendar() const override { return shown; }
+};
+
 class ActivityLogTest : public ::testing::Test {
 protected:
     Store store{std::nullopt, CivilCalendar(QStringLiteral("UTC")), nullptr};
-    CivilCalendar calendar{QStringLiteral("UTC")};
+    SetCalendar calendar;
     QList<QUuid> opened;
-    ActivityLog log{store, hooks(), nullptr};
+    ActivityLog log{store, calendar, nullptr};
     QMetaObject::Connection opens =
         QObject::connect(&log, &ActivityLog::taskOpenRequested, [this](const QUuid& id) { opened << id; });
 
-    ActivityLog::Hooks hooks() {
-        ActivityLog::Hooks h;
-        h.calendar = [this]() -> const CivilCalendar& { return calendar; };
-        return h;
-    }
     QUuid add(const QString& title) { return store.quickAdd(title)->id(); }
 };
 
@@ -103,7 +105,7 @@ TEST_F(ActivityLogTest, DatesAreWrittenInTheLogsCalendar) {
     list.setLog(&log);
     ASSERT_EQ(list.rowCountValue(), 1);
     const QString inUTC = list.data(list.index(0), ActivityListModel::DateTextRole).toString();
-    calendar = CivilCalendar(QStringLiteral("Asia/Kolkata"));  // never on UTC's hour
+    calendar.shown = CivilCalendar(QStringLiteral("Asia/Kolkata"));  // never on UTC's hour
     const QString inKolkata = list.data(list.index(0), ActivityListModel::DateTextRole).toString();
     EXPECT_FALSE(inUTC.isEmpty());
     EXPECT_NE(inUTC, inKolkata);

@@ -1,8 +1,10 @@
 // The boards object on its own: a store in memory, the real selection and
 // undo, and the page (what it shows, which tasks have a hand-off draft) stood
-// in for by hooks, without the application model.
+// in for by small fakes, without the application model.
 
+#include "app/support/CompletionReach.h"
 #include "app/support/FieldsNavigator.h"
+#include "app/support/UndoOverSelection.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Boards/Boards.h"
@@ -71,7 +73,7 @@ public:
         return id;
     }
 
-    // What the hooks stand for.
+    // What the page list and the drafts stand for.
     QSet<QUuid> shownOnPage;
     DraftSet drafts;
 
@@ -81,10 +83,9 @@ public:
     QList<QUuid> shownOrder;
     test::FieldsNavigator navigator{shownPage, shownOrder};
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
-    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
-        *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
-    std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, drafts,
-                                                              Boards::Hooks{[this] { return shownOnPage; }}, nullptr);
+    std::unique_ptr<UndoToasts> undo = test::undoOverSelection(*store, scheduler, *saving, *selection);
+    test::ShowsByRule page{[this](const QUuid& id) { return shownOnPage.contains(id); }};
+    std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, drafts, page, nullptr);
 
     QUuid garden, a, old, b, c;
 };

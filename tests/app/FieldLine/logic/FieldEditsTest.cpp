@@ -43,7 +43,7 @@ public:
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
     std::unique_ptr<FieldEdits> edits = std::make_unique<FieldEdits>(*store, *undo, *selection, navigator, nullptr);
     QUuid task;
     QUuid other;

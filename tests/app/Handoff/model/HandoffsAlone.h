@@ -28,7 +28,7 @@ struct HandoffsAlone {
     HandoffsAlone(Store& store, ManualScheduler& scheduler, std::shared_ptr<FakeRuns> routes)
         : shared(std::shared_ptr<DelayScheduler>(), &scheduler), runs(std::move(routes)) {
         saving = std::make_unique<SaveRetry>(store, scheduler, nullptr);
-        undo = std::make_unique<UndoToasts>(store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+        undo = std::make_unique<UndoToasts>(store, scheduler, *saving, nullptr);
         selection = std::make_unique<Selection>(store, navigator, nullptr);
         reach = std::make_unique<CompletionReach>(store, scheduler);
         completion = std::make_unique<Completion>(store, scheduler, *undo, completionHandoffs, reach->drafts,

@@ -1,12 +1,13 @@
-// The page object on its own: a store in memory, and the rest of the model
-// (projection, hand-off sets, start flow, selection, saving) stood in for by
-// hooks that count their calls.
+// The page object on its own: a store in memory, the real window state, and
+// the rest of the model (hand-off sets, start flow, selection, saving) stood
+// in for by fakes, hooks and connections that count their calls.
 
 #include "app/support/PageFakes.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 
@@ -40,8 +41,6 @@ public:
         // No path these tests take reads the projection.
         Page::Hooks h = test::quietPageHooks(*store);
         h.saveViewPreferences = [this] { ++saves; };
-        h.holdWindowStill = [this](double) { ++holds; };
-        h.clearMultiSelection = [this] { ++selectionClears; };
         return h;
     }
     void resetCounts() { saves = holds = leaves = opens = selectionClears = 0; }
@@ -54,6 +53,7 @@ public:
     }
 
     test::FakeHandoffInputs handoffs;
+    WindowState window{scheduler, nullptr, nullptr};
     int saves = 0;
     int holds = 0;
     int leaves = 0;
@@ -64,9 +64,20 @@ public:
 
 private:
     std::unique_ptr<Page> makePage() {
-        auto made = std::make_unique<Page>(*store, handoffs, hooks(), nullptr);
+        auto made = std::make_unique<Page>(*store, handoffs, window, hooks(), nullptr);
         QObject::connect(made.get(), &Page::startPageLeft, [this] { ++leaves; });
         QObject::connect(made.get(), &Page::startPageShown, [this] { ++opens; });
+        // The selection, as the model connects it, drops its multi-selection
+        // once the new page's mark and kept rows are reset.
+        QObject::connect(made.get(), &Page::pageLeft, [this, page = made.get()] {
+            ++selectionClears;
+            EXPECT_EQ(page->pageMark(), Mark::any);
+            EXPECT_TRUE(page->pageRetained().isEmpty());
+        });
+        window.setWindowMovability([this](bool movable) {
+            if (!movable)
+                ++holds;
+        });
         return made;
     }
 };
@@ -393,6 +404,7 @@ TEST_F(PageAlone, TogglingThePlanHoldsTheWindowAndSaves) {
     EXPECT_TRUE(page->planHidden());
     EXPECT_EQ(hidden.count(), 1);
     EXPECT_EQ(holds, 1);
+    EXPECT_TRUE(window.windowHeldStill());
     EXPECT_EQ(saves, 1);
     page->setPlanHidden(true);
     EXPECT_EQ(hidden.count(), 1) << "no notification without a change";

@@ -1,13 +1,16 @@
-// The page's projection on its own: a store in memory, a real page and
-// display settings, and the hand-off state and pending completions stood in
-// for by hooks over fields the tests set.
+// The page's projection on its own: a store in memory, a real page, window
+// state and display settings, and the hand-off state, its counter and the
+// pending completions stood in for by fakes over fields the tests set.
 
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Roles/AgentRevision.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/HeldCompletions.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 
@@ -28,29 +31,32 @@ class PageProjectorAlone : public test::StoreAlone, public ::testing::Test {
 public:
     PageProjectorAlone() : StoreAlone(QStringLiteral("/projector/store.json")) {
         garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage, std::nullopt).id;
-        page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
-        projector = std::make_unique<PageProjector>(*store, *page, *display, noHandoffs, projectorHooks(), nullptr);
+        page = std::make_unique<Page>(*store, noHandoffs, window, test::quietPageHooks(*store), nullptr);
+        projector = std::make_unique<PageProjector>(*store, *page, *display, noHandoffs, nullptr);
+        // As the application model hands them over.
+        page->setProjector(*projector);
+        page->setCompletions(completions);
+        projector->setCompletions(completions);
+        projector->setAgentRevision(counter);
     }
     ~PageProjectorAlone() {
         projector.reset();
         page.reset();
     }
 
-    Page::Hooks pageHooks() {
-        Page::Hooks h = test::quietPageHooks(*store);
-        h.projection = [this] { return projector->currentProjection(); };
-        h.pageShows = [this](const TaskItem& task) { return projector->currentPageShows(task); };
-        h.pendingCompletions = [this] { return pending; };
-        h.calendar = [this]() -> const CivilCalendar& { return projector->calendar(); };
-        return h;
-    }
-
-    PageProjector::Hooks projectorHooks() {
-        PageProjector::Hooks h;
-        h.pendingCompletions = [this] { return pending; };
-        h.agentRevision = [this] { return agentRevision; };
-        return h;
-    }
+    // The pending completions and the hand-off counter, read from the fields below.
+    struct PendingSet final : HeldCompletions {
+        explicit PendingSet(const QSet<QUuid>& set) : ids(set) {}
+        const QSet<QUuid>& pendingCompletions() const override { return ids; }
+        void holdForCompletion(const QUuid&, bool) override {}
+        void releaseHolds(const QUuid&) override {}
+        const QSet<QUuid>& ids;
+    };
+    struct Counter final : AgentRevision {
+        explicit Counter(const quint64& value) : value(value) {}
+        quint64 agentRevision() const override { return value; }
+        const quint64& value;
+    };
 
     std::shared_ptr<PageProjection> show(const Destination& destination) {
         page->setDestination(destination);
@@ -72,9 +78,12 @@ public:
 
     QSet<QUuid> pending;
     quint64 agentRevision = 0;
+    PendingSet completions{pending};
+    Counter counter{agentRevision};
     QUuid garden;
     std::unique_ptr<DisplaySettings> display = std::make_unique<DisplaySettings>(nullptr);
     HandoffInputs noHandoffs;
+    WindowState window{scheduler, nullptr, nullptr};
     std::unique_ptr<Page> page;
     std::unique_ptr<PageProjector> projector;
 };

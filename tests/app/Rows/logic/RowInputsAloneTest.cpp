@@ -104,15 +104,15 @@ public:
     test::FieldsNavigator navigator{shownPage, shownOrder};
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
     test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion =
         std::make_unique<Completion>(*store, scheduler, *undo, completionHandoffs, completionReach.drafts, *selection,
                                      completionReach.onPage(), nullptr);
     HandoffInputs noHandoffs;
-    std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, pageHooks(), nullptr);
+    std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, *window, pageHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests =
-        std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+        std::make_unique<ViewRequests>(scheduler, nullptr);
     std::unique_ptr<HandoffState> handoffState = std::make_unique<HandoffState>(*store, scheduler);
     std::unique_ptr<RowInputs> rows = std::make_unique<RowInputs>(
         *store, RowInputs::Features{*selection, *completion, *page, *requests, *window},

@@ -121,7 +121,7 @@ protected:
     // A sidebar (with its own undo) over the current store.
     std::unique_ptr<Sidebar> make() {
         saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-        undo = std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{[] {}}, nullptr);
+        undo = std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
         return std::make_unique<Sidebar>(*store, *undo, navigator, noHandoffs, drag, moves, shelf, nullptr);
     }
 

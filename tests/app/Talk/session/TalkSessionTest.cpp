@@ -3,12 +3,14 @@
 // and the rest of the application stood in for by hooks that record what
 // they were asked, without the application model.
 
+#include "app/support/UndoOverSelection.h"
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
 #include "app/support/CompletionReach.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/Roles/CapturePage.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -116,12 +118,12 @@ public:
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
-    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
-    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
-        *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
+    std::unique_ptr<UndoToasts> undo = test::undoOverSelection(*store, scheduler, *saving, *selection);
     std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    CapturePage noPage;
     std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
-        *store, *talk, navigator, pane, *requests, *window, *undo, CapturePalette::Hooks{}, nullptr);
+        *store, *talk, navigator, pane, *requests, *window, *undo, noPage, nullptr);
     test::FakeHandoffs handoffs;
     test::CompletionReach completionReach{*store, scheduler, [](const QUuid&) { return true; }};
     std::unique_ptr<Completion> completion = makeCompletion();

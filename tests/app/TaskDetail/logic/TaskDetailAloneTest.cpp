@@ -63,7 +63,7 @@ public:
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
     // The selection completion reads, over a page with no order and no task open.
     Destination shownPage = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> shownOrder;

@@ -11,6 +11,7 @@
 #include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gmock/gmock.h>
 
@@ -53,9 +54,9 @@ public:
                                                            [] { return Instant{800'000'000}; });
     ManualScheduler scheduler;
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    int selectionCleanUps = 0;
-    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
-        *store, scheduler, *saving, UndoToasts::Hooks{[this] { ++selectionCleanUps; }}, nullptr);
+    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
+    // Each restore asks the selection to clean up.
+    QSignalSpy restores{undo.get(), &UndoToasts::storeRestored};
     QUuid task;
 };
 
@@ -106,7 +107,7 @@ TEST(UndoToasts, AChangesToastHidesAfterSixSecondsAndTheStepStaysUndoable) {
     u.scheduler.advance(0.1);
     EXPECT_EQ(u.toast(), QString());
     EXPECT_EQ(u.undo->undoManager()->undoActionName(), QStringLiteral("Edit title"));
-    EXPECT_EQ(u.selectionCleanUps, 0) << "only a restore cleans up the selection";
+    EXPECT_EQ(u.restores.count(), 0) << "only a restore cleans up the selection";
 }
 
 TEST(UndoToasts, TheNextUndoHidesTheToastRestoresAndCleansUpTheSelectionEachWay) {
@@ -115,10 +116,10 @@ TEST(UndoToasts, TheNextUndoHidesTheToastRestoresAndCleansUpTheSelectionEachWay)
     u.undo->undo();
     EXPECT_EQ(u.toast(), QString());
     EXPECT_EQ(u.title(), QStringLiteral("a"));
-    EXPECT_EQ(u.selectionCleanUps, 1);
+    EXPECT_EQ(u.restores.count(), 1);
     u.undo->redo();
     EXPECT_EQ(u.title(), QStringLiteral("b"));
-    EXPECT_EQ(u.selectionCleanUps, 2);
+    EXPECT_EQ(u.restores.count(), 2);
     EXPECT_EQ(u.toast(), QString()) << "a redo shows no toast of its own";
 }
 
@@ -202,6 +203,15 @@ TEST_P(SavingNoteTest, TheNoteShowsWhileTheChangeIsNotOnDisk) {
     u.settle();
     EXPECT_FALSE(u.saving->unsaved());
     EXPECT_EQ(u.toast(), QString::fromUtf8(c.retried)) << "after the retry";
+}
+
+TEST(UndoToasts, SaveAgainsOutcomeShowsWithoutUndo) {
+    UndoAlone u;
+    u.settle();
+    u.saving->saveAgain();
+    EXPECT_EQ(u.toast(), SaveRetry::kSavedAgain);
+    ASSERT_TRUE(u.undo->undoToast().has_value());
+    EXPECT_FALSE(u.undo->undoToast()->allowsUndo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
