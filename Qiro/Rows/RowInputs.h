@@ -21,6 +21,7 @@
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and every object it reads outlive it.
 
+#include "Qiro/Roles/RowFaces.h"
 #include "Qiro/Rows/TaskRowInput.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ class TaskItem;
 class ViewRequests;
 class WindowState;
 
-class RowInputs final : public QObject {
+class RowInputs final : public QObject, public RowFaces {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -102,6 +103,7 @@ public:
     std::optional<QString> statusWords(const TaskItem& task) const;
     // The face the task's conversation gives its row (none: no face).
     std::optional<RobotFace> rowState(const TaskItem& task) const;
+    std::optional<RobotFace> rowFace(const TaskItem& task) const override { return rowState(task); }
 
     // MARK: Hand-off state
 
