@@ -20,6 +20,8 @@
 // routes and completion outlive it.
 
 #include "Qiro/Roles/ConnectionWait.h"
+#include "Qiro/Roles/HandoffConnection.h"
+#include "Qiro/Roles/HandoffFollowUps.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -51,7 +53,7 @@ class Selection;
 class Store;
 class TaskClipboard;
 
-class Handoffs final : public QObject, public ConnectionWait {
+class Handoffs final : public QObject, public ConnectionWait, public HandoffConnection, public HandoffFollowUps {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -106,7 +108,7 @@ public:
 
     // MARK: Handing off and taking back
 
-    bool hasHandoffConnection() const;
+    bool hasHandoffConnection() const override;
     bool sendsHandoffsToServer() const;
     // Hands the task to the assistant, or takes it back when its draft is
     // open; without a connection the task waits for one (the connection panel).
@@ -186,7 +188,7 @@ public:
     // MARK: Follow-ups
 
     // "Looked <month day> · nothing new" for a waiting server run that looked; none otherwise.
-    std::optional<QString> lookedLine(const QUuid& taskID) const;
+    std::optional<QString> lookedLine(const QUuid& taskID) const override;
     QString lookedLine(const QString& taskID) const;
     void keepWatching(const QUuid& taskID);
     // Answers the draft's question with option `index`; nothing out of range.
@@ -196,7 +198,7 @@ public:
     void routeOwnerWords(const QString& words, const QUuid& taskID);
     // The task sheet's main follow-up: keep a proposed learned line, answer
     // the suggested option, add the suggestions, or complete a done task.
-    void performHandoffFollowUp(const QUuid& taskID);
+    void performHandoffFollowUp(const QUuid& taskID) override;
     void addSuggestedSubtasks(const QUuid& taskID);
     void declineHandoffSuggestions(const QUuid& taskID);
     void closeHandoffSuggestion(const QUuid& taskID, const QString& text, qint64 index);
@@ -207,6 +209,7 @@ public:
     void continueAtLimit(const QUuid& taskID);
     // The task's comment with a proposed (asked) learned line, latest first.
     std::optional<Comment> learnedLineComment(const QUuid& taskID) const;
+    bool proposesLearnedLine(const QUuid& taskID) const override { return learnedLineComment(taskID).has_value(); }
     // Keeps the line in `home`; a full home gets a system comment of Kiv.
     void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home);
     // For views: "keepWatching", "answer" (argument: the index), "follow",

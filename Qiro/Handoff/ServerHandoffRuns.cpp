@@ -9,7 +9,6 @@
 #include "QiroCore/Handoff/AgentLink.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 
 namespace qiro {
 
@@ -40,17 +39,8 @@ void ServerHandoffRuns::connectServer(Wiring wiring, AgentConnection::Services s
         runs->setOutcomes(m_server);
     m_connection = std::make_shared<AgentConnection>(router, modelHandoffs, std::move(scheduler), *this,
                                                      std::move(wiring.agent), std::move(services));
-    // The model's own hooks (as it set them), with the server route's added.
+    // The server route follows the key; the hand-offs hear of it through the model's connects.
     RouterConnection::Handoffs handoffs;
-    QPointer<Handoffs> owner(&modelHandoffs);
-    handoffs.continuePending = [owner] {
-        if (owner)
-            owner->routerKeyChanged();
-    };
-    handoffs.takeBackOpenDirect = [owner] {
-        if (owner)
-            owner->takeBackOpenDirectHandoffs();
-    };
     std::weak_ptr<AgentConnection> connection = m_connection;
     handoffs.startServerRoute = [connection] {
         if (const std::shared_ptr<AgentConnection> c = connection.lock())

@@ -14,6 +14,10 @@
 // page list (ShownPageTasks), the page cover (WindowCover), the navigator and
 // the day planner (FirstUseDayPlanner) are read when asked, so features made
 // before the list, the pane, the account menu or the planner may hold them.
+//
+// The task chat's roads (ModelTaskChatRoads) run over features made after the
+// task detail and the assistant's reach made last: they too read the model
+// when asked.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/FirstUseDayPlanner.h"
@@ -64,6 +68,7 @@
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Model/HandoffRunWiring.h"
+#include "Qiro/Model/OwnerHandoffHistory.h"
 #include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -323,12 +328,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, *m_pageEdits, *m_taskActions, this);
     connect(m_bulkBar, &BulkBar::tasksMoved, this, &AppModel::dropMovedOffPage);
     // The start page's operations, with what they reach of the window.
-    Onboarding::Hooks start;
-    start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
-    start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
     m_windowCover = std::make_unique<WindowCover>(*this);
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
-                                  *m_navigator, *m_windowCover, *m_window, std::move(start), this);
+                                  *m_navigator, *m_windowCover, *m_window, *m_handoffsFeature, *m_completion, this);
     connect(m_onboarding, &Onboarding::startProgressUpdated, m_preferences, &Preferences::scheduleSave);
     m_onboarding->setStartProgress(startProgress);
     connect(m_onboarding, &Onboarding::localModelChosen, this, &AppModel::useLocalModel);
@@ -377,47 +379,24 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
                                     *m_handoffState, *m_completion, *m_preferences, *m_sidePane, *m_selection,
                                     *m_requests, *m_navigator, std::move(talk), this);
-    // The task detail, with the roads of its task chat that run over the whole model.
-    TaskDetail::Hooks detail;
-    detail.runTools = [this](TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
-        runTaskChatTools(taskChatInputs(*this), std::move(intent), owner, taskID);
-    };
-    detail.startExchange = [this](const OwnerRequest& owner, const QUuid& taskID, bool steering) {
-        startTaskChatExchange(taskChatInputs(*this), owner, taskID, steering);
-    };
-    detail.readOwnerWords = [this](const QString& words, const QUuid& taskID) {
-        return readOwnerRequest(*m_talkReach, words, taskID, m_talkSession->talkToolContext());
-    };
-    detail.passToHandoff = [this](const QString& words, const QUuid& taskID) {
-        passWordsToHandoff(taskChatInputs(*this), words, taskID);
-    };
-    detail.tools = [this] { return talkDispatcher(*this); };
-    detail.taskToolPending = [this](const QUuid& taskID) { return m_talkSession->taskToolPending(taskID); };
-    detail.saveViews = savePreferences;
-    detail.rowFace = [this](const TaskItem& task) { return m_rows->rowState(task); };
-    detail.handedOffBefore = [this] {
-        return m_preferences->hasHandedTaskToKiv() ||
-               (m_onboarding->startProgress() && m_onboarding->startProgress()->hasGiven()) ||
-               !m_handoffState->drafts().isEmpty();
-    };
-    detail.proposesLearnedLine = [this](const QUuid& taskID) {
-        return m_handoffsFeature->learnedLineComment(taskID).has_value();
-    };
-    detail.performFollowUp = [this](const QUuid& taskID) { m_handoffsFeature->performHandoffFollowUp(taskID); };
-    detail.lookedLine = [this](const QUuid& taskID) { return m_handoffsFeature->lookedLine(taskID); };
-    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, *m_taskChatSession,
-                                             *m_handoffState},
-                                  std::move(detail), this);
-    SettingsPage::Route route;
-    route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
-    route.hasLocalModel = [this] { return m_preferences->localModelName().has_value(); };
-    m_settingsPage = new SettingsPage(m_store, *m_display, m_preferences->file(), std::move(route), this);
+    // The task detail, with the roads of its task chat that run over the whole
+    // model (read when asked), the row faces, the hand-offs' follow-ups and
+    // whether the owner handed off before.
+    m_taskChatRoads = std::make_unique<ModelTaskChatRoads>(*this);
+    m_handoffHistory = std::make_unique<OwnerHandoffHistory>(*m_preferences, *m_onboarding);
+    m_taskDetail = new TaskDetail(m_store,
+                                  {*m_runs, *m_completion, *m_undoToasts, *m_talk, *m_taskChatSession, *m_handoffState,
+                                   *m_taskChatRoads, *m_rows, *m_handoffsFeature, *m_handoffHistory},
+                                  this);
+    connect(m_taskDetail, &TaskDetail::referencesChanged, m_preferences, &Preferences::scheduleSave);
+    // The Access footer reads the run routes: a model key, a local model.
+    m_settingsPage = new SettingsPage(m_store, *m_display, m_preferences->file(), *m_runs, this);
     m_search = new Search(m_store, {*m_capture, *m_selection, *m_navigator, *m_preferences},
                           std::move(services.searchExecutor), this);
-    RouterConnection::Handoffs handoffs;
-    handoffs.continuePending = [this] { m_handoffsFeature->routerKeyChanged(); };
-    handoffs.takeBackOpenDirect = [this] { m_handoffsFeature->takeBackOpenDirectHandoffs(); };
-    m_routerConnection->setHandoffs(std::move(handoffs));
+    // A key put in use hands off the waiting task; a forgotten one takes back the direct hand-offs.
+    connect(m_routerConnection, &RouterConnection::keyInUse, m_handoffsFeature, &Handoffs::routerKeyChanged);
+    connect(m_routerConnection, &RouterConnection::keyForgotten, m_handoffsFeature,
+            &Handoffs::takeBackOpenDirectHandoffs);
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
                         &RouterConnection::openRouterConnectedChanged})
         connect(m_routerConnection, signal, m_handoffsFeature, &Handoffs::noteConnectionRouteChanged);

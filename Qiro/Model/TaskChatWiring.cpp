@@ -8,6 +8,9 @@
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/Talk/TalkToolCalls.h"
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Talk/TalkTools.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskDetail/TaskChatProposals.h"
 #include "Qiro/TaskChat/TaskChatActions.h"
@@ -32,6 +35,38 @@ TaskChatInputs taskChatInputs(AppModel& model) {
     hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };
     return {model.store(),        *model.talk(),       *model.talkSession(),   *model.taskDetail(),  *model.handoffs(),
             *model.preferences(), *model.undoToasts(), model.taskChatSession(), model.talkServices(), std::move(hooks)};
+}
+
+OwnerRequest ModelTaskChatRoads::readOwnerWords(const QString& words, const QUuid& taskID) const {
+    return readOwnerRequest(talkReach(m_model), words, taskID, m_model.talkSession()->talkToolContext());
+}
+
+std::optional<TalkPending> ModelTaskChatRoads::waitingChange(const QUuid& taskID) const {
+    return m_model.talkSession()->taskToolPending(taskID);
+}
+
+void ModelTaskChatRoads::runTools(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
+    runTaskChatTools(taskChatInputs(m_model), std::move(intent), owner, taskID);
+}
+
+void ModelTaskChatRoads::startExchange(const OwnerRequest& owner, const QUuid& taskID, bool steering) {
+    startTaskChatExchange(taskChatInputs(m_model), owner, taskID, steering);
+}
+
+void ModelTaskChatRoads::passToHandoff(const QString& words, const QUuid& taskID) {
+    passWordsToHandoff(taskChatInputs(m_model), words, taskID);
+}
+
+// The model's own dispatcher restores effects; other tools (tests that record
+// the calls) restore none.
+bool ModelTaskChatRoads::canRestoreEffect(const TalkEffect& effect) const {
+    const TalkTools* tools = talkDispatcher(m_model);
+    return tools && tools->canRestoreEffect(effect);
+}
+
+bool ModelTaskChatRoads::restoreEffect(const TalkEffect& effect) {
+    TalkTools* tools = talkDispatcher(m_model);
+    return tools && tools->restoreEffect(effect) != TalkToolUndo::Restore::refused;
 }
 
 // The singleton answers proposals on the engine's model.

@@ -220,7 +220,7 @@ void RouterConnection::applySaved(bool saved, const QString& key) {
     setConnectionKeyDraft(QString());
     if (m_handoffs.standDownServerRoute) m_handoffs.standDownServerRoute();
     dropLocalModel();
-    if (m_handoffs.continuePending) m_handoffs.continuePending();
+    Q_EMIT keyInUse();
     Q_EMIT keySaved();
 }
 
@@ -240,7 +240,7 @@ void RouterConnection::forgetRouterKey() {
     setOpenRouterConnected(false);
     setConnectionKeyDraft(QString());
     dropLocalModel();
-    if (m_handoffs.takeBackOpenDirect) m_handoffs.takeBackOpenDirect();
+    Q_EMIT keyForgotten();
     startKeyJob<bool>(
         [](const std::optional<OpenRouterKeyFile>& file) {
             try {

@@ -43,17 +43,13 @@ class RouterConnection final : public QObject {
                    connectionKeyDraftChanged)
 
 public:
-    // What the connection asks of the hand-off side; each is a no-op until the
-    // hand-off link and direct runs are wired in.
+    // What the connection asks of the hand-off server route; each is a no-op
+    // until the hand-off link is wired in.
     struct Handoffs {
-        // Takes back the open, direct, non-sample hand-offs (on forget).
-        std::function<void()> takeBackOpenDirect;
         // Starts (or resumes) the hand-off server route once no key is in use.
         std::function<void()> startServerRoute;
         // Stands the hand-off server route down once a key is in use.
         std::function<void()> standDownServerRoute;
-        // Hands off the task that waited for a connection.
-        std::function<void()> continuePending;
     };
 
     // `preferences` holds the chosen local model; both outlive the connection.
@@ -118,8 +114,14 @@ Q_SIGNALS:
     void connectionKeyDraftChanged();
     // A connect or forget began: earlier key checks no longer count.
     void keyReplaced();
+    // A saved key went into use: the task that waited for a connection goes
+    // on. Sent before keySaved, so the start flow sees that task handed off.
+    void keyInUse();
     // A key was saved and is in use (the start flow moves on).
     void keySaved();
+    // The key stopped being used (forgotten): the open, direct, non-sample
+    // hand-offs that ran on it are taken back.
+    void keyForgotten();
 
 private:
     void setRouterKey(const std::optional<QString>& key);

@@ -22,6 +22,7 @@
 // of the process; the store and every object it reads outlive it.
 
 #include "Qiro/Roles/AgentRevision.h"
+#include "Qiro/Roles/RowFaces.h"
 #include "Qiro/Rows/TaskRowInput.h"
 
 #include <QList>
@@ -48,7 +49,7 @@ class TaskItem;
 class ViewRequests;
 class WindowState;
 
-class RowInputs final : public QObject, public AgentRevision {
+class RowInputs final : public QObject, public AgentRevision, public RowFaces {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -103,6 +104,7 @@ public:
     std::optional<QString> statusWords(const TaskItem& task) const;
     // The face the task's conversation gives its row (none: no face).
     std::optional<RobotFace> rowState(const TaskItem& task) const;
+    std::optional<RobotFace> rowFace(const TaskItem& task) const override { return rowState(task); }
 
     // MARK: Hand-off state
 

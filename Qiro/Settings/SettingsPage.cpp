@@ -5,6 +5,7 @@
 
 #include "Qiro/Briefs/BriefTexts.h"
 #include "Qiro/Base/Hooks.h"
+#include "Qiro/Roles/RunRouteState.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -44,12 +45,12 @@ QString voiceFileProblem(const std::exception_ptr& error) {
 }  // namespace
 
 SettingsPage::SettingsPage(Store& store, DisplaySettings& display, std::optional<QString> viewPreferencesFile,
-                           Route route, QObject* parent)
+                           const RunRouteState& route, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_display(display),
       m_viewPreferencesFile(std::move(viewPreferencesFile)),
-      m_route(std::move(route)) {}
+      m_route(route) {}
 
 void SettingsPage::showFileError(const QString& detail) {
     callHook(m_showFileError, detail);
@@ -170,9 +171,8 @@ QVariantList SettingsPage::accessProjects() const {
 }
 
 QStringList SettingsPage::accessFooterLines() const {
-    return BriefTexts::accessFooterLines(
-        BriefTexts::route(m_route.hasRouterKey && m_route.hasRouterKey(),
-                          m_route.hasLocalModel && m_route.hasLocalModel()));
+    const HandoffRoute route = m_route.route();
+    return BriefTexts::accessFooterLines(BriefTexts::route(route.hasRouterKey, route.hasLocalModel));
 }
 
 }  // namespace qiro

@@ -25,6 +25,7 @@
 namespace qiro {
 
 class DisplaySettings;
+class RunRouteState;
 class Store;
 
 class SettingsPage final : public QObject {
@@ -37,16 +38,12 @@ class SettingsPage final : public QObject {
     Q_PROPERTY(QString openAtLoginError READ openAtLoginError NOTIFY openAtLoginErrorChanged)
 
 public:
-    // The assistant's route, as the Access footer tells it.
-    struct Route {
-        std::function<bool()> hasRouterKey;   // none: no OpenRouter key
-        std::function<bool()> hasLocalModel;  // none: no local model chosen
-    };
-
     // `viewPreferencesFile` names the instruction file beside it; none (a
-    // launch measurement run): the instruction buttons do nothing.
-    SettingsPage(Store& store, DisplaySettings& display, std::optional<QString> viewPreferencesFile, Route route,
-                 QObject* parent);
+    // launch measurement run): the instruction buttons do nothing. `route`
+    // (the run routes, which outlive the page) tells the Access footer whether
+    // a model key or a local model is in use.
+    SettingsPage(Store& store, DisplaySettings& display, std::optional<QString> viewPreferencesFile,
+                 const RunRouteState& route, QObject* parent);
 
     DisplaySettings& display() const { return m_display; }
 
@@ -98,7 +95,7 @@ private:
     Store& m_store;
     DisplaySettings& m_display;
     const std::optional<QString> m_viewPreferencesFile;
-    const Route m_route;
+    const RunRouteState& m_route;
     std::function<bool(const QString&)> m_openLocalFile;
     std::function<void(const QString&)> m_showFileError;
     std::function<bool(bool)> m_applyLoginItem;

@@ -2,6 +2,8 @@
 // other screens run, the progress writers, and the small queries other screens
 // ask (the sidebar's Start row, the command bar's focus).
 
+#include "Qiro/Roles/HandoffConnection.h"
+#include "Qiro/Roles/HeldCompletions.h"
 #include "Qiro/Roles/PageCover.h"
 #include "Qiro/Window/WindowState.h"
 #include "Qiro/StartFlow/Onboarding.h"
@@ -16,7 +18,8 @@ namespace qiro {
 
 Onboarding::Onboarding(Store& store, RouterConnection* connection, std::shared_ptr<DelayScheduler> scheduler,
                        bool hasPreferencesFile, PageNavigator& navigator, const PageCover& cover,
-                       const WindowState& window, Hooks hooks, QObject* parent)
+                       const WindowState& window, const HandoffConnection& handoffConnection,
+                       const HeldCompletions& completions, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_connection(connection),
@@ -25,8 +28,13 @@ Onboarding::Onboarding(Store& store, RouterConnection* connection, std::shared_p
       m_navigator(navigator),
       m_cover(cover),
       m_window(window),
-      m_hooks(std::move(hooks)),
+      m_handoffConnection(handoffConnection),
+      m_completions(completions),
       m_startDetector(StartDetector::createDefault()) {}
+
+bool Onboarding::hasHandoffConnection() const {
+    return m_handoffConnection.hasHandoffConnection();
+}
 
 QWindow* Onboarding::mainWindow() const {
     return m_window.mainWindow();
@@ -184,7 +192,7 @@ std::optional<TaskItem> Onboarding::startTask() const {
 }
 
 bool Onboarding::isCompletedOrPending(const TaskItem& task) const {
-    return task.isCompleted() || (m_hooks.completionPending && m_hooks.completionPending(task.id()));
+    return task.isCompleted() || m_completions.pendingCompletions().contains(task.id());
 }
 
 std::array<bool, 3> Onboarding::startSolidStones() const {

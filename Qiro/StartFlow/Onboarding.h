@@ -11,9 +11,9 @@
 // off and a connection is made; the sidebar, the command bar and the start
 // page's facts ask it; the view preferences save and restore its progress.
 // It moves between pages through the navigator; it asks the root to adopt a
-// local model or drop the task waiting for a connection by signals. What else
-// it needs of the window (the connection state, pending completions) comes
-// through `Hooks`; the surfaces over the page through its cover; it says when
+// local model or drop the task waiting for a connection by signals. It reads
+// the hand-off connection and the pending completions through the roles the
+// root hands it; the surfaces over the page through its cover; it says when
 // its progress changed to be saved (`startProgressUpdated`).
 //
 // Main thread only. The application model makes one and keeps it for the life
@@ -45,6 +45,8 @@ class QWindow;
 
 namespace qiro {
 
+class HandoffConnection;
+class HeldCompletions;
 class PageCover;
 class WindowState;
 
@@ -61,20 +63,16 @@ class Onboarding final : public QObject, public StartFlowOpener {
     Q_PROPERTY(qiro::StartFlow* flow READ flow NOTIFY flowChanged)
 
 public:
-    struct Hooks {
-        std::function<bool()> hasHandoffConnection;
-        // A completion of the task is pending (it counts as completed).
-        std::function<bool(const QUuid&)> completionPending;
-    };
-
     // `connection`: where a checked or signed-in key is saved; none saves no key.
     // `hasPreferencesFile`: without a view-preferences file the launch never opens the page.
     // `navigator`: the page shown, and the start page or the inbox to show.
     // `cover`: what stands over the page or takes its keys. `window`: the
     // main window, whose keys alone the page takes (none: any window's).
+    // `handoffConnection`: whether a hand-off can start (the give step).
+    // `completions`: a task whose completion is pending counts as completed.
     Onboarding(Store& store, RouterConnection* connection, std::shared_ptr<DelayScheduler> scheduler,
                bool hasPreferencesFile, PageNavigator& navigator, const PageCover& cover, const WindowState& window,
-               Hooks hooks, QObject* parent);
+               const HandoffConnection& handoffConnection, const HeldCompletions& completions, QObject* parent);
 
     // The progress saved under "start"; none for a user who never saw the start page.
     const std::optional<StartProgress>& startProgress() const { return m_startProgress; }
@@ -150,7 +148,7 @@ Q_SIGNALS:
 private:
     bool onStartPage() const;
     void showPage(Destination::Kind kind);
-    bool hasHandoffConnection() const { return m_hooks.hasHandoffConnection && m_hooks.hasHandoffConnection(); }
+    bool hasHandoffConnection() const;
     QWindow* mainWindow() const;
 
     Store& m_store;
@@ -160,7 +158,8 @@ private:
     PageNavigator& m_navigator;
     const PageCover& m_cover;
     const WindowState& m_window;
-    Hooks m_hooks;
+    const HandoffConnection& m_handoffConnection;
+    const HeldCompletions& m_completions;
     std::optional<StartProgress> m_startProgress;
     QPointer<StartFlow> m_flow;  // a child of this object
     std::optional<QUuid> m_startPickedTask;

@@ -7,6 +7,8 @@
 #include "Qiro/Base/ProjectColorName.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Roles/HandoffFollowUps.h"
+#include "Qiro/Roles/TaskChatRoads.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -17,17 +19,17 @@
 
 namespace qiro {
 
-TaskDetail::TaskDetail(Store& store, Features features, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_features(features), m_hooks(std::move(hooks)) {}
+TaskDetail::TaskDetail(Store& store, Features features, QObject* parent)
+    : QObject(parent), m_store(store), m_features(features) {}
 
-// MARK: Reads through the hooks
+// MARK: Reads of the features
 
 std::optional<HandoffDraft> TaskDetail::draftOf(const QUuid& taskID) const {
     return m_features.handoffs.draft(taskID);
 }
 
 std::optional<TalkPending> TaskDetail::waitingChange(const QUuid& taskID) const {
-    return m_hooks.taskToolPending ? m_hooks.taskToolPending(taskID) : std::nullopt;
+    return m_features.roads.waitingChange(taskID);
 }
 
 // The suggestion is answered: the draft goes back to no flow, the result goes.
@@ -85,14 +87,13 @@ void TaskDetail::takePrimaryAction(const QString& taskID) {
     // (a restart): still added, as one undoable change.
     const std::optional<TaskResult>& result = task->result();
     const auto* suggest = result && result->handoff ? result->handoff->as<AgentHandoff::Outcome::Suggest>() : nullptr;
-    if (suggest && !draftOf(*id) && !(m_hooks.proposesLearnedLine && m_hooks.proposesLearnedLine(*id))) {
+    if (suggest && !draftOf(*id) && !m_features.followUps.proposesLearnedLine(*id)) {
         m_features.undo.undoableEdit(QStringLiteral("Add subtasks"), std::nullopt,
                                      [&] { m_store.addSubtasks(suggest->titles, *id); });
         return;
     }
     // The task sheet's main follow-up.
-    if (m_hooks.performFollowUp)
-        m_hooks.performFollowUp(*id);
+    m_features.followUps.performHandoffFollowUp(*id);
 }
 
 bool TaskDetail::handoffAwaitsQuestion(const QString& taskID) const {

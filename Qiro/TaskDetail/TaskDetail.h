@@ -13,9 +13,11 @@
 // (Qiro/TaskDetail), the task chat's roads, tools and proposals
 // (Qiro/TaskChat), the agent loop's answers on a task and the hand-off edits
 // (Qiro/Handoff). It reads the drafts and sample rows from the hand-off
-// state; what needs the whole application model (the conversation's tools,
-// the agent loop, direct runs, the row face, the view preferences) comes
-// through `Hooks`, set by the application model.
+// state; the row face, the hand-offs' follow-ups and whether the owner handed
+// off before through the roles the root hands it; what needs the whole
+// application model (the conversation's tools, the agent loop, direct runs)
+// through the task chat's roads; it asks for the view preferences to be saved
+// by a signal.
 //
 // Ids read as upper-case UUID text in QML, "" for none. Main thread only. The
 // application model makes one and keeps it for the life of the process; the
@@ -45,11 +47,14 @@
 namespace qiro {
 
 class Completion;
+class HandoffFollowUps;
+class HandoffHistory;
 class HandoffRuns;
 class HandoffState;
+class RowFaces;
 class Store;
 class TalkState;
-class TalkTools;
+class TaskChatRoads;
 class TaskChatSession;
 class TaskItem;
 class UndoToasts;
@@ -60,30 +65,6 @@ class TaskDetail final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What the detail asks of the rest; an unset hook does nothing (gives none).
-    struct Hooks {
-        // The task chat's roads that run over the whole model (Qiro/TaskChat/TaskChat.h).
-        std::function<void(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID)> runTools;
-        std::function<void(const OwnerRequest& owner, const QUuid& taskID, bool steering)> startExchange;
-        // The owner's words in the task's chat, read once where they are sent.
-        std::function<OwnerRequest(const QString& words, const QUuid& taskID)> readOwnerWords;
-        std::function<void(const QString& words, const QUuid& taskID)> passToHandoff;
-        // The conversation's dispatcher, which restores an answer's effect.
-        std::function<TalkTools*()> tools;
-        // The change the conversation waits on for the task (confirm or cancel).
-        std::function<std::optional<TalkPending>(const QUuid& taskID)> taskToolPending;
-        // The conversation's archive changed: save the view preferences.
-        std::function<void()> saveViews;
-        // The face the task's row shows (none: plainly the owner's).
-        std::function<std::optional<RobotFace>(const TaskItem& task)> rowFace;
-        // A task was handed to Kiv before, given at the start, or has a draft.
-        std::function<bool()> handedOffBefore;
-        // Hand-offs: a proposed learned line waits on the task; the task's
-        // main follow-up; the line of what Kiv looked at.
-        std::function<bool(const QUuid& taskID)> proposesLearnedLine;
-        std::function<void(const QUuid& taskID)> performFollowUp;
-        std::function<std::optional<QString>(const QUuid& taskID)> lookedLine;
-    };
     // The features it reads and drives.
     struct Features {
         HandoffRuns& runs;
@@ -93,9 +74,17 @@ public:
         TaskChatSession& chat;
         // The drafts and sample rows: whose a task is, answering a suggestion.
         HandoffState& handoffs;
+        // The task chat's roads that run over the whole program.
+        TaskChatRoads& roads;
+        // The face the task's row shows (none: plainly the owner's).
+        const RowFaces& faces;
+        // A proposed learned line, the task's main follow-up, the looked line.
+        HandoffFollowUps& followUps;
+        // The owner handed a task to Kiv before, or gave one at the start.
+        const HandoffHistory& history;
     };
 
-    TaskDetail(Store& store, Features features, Hooks hooks, QObject* parent);
+    TaskDetail(Store& store, Features features, QObject* parent);
 
     // MARK: Editing marks and hand-off edits
 
@@ -190,6 +179,9 @@ public:
 Q_SIGNALS:
     // The record's seams changed: the waiting change's comment, an Undo entry, the reading set.
     void taskChatChanged();
+    // What a task chat's latest reply listed changed in the conversation's
+    // archive: the view preferences keep it.
+    void referencesChanged();
 
 private:
     // The normal road: stored, then a waiting change, an undo request, the
@@ -198,13 +190,10 @@ private:
     void recordReference(const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID, bool appWide);
     std::optional<HandoffDraft> draftOf(const QUuid& taskID) const;
     std::optional<TalkPending> waitingChange(const QUuid& taskID) const;
-    // The owner's words in the task's chat, read once (the hook's reading, else the store's names alone).
-    OwnerRequest readOwnerWords(const QString& words, const QUuid& taskID) const;
     void clearDraftFlow(const QUuid& taskID);
 
     Store& m_store;
     Features m_features;
-    Hooks m_hooks;
     QSet<QUuid> m_agentEditingTasks;
     QHash<QUuid, QString> m_composerWords;
     int m_handoffEditPasses = 0;

@@ -9,6 +9,7 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Roles/TaskChatRoads.h"
 
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -187,7 +188,7 @@ void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
         m_store.save();
     };
     // The owner's words, read once: every decision of this message reads this value.
-    const OwnerRequest owner = readOwnerWords(message, *id);
+    const OwnerRequest owner = m_features.roads.readOwnerWords(message, *id);
     if (confirmsOrCancels(owner, waitingChange(*id))) {
         addComment();
         answerTaskToolPending(owner, *id);
@@ -199,8 +200,7 @@ void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
         });
         if (edits) {
             addComment();
-            if (m_hooks.runTools)
-                m_hooks.runTools(std::move(*intent), owner, *id);
+            m_features.roads.runTools(std::move(*intent), owner, *id);
             return;
         }
     }
@@ -218,14 +218,12 @@ void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
     }
     if (TaskChatReplies::needsModel(owner)) {
         addComment();
-        if (m_hooks.startExchange)
-            m_hooks.startExchange(owner, *id, true);
+        m_features.roads.startExchange(owner, *id, true);
         return;
     }
     // A note for the running hand-off: kept as the owner's comment.
     addComment();
-    if (m_hooks.passToHandoff)
-        m_hooks.passToHandoff(message, *id);
+    m_features.roads.passToHandoff(message, *id);
     Q_EMIT m_features.chat.wordsForHandoff(message, *id);
 }
 
@@ -237,7 +235,7 @@ void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
     store.addComment(text, taskID, std::nullopt, Comment::Author::user);
     store.save();
     // The owner's words, read once: every decision of this message reads this value.
-    const OwnerRequest owner = readOwnerWords(text, taskID);
+    const OwnerRequest owner = m_features.roads.readOwnerWords(text, taskID);
     if (confirmsOrCancels(owner, waitingChange(taskID))) {
         answerTaskToolPending(owner, taskID);
         return;
@@ -248,8 +246,7 @@ void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
         return;
     }
     if (std::optional<TalkIntent> intent = TaskChatGrammar::localIntent(text, store)) {
-        if (m_hooks.runTools)
-            m_hooks.runTools(std::move(*intent), owner, taskID);
+        m_features.roads.runTools(std::move(*intent), owner, taskID);
         return;
     }
     if (const std::optional<QString> answer = TaskChatReplies::quickAnswer(text, taskID, store)) {
@@ -257,8 +254,8 @@ void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
         recordTaskChatChange(*answer, taskID, std::nullopt, false, taskToolReferencesFor(*answer, taskID, store), false);
         return;
     }
-    if (TaskChatReplies::needsModel(owner) && m_hooks.startExchange)
-        m_hooks.startExchange(owner, taskID, false);
+    if (TaskChatReplies::needsModel(owner))
+        m_features.roads.startExchange(owner, taskID, false);
     // Otherwise the message stays a plain comment.
 }
 

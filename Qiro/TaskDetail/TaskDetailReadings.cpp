@@ -7,6 +7,9 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Roles/HandoffFollowUps.h"
+#include "Qiro/Roles/HandoffHistory.h"
+#include "Qiro/Roles/RowFaces.h"
 
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -30,7 +33,7 @@ bool TaskDetail::isYours(const TaskItem& task) const {
         return false;
     if (task.status() == TaskStatus::working)
         return false;
-    return !(m_hooks.rowFace && m_hooks.rowFace(task).has_value());
+    return !m_features.faces.rowFace(task).has_value();
 }
 
 bool TaskDetail::isPlainlyYours(const QString& taskID) const {
@@ -40,7 +43,7 @@ bool TaskDetail::isPlainlyYours(const QString& taskID) const {
 }
 
 bool TaskDetail::hasNeverHandedOff() const {
-    if (m_hooks.handedOffBefore && m_hooks.handedOffBefore())
+    if (m_features.history.handedOffBefore() || !m_features.handoffs.drafts().isEmpty())
         return false;
     for (const TaskItem& task : m_store.snapshot().tasks)
         if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working)
@@ -59,7 +62,7 @@ QString TaskDetail::workingStatusLine(const TaskItem& task, Instant now) const {
         if (const std::int64_t searches = run->searches.value_or(0); searches >= 1)
             parts << plural::counted(searches, u"search", u"searches");
     } else {
-        parts << (m_hooks.lookedLine ? m_hooks.lookedLine(task.id()) : std::nullopt).value_or(QStringLiteral("Working"));
+        parts << m_features.followUps.lookedLine(task.id()).value_or(QStringLiteral("Working"));
     }
     if (run && run->startedAt)
         parts << elapsedText(*run->startedAt, now);
@@ -109,7 +112,7 @@ bool TaskDetail::hasRecord(const TaskItem& task) const {
     // What the conversation offers: an answer, a ready draft, a looked line.
     if (const std::optional<HandoffDraft> draft = draftOf(task.id()); draft && (draft->isPaused || draft->awaitsOwner()))
         return true;
-    if (m_hooks.lookedLine && m_hooks.lookedLine(task.id()))
+    if (m_features.followUps.lookedLine(task.id()))
         return true;
     return task.directRun() && task.directRun()->state == DirectRun::State::stopped;
 }

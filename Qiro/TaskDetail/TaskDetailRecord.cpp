@@ -3,6 +3,7 @@
 // the tool references; the task's own spend account on its direct run.
 
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Roles/TaskChatRoads.h"
 
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -34,8 +35,7 @@ QUuid TaskDetail::recordTaskChatChange(const QString& text, const QUuid& taskID,
         QPointer<TaskDetail> self(this);
         TaskChatUndo entry;
         entry.canUndo = [self, effect = *effect] {
-            TalkTools* tools = self && self->m_hooks.tools ? self->m_hooks.tools() : nullptr;
-            return tools && tools->canRestoreEffect(effect);
+            return self && self->m_features.roads.canRestoreEffect(effect);
         };
         entry.undo = [] {};  // undoTaskChatChange restores the kept effect
         setTaskChatUndo(id, std::move(entry));
@@ -72,8 +72,7 @@ void TaskDetail::undoTaskChatChange(const QString& commentID) {
         return;
     TaskChatSession& session = m_features.chat;
     if (const std::optional<TalkEffect> effect = session.effect(*id)) {
-        TalkTools* tools = m_hooks.tools ? m_hooks.tools() : nullptr;
-        if (!tools || tools->restoreEffect(*effect) == TalkToolUndo::Restore::refused)
+        if (!m_features.roads.restoreEffect(*effect))
             return;  // refused: the entry stays and nothing is posted
         // The application's Redo repeats the change.
         m_features.talk.redoEffect = effect->reversed();
@@ -101,8 +100,7 @@ void TaskDetail::recordReference(const QList<QUuid>& ids, const QUuid& commentID
             map.insert(taskID, TaskToolReference{commentID, ids, appWide});
         archive.taskToolReferences = map.isEmpty() ? std::nullopt : std::optional(map);
     });
-    if (m_hooks.saveViews)
-        m_hooks.saveViews();
+    Q_EMIT referencesChanged();
 }
 
 std::optional<Comment> latestAssistantReply(const QList<Comment>& comments) {

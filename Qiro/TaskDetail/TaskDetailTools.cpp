@@ -6,6 +6,7 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Roles/TaskChatRoads.h"
 #include "Qiro/TaskDetail/TaskChatProposals.h"
 
 #include "Qiro/TaskChat/TaskChat.h"
@@ -52,14 +53,6 @@ void TaskDetail::markWordsHandled(const QString& words, const QUuid& taskID) {
     }
 }
 
-OwnerRequest TaskDetail::readOwnerWords(const QString& words, const QUuid& taskID) const {
-    if (m_hooks.readOwnerWords)
-        return m_hooks.readOwnerWords(words, taskID);
-    OwnerRequestContext context(m_store);
-    context.pointing.ownTask = taskID;
-    return OwnerRequestGrammar::read(words, context);
-}
-
 void TaskDetail::answerTaskToolPending(const QString& words, const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
@@ -71,7 +64,7 @@ void TaskDetail::answerTaskToolPending(const QString& words, const QString& task
     else if (words == u"cancel")
         owner.reply = OwnerRequest::Reply::no;
     else
-        owner = readOwnerWords(words, *id);
+        owner = m_features.roads.readOwnerWords(words, *id);
     answerTaskToolPending(owner, *id);
 }
 
@@ -88,8 +81,7 @@ void TaskDetail::answerTaskToolPending(const OwnerRequest& owner, const QUuid& t
     TalkOperation operation;
     operation.action = action;
     intent.operations = {operation};
-    if (m_hooks.runTools)
-        m_hooks.runTools(std::move(intent), owner, taskID);
+    m_features.roads.runTools(std::move(intent), owner, taskID);
 }
 
 void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {

@@ -5,6 +5,7 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Preferences/Preferences.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
@@ -233,6 +234,26 @@ TEST_F(ViewPreferencesFiles, EachSaveWritesTheStateOfItsTurnInOrder) {
     drain();
     EXPECT_EQ(files->writes(file()) - before, 2);
     EXPECT_EQ(onDisk().options.value(QStringLiteral("inbox")).layout, ProjectLayout::calendar);
+}
+
+// A task chat's reply that lists tasks keeps the list in the transcript's
+// file, so a pointing word after a restart still finds them.
+TEST_F(ViewPreferencesFiles, ATaskChatReplysListIsWrittenWithTheTranscript) {
+    start();
+    firstFrame();
+    const QUuid task = rig->addTask(QStringLiteral("Trip"));
+    const QUuid subtask = rig->addTask(QStringLiteral("Call Anna"), task);
+    const QString transcript = transcriptFileFor(file());
+    const int before = files->writes(transcript);
+    model().taskDetail()->recordTaskChatChange(QStringLiteral("One left."), task, std::nullopt, false, {subtask},
+                                               false);
+    EXPECT_FALSE(model().preferences()->idle()) << "a save waits";
+    drain();
+    EXPECT_GT(files->writes(transcript), before);
+    QFile written(transcript);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString kept = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(kept.contains(subtask.toString(QUuid::WithoutBraces), Qt::CaseInsensitive)) << kept.toStdString();
 }
 
 TEST_F(ViewPreferencesFiles, QuittingFinishesTheWaitingJobsAtOnce) {

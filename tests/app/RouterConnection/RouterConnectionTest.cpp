@@ -155,9 +155,7 @@ TEST(RouterConnection, ForgetRemovesTheKeyOrPutsItBackWhenRemovalFails) {
     ASSERT_TRUE(r.settle());
     r.rig.model->preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     int takenBack = 0;
-    RouterConnection::Handoffs handoffs;
-    handoffs.takeBackOpenDirect = [&] { ++takenBack; };
-    r.connection.setHandoffs(handoffs);
+    QObject::connect(&r.connection, &RouterConnection::keyForgotten, [&] { ++takenBack; });
 
     keyring->setFailingRemoves(true);
     r.connection.forgetRouterKey();

@@ -3,6 +3,7 @@
 // autostart entry, the route), no application model.
 
 #include "Qiro/Briefs/BriefTexts.h"
+#include "Qiro/Roles/RunRouteState.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -91,16 +92,21 @@ TEST(DisplaySettings, QmlFacesTakeWordsAndStepsAndIgnoreUnknownWords) {
 
 // MARK: The settings page
 
+// The run routes the Access footer reads, as the test sets them.
+class RouteAsSet final : public RunRouteState {
+public:
+    HandoffRoute routeState;
+    HandoffRoute route() const override { return routeState; }
+    bool sendsHandoffsToServer() const override { return false; }
+};
+
 class SettingsPageTest : public ::testing::Test {
 protected:
     SettingsPageTest() {
         store = std::make_unique<Store>(QStringLiteral("/settings/store.json"), CivilCalendar(QStringLiteral("UTC")),
                                         std::make_shared<InMemoryOpener>(disk), nullptr,
                                         [] { return Instant{800'000'000}; });
-        SettingsPage::Route route;
-        route.hasRouterKey = [this] { return hasKey; };
-        route.hasLocalModel = [this] { return hasLocalModel; };
-        page = std::make_unique<SettingsPage>(*store, display, std::nullopt, std::move(route), nullptr);
+        page = std::make_unique<SettingsPage>(*store, display, std::nullopt, route, nullptr);
         page->setStoredSetting([this](const QString& key, const QVariant& value) { stored.insert(key, value); });
         page->setLoginItemHandler([this](bool on) { return entryAccepts ? on : entryRegistered; });
     }
@@ -108,12 +114,11 @@ protected:
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
     std::unique_ptr<Store> store;
     DisplaySettings display{nullptr};
+    RouteAsSet route;
     std::unique_ptr<SettingsPage> page;
     QVariantMap stored;
     bool entryAccepts = true;
     bool entryRegistered = false;
-    bool hasKey = false;
-    bool hasLocalModel = false;
 };
 
 TEST_F(SettingsPageTest, ARefusedLoginChangeFollowsTheRealEntryAndSaysSo) {
@@ -153,9 +158,9 @@ TEST_F(SettingsPageTest, AccessListsTheActiveProjectsAndTellsTheRouteAsItIsNow) 
 
     using R = BriefTexts::Route;
     EXPECT_EQ(page->accessFooterLines(), BriefTexts::accessFooterLines(R::none));
-    hasLocalModel = true;
+    route.routeState.hasLocalModel = true;
     EXPECT_EQ(page->accessFooterLines(), BriefTexts::accessFooterLines(R::localModel));
-    hasKey = true;
+    route.routeState.hasRouterKey = true;
     EXPECT_EQ(page->accessFooterLines(), BriefTexts::accessFooterLines(R::openRouter)) << "a key wins";
 }
 

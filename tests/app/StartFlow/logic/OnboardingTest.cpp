@@ -1,6 +1,9 @@
-// The onboarding on its own: an in-memory store, a manual clock and fake
-// hooks in place of the window, no application model.
+// The onboarding on its own: an in-memory store, a manual clock and small
+// fakes in place of the window, the hand-offs and completion, no application
+// model.
 
+#include "Qiro/Roles/HandoffConnection.h"
+#include "Qiro/Roles/HeldCompletions.h"
 #include "Qiro/Roles/PageCover.h"
 #include "Qiro/Window/WindowState.h"
 #include "app/support/FieldsNavigator.h"
@@ -28,8 +31,18 @@ struct OnboardingRig {
     Destination page = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> order;
     test::FieldsNavigator navigator{page, order};
-    bool connected = false;
-    QSet<QUuid> pending;
+    // Whether a hand-off can start, as the hand-offs would say.
+    struct Connection final : HandoffConnection {
+        bool connected = false;
+        bool hasHandoffConnection() const override { return connected; }
+    } connection;
+    // The tasks whose completion is pending, as completion would say.
+    struct Pending final : HeldCompletions {
+        QSet<QUuid> tasks;
+        const QSet<QUuid>& pendingCompletions() const override { return tasks; }
+        void holdForCompletion(const QUuid&, bool) override {}
+        void releaseHolds(const QUuid&) override {}
+    } pending;
     // What covers the page or takes its keys, as the window would say.
     struct Cover final : PageCover {
         bool over = false;
@@ -43,11 +56,8 @@ struct OnboardingRig {
     std::unique_ptr<Onboarding> onboarding;
 
     explicit OnboardingRig(bool hasPreferencesFile = true) {
-        Onboarding::Hooks hooks;
-        hooks.hasHandoffConnection = [this] { return connected; };
-        hooks.completionPending = [this](const QUuid& id) { return pending.contains(id); };
         onboarding = std::make_unique<Onboarding>(store, nullptr, scheduler, hasPreferencesFile, navigator, cover,
-                                                  window, std::move(hooks), nullptr);
+                                                  window, connection, pending, nullptr);
         QObject::connect(onboarding.get(), &Onboarding::startProgressUpdated, [this] { ++saves; });
         QObject::connect(onboarding.get(), &Onboarding::pendingConnectionCancelled, [this] { ++pendingCancels; });
     }
@@ -123,7 +133,7 @@ TEST(OnboardingTest, TheStepAfterTheTaskFollowsTheTaskAndTheConnection) {
     };
     for (const Case& c : cases) {
         OnboardingRig rig;
-        rig.connected = c.connected;
+        rig.connection.connected = c.connected;
         StartProgress progress;
         if (c.task != Task::none) {
             const TaskItem task = rig.add(QStringLiteral("Call Dad"));
@@ -131,7 +141,7 @@ TEST(OnboardingTest, TheStepAfterTheTaskFollowsTheTaskAndTheConnection) {
             if (c.task == Task::completed)
                 rig.store.complete(task.id());
             if (c.task == Task::pending)
-                rig.pending.insert(task.id());
+                rig.pending.tasks.insert(task.id());
         }
         rig.onboarding->setStartProgress(progress);
         EXPECT_EQ(rig.onboarding->stepAfterTask(), c.expected) << c.name;
@@ -189,7 +199,7 @@ TEST(OnboardingTest, EscapeGoesBackAStepOrLeavesForTheInbox) {
     for (const Case& c : cases) {
         OnboardingRig rig;
         rig.showStartPage();
-        rig.connected = c.connected;
+        rig.connection.connected = c.connected;
         rig.onboarding->setStartProgress(StartProgress{});
         if (c.hasTask)
             rig.onboarding->recordStartTask(rig.add(QStringLiteral("Call Dad")));

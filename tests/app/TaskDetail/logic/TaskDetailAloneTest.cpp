@@ -1,6 +1,8 @@
 // The task detail on its own: a store in memory, the real completion, undo,
-// conversation state, task chat session and hand-off state, and hooks that
-// stand in for the roads over the whole model, without the application model.
+// conversation state, task chat session and hand-off state, and small fakes of
+// the roles it reads (the task chat's roads over the whole model, the row
+// faces, the hand-offs' follow-ups, the owner's hand-off history), without the
+// application model.
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/ModelRig.h"
@@ -10,6 +12,10 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Roles/HandoffFollowUps.h"
+#include "Qiro/Roles/HandoffHistory.h"
+#include "Qiro/Roles/RowFaces.h"
+#include "Qiro/Roles/TaskChatRoads.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
@@ -35,6 +41,55 @@ public:
     void sendHandoffEdits(const std::optional<QUuid>& exempt) override { edits << exempt; }
 };
 
+// The task chat's roads as the tests need them: the owner's words read by the
+// store's names alone, nothing waiting, the roads counted, no effect restored.
+class CountedRoads final : public TaskChatRoads {
+public:
+    int exchanges = 0;
+    int tools = 0;
+    int passed = 0;
+    OwnerRequest readOwnerWords(const QString& words, const QUuid& taskID) const override {
+        OwnerRequestContext context(store);
+        context.pointing.ownTask = taskID;
+        return OwnerRequestGrammar::read(words, context);
+    }
+    std::optional<TalkPending> waitingChange(const QUuid&) const override { return std::nullopt; }
+    void runTools(TalkIntent, const OwnerRequest&, const QUuid&) override { ++tools; }
+    void startExchange(const OwnerRequest&, const QUuid&, bool) override { ++exchanges; }
+    void passToHandoff(const QString&, const QUuid&) override { ++passed; }
+    bool canRestoreEffect(const TalkEffect&) const override { return false; }
+    bool restoreEffect(const TalkEffect&) override { return false; }
+    explicit CountedRoads(const Store& s) : store(s) {}
+
+private:
+    const Store& store;
+};
+
+// The faces the rows show, by task.
+class FacesAsSet final : public RowFaces {
+public:
+    QHash<QUuid, RobotFace> faces;
+    std::optional<RobotFace> rowFace(const TaskItem& task) const override {
+        return faces.contains(task.id()) ? std::optional(faces.value(task.id())) : std::nullopt;
+    }
+};
+
+// The hand-offs' follow-ups: the learned lines that wait, the follow-ups asked for.
+class FollowUpsAsked final : public HandoffFollowUps {
+public:
+    QSet<QUuid> learnedLines;
+    QList<QUuid> followUps;
+    bool proposesLearnedLine(const QUuid& taskID) const override { return learnedLines.contains(taskID); }
+    void performHandoffFollowUp(const QUuid& taskID) override { followUps << taskID; }
+    std::optional<QString> lookedLine(const QUuid&) const override { return std::nullopt; }
+};
+
+class HistoryAsSet final : public HandoffHistory {
+public:
+    bool before = false;
+    bool handedOffBefore() const override { return before; }
+};
+
 QString text(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
@@ -52,13 +107,11 @@ public:
         talk.reset();
     }
 
-    // What the hooks answer.
-    QSet<QUuid> learnedLines;
-    QHash<QUuid, RobotFace> faces;
-    // What the hooks were asked.
-    QList<QUuid> followUps;
-
     EditRuns runs;
+    CountedRoads roads{*store};
+    FacesAsSet faces;
+    FollowUpsAsked handoffFollowUps;
+    HistoryAsSet history;
     test::FakeHandoffs handoffs;
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
@@ -86,14 +139,10 @@ public:
 
 private:
     std::unique_ptr<TaskDetail> make() {
-        TaskDetail::Hooks hooks;
-        hooks.rowFace = [this](const TaskItem& task) {
-            return faces.contains(task.id()) ? std::optional(faces.value(task.id())) : std::nullopt;
-        };
-        hooks.proposesLearnedLine = [this](const QUuid& id) { return learnedLines.contains(id); };
-        hooks.performFollowUp = [this](const QUuid& id) { followUps << id; };
-        return std::make_unique<TaskDetail>(*store, TaskDetail::Features{runs, *completion, *undo, *talk, *chat, handoffState},
-                                            std::move(hooks), nullptr);
+        return std::make_unique<TaskDetail>(*store,
+                                            TaskDetail::Features{runs, *completion, *undo, *talk, *chat, handoffState,
+                                                                 roads, faces, handoffFollowUps, history},
+                                            nullptr);
     }
 };
 
@@ -154,7 +203,7 @@ TEST_F(TaskDetailAlone, ThePrimaryActionAddsKeptSuggestionsElseRunsTheFollowUp) 
         {"completed", true, false, false, true, false, 0},
     };
     for (const Case& c : cases) {
-        followUps.clear();
+        handoffFollowUps.followUps.clear();
         const QUuid id = addTask(QString::fromUtf8(c.name));
         if (c.suggestion)
             store->update(id, [](TaskItem& t) {
@@ -165,16 +214,16 @@ TEST_F(TaskDetailAlone, ThePrimaryActionAddsKeptSuggestionsElseRunsTheFollowUp) 
         if (c.draft)
             handoffState.setDraft(id, working());
         if (c.learnedLine)
-            learnedLines.insert(id);
+            handoffFollowUps.learnedLines.insert(id);
         if (c.completed)
             store->complete(id);
         detail->takePrimaryAction(text(id));
-        EXPECT_EQ(followUps, c.followUp ? QList<QUuid>{id} : QList<QUuid>{}) << c.name;
+        EXPECT_EQ(handoffFollowUps.followUps, c.followUp ? QList<QUuid>{id} : QList<QUuid>{}) << c.name;
         EXPECT_EQ(childTitles(id).size(), c.subtasks) << c.name;
     }
-    followUps.clear();
+    handoffFollowUps.followUps.clear();
     detail->takePrimaryAction(QStringLiteral("not an id"));
-    EXPECT_TRUE(followUps.isEmpty());
+    EXPECT_TRUE(handoffFollowUps.followUps.isEmpty());
 }
 
 // The ownership line's rule, read from the hand-off state and the row face.
@@ -194,7 +243,7 @@ TEST_F(TaskDetailAlone, ATaskIsPlainlyYoursOnlyWithoutKivAnywhereNearIt) {
          true},
         {"working", [this](const QUuid& id) { store->update(id, [](TaskItem& t) { t.setStatus(TaskStatus::working); }); },
          false},
-        {"a face on its row", [this](const QUuid& id) { faces.insert(id, RobotFace::look); }, false},
+        {"a face on its row", [this](const QUuid& id) { faces.faces.insert(id, RobotFace::look); }, false},
     };
     for (const Case& c : cases) {
         const QUuid id = addTask(QString::fromUtf8(c.name));
@@ -202,6 +251,40 @@ TEST_F(TaskDetailAlone, ATaskIsPlainlyYoursOnlyWithoutKivAnywhereNearIt) {
         EXPECT_EQ(detail->isPlainlyYours(text(id)), c.yours) << c.name;
     }
     EXPECT_FALSE(detail->isPlainlyYours(QStringLiteral("not an id")));
+}
+
+// The owner's message is kept as their comment and goes down one road: the
+// task tools for an edit, the model for a question, and while a hand-off is
+// open, a plain note to the hand-off; a plain note otherwise stays a comment.
+TEST_F(TaskDetailAlone, EachMessageIsKeptAndTakesItsRoad) {
+    struct Case {
+        const char* name;
+        const char* words;
+        bool handoffOpen;
+        int tools, exchanges, passed;
+    };
+    const Case cases[] = {
+        {"an edit", "call it Fence day", false, 1, 0, 0},
+        {"a question", "What should I bring?", false, 0, 1, 0},
+        {"a plain note", "called the plumber, waiting", false, 0, 0, 0},
+        {"an edit while handed off", "call it Fence day", true, 1, 0, 0},
+        {"a question while handed off", "What should I bring?", true, 0, 1, 0},
+        {"a note while handed off", "called the plumber, waiting", true, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        roads.tools = roads.exchanges = roads.passed = 0;
+        const QUuid id = addTask(QString::fromUtf8(c.name));
+        if (c.handoffOpen)
+            handoffState.setDraft(id, working());
+        detail->sendTaskChat(QString::fromUtf8(c.words), text(id));
+        EXPECT_EQ(roads.tools, c.tools) << c.name;
+        EXPECT_EQ(roads.exchanges, c.exchanges) << c.name;
+        EXPECT_EQ(roads.passed, c.passed) << c.name;
+        const QList<Comment> comments = store->comments(id);
+        ASSERT_EQ(comments.size(), 1) << c.name;
+        EXPECT_EQ(comments.first().body, QString::fromUtf8(c.words)) << c.name;
+        EXPECT_EQ(comments.first().author, Comment::Author::user) << c.name;
+    }
 }
 
 // Each hand-off edit pass reaches the runs with the task it leaves alone.
