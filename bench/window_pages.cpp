@@ -18,10 +18,12 @@
 //                              transcript; hold_ms, the longest main-thread
 //                              gap from Return until the window settled.
 //   BM_WindowStoreChanges/N/P  a page shown (P = 0 Today's day plan, 1 Today
-//                              as a list, 2 the Inbox, 3 Upcoming): a quick
-//                              add from the capture palette ("Call the bank
-//                              today"), then the completion of a task due
-//                              today; counters hold_add_ms and
+//                              as a list, 2 the Inbox, 3 Upcoming, 4 the
+//                              "Home" project's list): a quick add from the
+//                              capture palette ("Call the bank today", into
+//                              Home on its page), then the completion of a
+//                              task due today (on Home's page, Home's first
+//                              open task); counters hold_add_ms and
 //                              hold_complete_ms as above.
 //
 // Beside each hold, a cpu_ counter: the most processor time the main thread
@@ -104,12 +106,14 @@ struct Window {
     std::unique_ptr<AppShell> shell;
     Project board;
     Project roadmap;
+    Project home;
 
     explicit Window(int tasks) {
         bench::useOwnStore(folder);
         const Snapshot s = storeOf(tasks);
         board = s.projects[kBoardProject];
         roadmap = s.projects[kRoadmapProject];
+        home = s.projects[3];
         StoreStorage::writeAtomically(StoreFormat::encode(s), folder.filePath(QStringLiteral("store/store.json")));
         shell = std::make_unique<AppShell>(LaunchOptions::parse({QStringLiteral("qiro")}), PlatformServices{});
         shell->start();
@@ -329,8 +333,10 @@ void BM_WindowStoreChanges(benchmark::State& state) {
     }
     if (page == 1)
         w.model().page()->setPageLayout(ProjectLayout::list, Destination::fixed(Destination::Kind::today));
+    const bool onHome = page == 4;
     w.show(page == 2   ? Destination::fixed(Destination::Kind::inbox)
            : page == 3 ? Destination::fixed(Destination::Kind::upcoming)
+           : onHome    ? Destination::project(w.home.id)
                        : Destination::fixed(Destination::Kind::today));
     qint64 add = 0;
     qint64 complete = 0;
@@ -340,7 +346,8 @@ void BM_WindowStoreChanges(benchmark::State& state) {
         {
             const qsizetype before = w.store().snapshot().tasks.size();
             bench::MainThreadHold watch;
-            w.store().quickAdd(QStringLiteral("Call the bank today"));
+            w.store().quickAdd(QStringLiteral("Call the bank today"),
+                               onHome ? std::optional<QUuid>(w.home.id) : std::nullopt);
             settle();
             add = std::max(add, watch.stop());
             addCpu = std::max(addCpu, watch.longestCpu());
@@ -350,12 +357,21 @@ void BM_WindowStoreChanges(benchmark::State& state) {
             }
         }
         {
-            const Store::TodayPlan plan = w.store().todayPlanTasks();
-            if (plan.dueToday.isEmpty()) {
-                state.SkipWithError("nothing is due today");
+            QUuid id;
+            if (onHome) {
+                for (const TaskItem& task : w.store().everyTaskInProject(w.home.id)) {
+                    if (!task.isCompleted() && !task.parentID()) {
+                        id = task.id();
+                        break;
+                    }
+                }
+            } else if (const Store::TodayPlan plan = w.store().todayPlanTasks(); !plan.dueToday.isEmpty()) {
+                id = plan.dueToday.first().id();
+            }
+            if (id.isNull()) {
+                state.SkipWithError("nothing to complete");
                 return;
             }
-            const QUuid id = plan.dueToday.first().id();
             bench::MainThreadHold watch;
             w.model().completion()->completeTask(id);
             settle(2500);  // the completion's hold, then the row leaves
@@ -373,7 +389,7 @@ void BM_WindowStoreChanges(benchmark::State& state) {
     targets.report(state);
 }
 BENCHMARK(BM_WindowStoreChanges)
-    ->ArgsProduct({{10'000, 100'000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{10'000, 100'000}, {0, 1, 2, 3, 4}})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

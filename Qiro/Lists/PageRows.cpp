@@ -26,6 +26,7 @@ using Kind = Destination::Kind;
 
 constexpr double kGapEmptyDay = 14;
 constexpr double kGapSection = 24;
+constexpr int kUpcomingDays = 14;
 
 void appendEntries(QList<PageRow>& rows, QList<TaskListEntry> entries, const QSet<QUuid>& matches,
                    double slot, const QString& group = {}) {
@@ -117,11 +118,13 @@ void buildUpcoming(const PageSources& sources, const std::optional<Instant>& sel
     const UpcomingWindow window = PageRows::upcomingWindow(sources, selectedDay);
     const std::shared_ptr<PageProjection> projection = sources.projector.currentProjection();
     const bool filtered = sources.page.effectiveViewOptions().hasActiveFilters();
-    const QMap<Instant, QList<TaskItem>>& completedByDay = projection->completedByDay();
-    const QMap<Instant, QSet<QUuid>>& matchesByDay = projection->matchesByDay();
     const CivilCalendar& calendar = sources.store.calendar();
+    // Only the fortnight shown: the page's scope runs months ahead.
+    const Instant end = calendar.startOfDay(calendar.addingDays(window.start, kUpcomingDays));
+    const QMap<Instant, QList<TaskItem>> completedByDay = projection->completedByDayIn(window.start, end);
+    const QMap<Instant, QSet<QUuid>> matchesByDay = projection->matchesByDayIn(window.start, end);
 
-    for (const Store::UpcomingDay& day : sources.store.upcomingDays(14, window.start)) {
+    for (const Store::UpcomingDay& day : sources.store.upcomingDays(kUpcomingDays, window.start)) {
         QList<TaskItem> tasks = day.tasks;
         tasks += completedByDay.value(day.day);
         if (filtered && sources.projector.shownTasks(tasks).isEmpty())

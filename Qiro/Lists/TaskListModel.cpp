@@ -11,6 +11,7 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Pages/PageProjection.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -125,6 +126,7 @@ void TaskListModel::setViews(PageViews* views) {
         return;
     detach();
     m_views = views;
+    m_builtFrom.reset();
     attach();
     Q_EMIT viewsChanged();
     scheduleRefresh();
@@ -415,7 +417,14 @@ void TaskListModel::refreshNow() {
         apply({});
         return;
     }
-    QList<PageRow> next = ViewBodyTimer::measure([&] { return PageRows::build(m_views->sources(), m_input); });
+    // A completion's hold starting leaves a plain list's rows as they are
+    // (the row draws the hold): no rebuild of thousands of rows.
+    std::optional<PlainFrom> from = plainFrom();
+    const bool same = from && m_builtFrom && sameInputs(*from, *m_builtFrom);
+    m_builtFrom = std::move(from);
+    std::optional<QList<PageRow>> next;
+    if (!same)
+        next = ViewBodyTimer::measure([&] { return PageRows::build(m_views->sources(), m_input); });
 
     const UpcomingWindow window = PageRows::upcomingWindow(m_views->sources(), m_input.upcomingDay);
     const bool windowMoved = window.start != m_window.start || window.tomorrow != m_window.tomorrow;
@@ -426,13 +435,56 @@ void TaskListModel::refreshNow() {
     const bool sourceEmpty =
         m_input.page == ListPage::label && m_views->store().labelTasks(m_input.label).isEmpty();
 
-    apply(std::move(next));
+    if (next) {
+        apply(std::move(*next));
+    } else if (!m_rows.isEmpty() && m_rows.last().kind == PageRow::Kind::inlineAdd && m_rows.last().addDay) {
+        // Only Today's add line reads the clock.
+        const Instant now = m_views->store().now();
+        if (*m_rows.last().addDay != now) {
+            m_rows.last().addDay = now;
+            const QModelIndex at = index(int(m_rows.size() - 1), 0);
+            Q_EMIT dataChanged(at, at);
+        }
+    }
     if (windowMoved)
         Q_EMIT windowChanged();
     if (sourceEmpty != m_sourceEmpty) {
         m_sourceEmpty = sourceEmpty;
         Q_EMIT sourceEmptyChanged();
     }
+}
+
+std::optional<TaskListModel::PlainFrom> TaskListModel::plainFrom() const {
+    // A plain list: no groups, no sections, no days (their headings count
+    // what completions in their hold change).
+    if (!m_views || m_input.page != ListPage::collection ||
+        m_views->page().effectiveViewOptions().grouping != PageViewOptions::Grouping::none)
+        return std::nullopt;
+    const std::shared_ptr<PageProjection> projection = m_views->projector().currentProjection();
+    const CivilCalendar& calendar = m_views->projector().calendar();
+    return PlainFrom{m_input,
+                     projection->key(),
+                     m_views->page().listOrderOptions(),
+                     projection->visible(),
+                     calendar.timeZoneId(),
+                     calendar.firstWeekday()};
+}
+
+bool TaskListModel::sameInputs(const PlainFrom& a, const PlainFrom& b) {
+    const PageKey& x = a.key;
+    const PageKey& y = b.key;
+    const bool sameKey = x.revision == y.revision && x.destination == y.destination && x.options == y.options &&
+                         x.sorts == y.sorts && x.agents == y.agents && x.roadmap == y.roadmap && x.minute == y.minute;
+    const bool sameInput = a.input.page == b.input.page && a.input.upcomingDay == b.input.upcomingDay &&
+                           a.input.label == b.input.label && a.input.projectID == b.input.projectID;
+    if (!sameKey || !sameInput || !(a.order == b.order) || a.zone != b.zone || a.firstWeekday != b.firstWeekday ||
+        a.visible.size() != b.visible.size())
+        return false;
+    for (qsizetype i = 0; i < a.visible.size(); ++i) {
+        if (!a.visible.at(i).sharesFieldsWith(b.visible.at(i)))
+            return false;
+    }
+    return true;
 }
 
 void TaskListModel::apply(QList<PageRow> next) {

@@ -11,6 +11,7 @@
 // the page's task order. Main thread only.
 
 #include "Qiro/Lists/PageRows.h"
+#include "Qiro/Pages/PageKey.h"
 #include "QiroCore/Model/ProjectSection.h"
 
 #include <QAbstractListModel>
@@ -134,6 +135,20 @@ Q_SIGNALS:
     void sourceEmptyChanged();
 
 private:
+    // What a plain list's rows were last built from: the projection's key
+    // (its completions in their hold and retained tasks aside: a plain list
+    // shows them as the tasks shown say), the records of the tasks shown, the
+    // list order and the display calendar. Equal inputs build equal rows.
+    struct PlainFrom {
+        PageRowsInput input;
+        PageKey key;
+        PageViewOptions order;
+        QList<TaskItem> visible;
+        QString zone;
+        int firstWeekday = 0;
+    };
+    std::optional<PlainFrom> plainFrom() const;
+    static bool sameInputs(const PlainFrom& a, const PlainFrom& b);
     void scheduleRefresh();
     void attach();
     void detach();
@@ -151,6 +166,7 @@ private:
     bool m_posted = false;
     bool m_sourceEmpty = false;
     UpcomingWindow m_window{};
+    std::optional<PlainFrom> m_builtFrom;
     QList<QMetaObject::Connection> m_connections;
 };
 

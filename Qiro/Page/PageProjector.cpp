@@ -93,7 +93,9 @@ QSet<QUuid> PageProjector::pendingCompletions() const {
 void PageProjector::dropProjections() {
     m_calendar.reset();
     m_todayScope.clear();
+    m_upcomingScope.clear();
     m_todayVisible.clear();
+    m_upcomingVisible.clear();
     m_overduePass.clear();
     m_duePass.clear();
     m_projectionCache.reset();
@@ -211,10 +213,10 @@ std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& ke
         // These pages list their own rows; only retained tasks reach the projection.
     } else if (scopeProject) {
         source = m_store.everyTaskInProject(*scopeProject);
-    } else if (std::holds_alternative<PageTaskScope::Today>(scope.value())) {
+    } else if (page.kind() == Destination::Kind::today || page.kind() == Destination::Kind::upcoming) {
         // Worked out again only for the tasks the store changed since.
-        source = m_todayScope.tasks(m_store.snapshot().tasks, m_store.index(),
-                                    std::get<PageTaskScope::Today>(scope.value()).attention, archived, now, cal);
+        KeptScope& kept = page.kind() == Destination::Kind::today ? m_todayScope : m_upcomingScope;
+        source = kept.tasks(m_store.snapshot().tasks, m_store.index(), scope, archived, now, cal);
     } else {
         const QList<TaskItem>& all = m_store.snapshot().tasks;
         QList<TaskItem> active;
@@ -265,10 +267,14 @@ std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& ke
     ids.pending = key.pending;
     ids.ownerIDs = build.ownerIDs;
     ids.retained = key.retained;
-    // Today's scope changes a few tasks at a time: its pass follows them.
-    QList<TaskItem> visible = page.kind() == Destination::Kind::today
-                                  ? m_todayVisible.tasks(source, key.options, ids, now, cal, key.sorts)
-                                  : PageViewRules::tasks(source, key.options, ids, now, cal, key.sorts);
+    // Today's and Upcoming's scopes change a few tasks at a time: their passes follow them.
+    QList<TaskItem> visible;
+    if (page.kind() == Destination::Kind::today)
+        visible = m_todayVisible.tasks(source, key.options, ids, now, cal, key.sorts);
+    else if (page.kind() == Destination::Kind::upcoming)
+        visible = m_upcomingVisible.tasks(source, key.options, ids, now, cal, key.sorts);
+    else
+        visible = PageViewRules::tasks(source, key.options, ids, now, cal, key.sorts);
     return std::make_shared<PageProjection>(key, std::move(source), std::move(visible), std::move(build));
 }
 

@@ -20,7 +20,7 @@
 
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Page/KeptRulePass.h"
-#include "Qiro/Page/TodayScope.h"
+#include "Qiro/Page/KeptScope.h"
 #include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Roles/DisplayCalendar.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -119,9 +119,12 @@ private:
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
     mutable std::optional<CivilCalendar> m_calendar;
-    TodayScope m_todayScope;  // kept from change to change
-    // Today's rule passes over its scope and the plan's lists, kept from change to change.
+    // Today's and Upcoming's scopes, kept from change to change.
+    KeptScope m_todayScope;
+    KeptScope m_upcomingScope;
+    // Their rule passes, and those over Today's plan's lists, kept from change to change.
     KeptRulePass m_todayVisible;
+    KeptRulePass m_upcomingVisible;
     KeptRulePass m_overduePass;
     KeptRulePass m_duePass;
     std::optional<std::int64_t> m_clockMinute;  // the minute last announced

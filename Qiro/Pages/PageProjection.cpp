@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace qiro {
 
@@ -27,6 +29,9 @@ const T& lazily(std::optional<T>& slot, Make&& make) {
 // The length of a due-time bucket: due times within one share one start-of-day
 // computation. Every zone's day starts on a quarter hour.
 constexpr double kBucketSeconds = 900;
+// Bounds every due lies within.
+const std::pair<Instant, Instant> kEver{Instant{-std::numeric_limits<double>::infinity()},
+                                        Instant{std::numeric_limits<double>::infinity()}};
 
 }  // namespace
 
@@ -234,41 +239,47 @@ const QList<TaskItem>& PageProjection::completed() const {
 }
 
 const QMap<Instant, QList<TaskItem>>& PageProjection::completedByDay() const {
-    return lazily(m_completedByDay, [this] {
-        QMap<Instant, QList<TaskItem>> days;
-        for (const TaskItem& task : completed()) {
-            if (task.due())
-                days[m_build.calendar.startOfDay(task.due()->date)].append(task);
-        }
-        return days;
-    });
+    return lazily(m_completedByDay, [this] { return completedByDayIn(kEver.first, kEver.second); });
 }
 
 const QMap<Instant, QSet<QUuid>>& PageProjection::matchesByDay() const {
-    return lazily(m_matchesByDay, [this] {
-        QMap<Instant, QSet<QUuid>> days;
-        // Floor division: a due just before 2001 must not share a bucket with
-        // one just after it. Each bucket remembers its day's set (map nodes
-        // stay put while others are added).
-        QHash<std::int64_t, QSet<QUuid>*> setOfBucket;
-        std::int64_t lastBucket = 0;
-        QSet<QUuid>* lastSet = nullptr;
-        for (const TaskItem& task : m_visible) {
-            if (!task.due())
-                continue;
-            const Instant due = task.due()->date;
-            const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
-            if (!lastSet || bucket != lastBucket) {
-                QSet<QUuid>*& set = setOfBucket[bucket];
-                if (!set)
-                    set = &days[m_build.calendar.startOfDay(due)];
-                lastBucket = bucket;
-                lastSet = set;
-            }
-            lastSet->insert(task.id());
+    return lazily(m_matchesByDay, [this] { return matchesByDayIn(kEver.first, kEver.second); });
+}
+
+QMap<Instant, QList<TaskItem>> PageProjection::completedByDayIn(Instant from, Instant to) const {
+    QMap<Instant, QList<TaskItem>> days;
+    for (const TaskItem& task : completed()) {
+        if (task.due() && task.due()->date >= from && task.due()->date < to)
+            days[m_build.calendar.startOfDay(task.due()->date)].append(task);
+    }
+    return days;
+}
+
+QMap<Instant, QSet<QUuid>> PageProjection::matchesByDayIn(Instant from, Instant to) const {
+    QMap<Instant, QSet<QUuid>> days;
+    // Floor division: a due just before 2001 must not share a bucket with
+    // one just after it. Each bucket remembers its day's set (map nodes
+    // stay put while others are added).
+    QHash<std::int64_t, QSet<QUuid>*> setOfBucket;
+    std::int64_t lastBucket = 0;
+    QSet<QUuid>* lastSet = nullptr;
+    for (const TaskItem& task : m_visible) {
+        if (!task.due())
+            continue;
+        const Instant due = task.due()->date;
+        if (due < from || !(due < to))
+            continue;
+        const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
+        if (!lastSet || bucket != lastBucket) {
+            QSet<QUuid>*& set = setOfBucket[bucket];
+            if (!set)
+                set = &days[m_build.calendar.startOfDay(due)];
+            lastBucket = bucket;
+            lastSet = set;
         }
-        return days;
-    });
+        lastSet->insert(task.id());
+    }
+    return days;
 }
 
 }  // namespace qiro

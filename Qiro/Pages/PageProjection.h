@@ -84,6 +84,9 @@ public:
     const QMap<Instant, QList<TaskItem>>& completedByDay() const;
     // Ids of visible tasks with a due date, by the start of their due day.
     const QMap<Instant, QSet<QUuid>>& matchesByDay() const;
+    // The same for dues in [from, to) alone: a few days of a long page, without the whole map.
+    QMap<Instant, QList<TaskItem>> completedByDayIn(Instant from, Instant to) const;
+    QMap<Instant, QSet<QUuid>> matchesByDayIn(Instant from, Instant to) const;
 
     // `ids` plus the ancestors of the visible subtasks among them; each
     // ancestor chain is walked once, and a missing parent ends its walk.

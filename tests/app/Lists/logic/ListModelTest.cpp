@@ -16,6 +16,8 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "Qiro/PageViews/PageViews.h"
+#include "Qiro/PageViews/PageSources.h"
+#include "Qiro/Completion/Completion.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -87,6 +89,104 @@ TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
     EXPECT_EQ(resets.count(), 0);
     EXPECT_GT(moves.count(), 0) << "reorders arrive as moves";
 }
+
+// Each list page a change may skip rebuilding: Today as a list, the Inbox,
+// Upcoming and a project's sections.
+enum class ListOn { today, inbox, upcoming, project };
+
+class ListModelChangesTest : public ListModelTest, public ::testing::WithParamInterface<ListOn> {};
+
+TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
+    const CivilCalendar& cal = store.calendar();
+    const Instant today = cal.startOfDay(store.now());
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    const QUuid work = rig.addProject(QStringLiteral("Work"));
+    const auto dueIn = [&](const QString& title, int days, const QUuid& project, std::optional<QUuid> parent = {}) {
+        return rig.addTask(title, [&](TaskItem& t) {
+            t.setDue(Due(cal.addingDays(today, days), false, {}, false));
+            t.setProjectID(project);
+            if (parent)
+                t.setParentID(*parent);
+        });
+    };
+    QList<QUuid> ids;
+    for (int i = 0; i < 24; ++i)
+        ids << dueIn(QStringLiteral("Task %1").arg(i), i % 4 == 0 ? -1 : i % 4 == 1 ? 0 : i % 4 == 2 ? 2 : 0,
+                     i % 3 == 0 ? work : home);
+    const QUuid parent = ids.at(1);
+    const QUuid child = dueIn(QStringLiteral("Child"), 0, home, parent);
+    const QUuid inbox = rig.addTask(QStringLiteral("Inbox task"));
+    // An undated parent: the context line of its subtask due today.
+    const QUuid context = rig.addTask(QStringLiteral("Context"), [&](TaskItem& t) { t.setProjectID(home); });
+    dueIn(QStringLiteral("Under context"), 0, home, context);
+
+    switch (GetParam()) {
+    case ListOn::today:
+        model.page()->setPageLayout(ProjectLayout::list, Destination::fixed(Destination::Kind::today));
+        model.page()->setDestination(Destination::fixed(Destination::Kind::today));
+        break;
+    case ListOn::inbox: model.page()->setDestination(Destination::fixed(Destination::Kind::inbox)); break;
+    case ListOn::upcoming: model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming)); break;
+    case ListOn::project: model.page()->setDestination(Destination::project(home)); break;
+    }
+    const PageSources& sources = model.pageViews()->sources();
+    const PageRowsInput input = PageRows::inputFor(sources);
+    TaskListModel list;
+    list.setViews(model.pageViews());
+    list.setPageName(PageRows::pageName(input.page));
+    list.setProjectIDText(idText(input.projectID));
+    list.refreshNow();
+    ASSERT_EQ(list.rows(), PageRows::build(sources, input));
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const QList<Change> changes = {
+        {"a task added", [&] { ids << dueIn(QStringLiteral("Added"), 0, home); }},
+        {"a task added to the Inbox", [&] { ids << rig.addTask(QStringLiteral("Inbox added")); }},
+        {"a completion's hold starts", [&] { model.completion()->completeTask(ids.at(5)); }},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
+        {"the completion undone", [&] { ASSERT_TRUE(store.undoCompletion(ids.at(5))); }},
+        {"a subtask's hold starts", [&] { model.completion()->completeTask(child); }},
+        {"the subtask's hold ends", [&] { model.completion()->commitAllPending(); }},
+        {"a subtask added", [&] { dueIn(QStringLiteral("Second child"), 0, home, parent); }},
+        {"moved to another project", [&] { store.moveTasksToProject({ids.at(9)}, work); }},
+        {"moved back", [&] { store.moveTasksToProject({ids.at(9)}, home); }},
+        {"the Inbox task moved to a project", [&] { store.moveTasksToProject({inbox}, home); }},
+        {"a due moved to tomorrow", [&] { ASSERT_TRUE(store.applyDue(ids.at(13), "tomorrow")); }},
+        {"a due moved to today", [&] { ASSERT_TRUE(store.applyDue(ids.at(14), "today")); }},
+        {"a title edited", [&] { store.update(ids.at(17), [](TaskItem& t) { t.setContent("Renamed"); }); }},
+        {"reordered", [&] {
+             store.update(ids.at(21), [](TaskItem& t) { t.setChildOrder(-5); t.setDayOrder(-5); });
+         }},
+        {"a task deleted", [&] { store.deleteTasks(ids.at(6)); }},
+        {"a hold starts on a task then the store changes", [&] {
+             model.completion()->completeTask(ids.at(10));
+             store.update(ids.at(11), [](TaskItem& t) { t.setContent("Edited meanwhile"); });
+         }},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
+        {"a context line's task renamed", [&] { store.update(context, [](TaskItem& t) { t.setContent("Renamed"); }); }},
+        {"the clock moves on a minute", [&] { rig.advance(60); }},
+        {"a hold starts seconds later", [&] {
+             rig.advance(5);
+             model.completion()->completeTask(ids.at(22));
+         }},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
+        {"a hold starts after the minute", [&] { model.completion()->completeTask(ids.at(18)); }},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        list.refreshNow();
+        EXPECT_EQ(list.rows(), PageRows::build(sources, input));
+        EXPECT_FALSE(list.rows().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ListModelChangesTest,
+                         ::testing::Values(ListOn::today, ListOn::inbox, ListOn::upcoming, ListOn::project));
 
 TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
     const QUuid a = rig.addTask("A");

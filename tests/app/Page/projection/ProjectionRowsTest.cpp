@@ -205,6 +205,50 @@ TEST_F(ProjectionRows, CompletedAndVisibleTasksByTheirDueDay) {
     EXPECT_EQ(p->completedByDay().value(Instant{today}).size(), 1);
 }
 
+TEST_F(ProjectionRows, AFewDaysByDueDayAreThoseDaysOfTheWholeMaps) {
+    const double day = 86400;
+    const double today = std::floor(rig.clock.secondsSince2001 / day) * day;
+    for (int d = -2; d < 5; ++d) {
+        dueTask(QStringLiteral("open %1").arg(d), today + d * day + 9 * 3600);
+        dueTask(QStringLiteral("done %1").arg(d), today + d * day + 23 * 3600, d % 2 == 0);
+        dueTask(QStringLiteral("midnight %1").arg(d), today + d * day);
+    }
+    rig.addTask(QStringLiteral("undated"));
+    rig.model->page()->setPageCompleted(true);
+    const auto p = inbox();
+    struct Range {
+        const char* name;
+        double from;
+        double to;
+    };
+    const QList<Range> ranges = {
+        {"one day", today, today + day},
+        {"three days ahead", today + day, today + 4 * day},
+        {"from before the first due", today - 9 * day, today + 2 * day},
+        {"past the last due", today + 3 * day, today + 30 * day},
+        {"none", today + 40 * day, today + 41 * day},
+    };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.name);
+        QMap<Instant, QSet<QUuid>> matches;
+        for (auto it = p->matchesByDay().cbegin(); it != p->matchesByDay().cend(); ++it)
+            if (it.key().secondsSince2001 >= range.from && it.key().secondsSince2001 < range.to)
+                matches.insert(it.key(), it.value());
+        EXPECT_EQ(p->matchesByDayIn(Instant{range.from}, Instant{range.to}), matches);
+        QMap<Instant, QList<QUuid>> completed;
+        for (auto it = p->completedByDay().cbegin(); it != p->completedByDay().cend(); ++it)
+            if (it.key().secondsSince2001 >= range.from && it.key().secondsSince2001 < range.to)
+                completed.insert(it.key(), projectiontest::idsOf(it.value()));
+        QMap<Instant, QList<QUuid>> completedIn;
+        const QMap<Instant, QList<TaskItem>> in = p->completedByDayIn(Instant{range.from}, Instant{range.to});
+        for (auto it = in.cbegin(); it != in.cend(); ++it)
+            completedIn.insert(it.key(), projectiontest::idsOf(it.value()));
+        EXPECT_EQ(completedIn, completed);
+    }
+    EXPECT_EQ(p->matchesByDayIn(Instant{today}, Instant{today + day}).value(Instant{today}).size(), 3);
+    EXPECT_EQ(p->completedByDayIn(Instant{today}, Instant{today + day}).value(Instant{today}).size(), 1);
+}
+
 TEST_F(ProjectionRows, DuesJustBeforeAndAfter2001TakeTheirOwnDays) {
     // Regression: the quarter-hour memo truncated toward zero, so a due 100
     // seconds before 2001 shared a bucket with one 100 seconds after it and

@@ -1,8 +1,7 @@
-#include "Qiro/Page/TodayScope.h"
+#include "Qiro/Page/KeptScope.h"
 
 #include "Qiro/Page/PlacedResults.h"
 
-#include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/StoreIndex.h"
 #include "QiroCore/Store/TaskListChange.h"
 
@@ -12,9 +11,24 @@ namespace qiro {
 
 namespace {
 
+// Today, Upcoming and the Upcoming roadmap keep different tasks.
+int kindOf(const PageTaskScope& scope) {
+    if (std::holds_alternative<PageTaskScope::Today>(scope.value()))
+        return 0;
+    if (const auto* upcoming = std::get_if<PageTaskScope::Upcoming>(&scope.value()))
+        return upcoming->roadmap ? 2 : 1;
+    return 3;
+}
+
+QSet<QUuid> attentionOf(const PageTaskScope& scope) {
+    if (const auto* today = std::get_if<PageTaskScope::Today>(&scope.value()))
+        return today->attention;
+    return {};
+}
+
 // The tasks at `places` (ascending) that the scope keeps, with their places.
-void keepInScope(const QList<TaskItem>& all, const std::vector<qsizetype>& places, const QSet<QUuid>& attention,
-                 const QSet<QUuid>& archived, Instant now, const CivilCalendar& calendar, QList<TaskItem>& scope,
+void keepInScope(const QList<TaskItem>& all, const std::vector<qsizetype>& places, const PageTaskScope& scope,
+                 const QSet<QUuid>& archived, Instant now, const CivilCalendar& calendar, QList<TaskItem>& result,
                  std::vector<qsizetype>& kept) {
     QList<TaskItem> candidates;
     std::vector<qsizetype> at;
@@ -26,13 +40,13 @@ void keepInScope(const QList<TaskItem>& all, const std::vector<qsizetype>& place
         candidates.append(task);
         at.push_back(pos);
     }
-    const QList<TaskItem> in = PageViewRules::scopeTasks(candidates, PageTaskScope::today(attention), now, calendar);
+    const QList<TaskItem> in = PageViewRules::scopeTasks(candidates, scope, now, calendar);
     // The result is a subsequence of the candidates: walk both.
     size_t c = 0;
     for (const TaskItem& task : in) {
         while (!candidates.at(qsizetype(c)).sharesFieldsWith(task))
             ++c;
-        scope.append(task);
+        result.append(task);
         kept.push_back(at[c]);
         ++c;
     }
@@ -40,27 +54,32 @@ void keepInScope(const QList<TaskItem>& all, const std::vector<qsizetype>& place
 
 }  // namespace
 
-void TodayScope::readAll(Seen& seen, Instant now, const CivilCalendar& calendar) const {
+void KeptScope::readAll(Seen& seen, Instant now, const CivilCalendar& calendar) const {
     std::vector<qsizetype> every(size_t(seen.tasks.size()));
     for (qsizetype i = 0; i < seen.tasks.size(); ++i)
         every[size_t(i)] = i;
-    seen.scope.clear();
+    seen.result.clear();
     seen.places.clear();
-    keepInScope(seen.tasks, every, seen.attention, seen.archived, now, calendar, seen.scope, seen.places);
+    keepInScope(seen.tasks, every, seen.scope, seen.archived, now, calendar, seen.result, seen.places);
 }
 
-QList<TaskItem> TodayScope::tasks(const QList<TaskItem>& all, const StoreIndex& index, const QSet<QUuid>& attention,
-                                  const QSet<QUuid>& archived, Instant now, const CivilCalendar& calendar,
-                                  bool* patched) {
+QList<TaskItem> KeptScope::tasks(const QList<TaskItem>& all, const StoreIndex& index, const PageTaskScope& scope,
+                                 const QSet<QUuid>& archived, Instant now, const CivilCalendar& calendar,
+                                 bool* patched) {
     const double today = calendar.startOfDay(now).secondsSince2001;
-    const bool sameFrame = m_seen && m_seen->today == today && m_seen->zone == calendar.timeZoneId() &&
-                           m_seen->firstWeekday == calendar.firstWeekday() && m_seen->archived == archived;
+    const int kind = kindOf(scope);
+    const QSet<QUuid> attention = attentionOf(scope);
+    const bool sameFrame = m_seen && m_seen->kind == kind && m_seen->today == today &&
+                           m_seen->zone == calendar.timeZoneId() && m_seen->firstWeekday == calendar.firstWeekday() &&
+                           m_seen->archived == archived;
     std::optional<TaskListChange> change;
     if (sameFrame)
         change = TaskListChange::between(m_seen->tasks, all);
     if (!change || change->everything) {
         Seen seen;
         seen.tasks = all;
+        seen.scope = scope;
+        seen.kind = kind;
         seen.attention = attention;
         seen.archived = archived;
         seen.today = today;
@@ -70,7 +89,7 @@ QList<TaskItem> TodayScope::tasks(const QList<TaskItem>& all, const StoreIndex& 
         m_seen = std::move(seen);
         if (patched)
             *patched = false;
-        return m_seen->scope;
+        return m_seen->result;
     }
 
     // The places to read again: the touched ones, and those of the tasks
@@ -96,18 +115,19 @@ QList<TaskItem> TodayScope::tasks(const QList<TaskItem>& all, const StoreIndex& 
     const KeptPlaces kept = keptPlaces(*change, seen.places, again);
     QList<TaskItem> freshTasks;
     std::vector<qsizetype> freshPlaces;
-    keepInScope(all, again, attention, archived, now, calendar, freshTasks, freshPlaces);
+    keepInScope(all, again, scope, archived, now, calendar, freshTasks, freshPlaces);
 
     // Both in stored order: merged by place.
     std::vector<qsizetype> places;
-    QList<TaskItem> scope = mergeByPlace(seen.scope, kept, freshTasks, freshPlaces, places);
-    seen.scope = std::move(scope);
+    QList<TaskItem> result = mergeByPlace(seen.result, kept, freshTasks, freshPlaces, places);
+    seen.result = std::move(result);
     seen.places = std::move(places);
     seen.tasks = all;
+    seen.scope = scope;
     seen.attention = attention;
     if (patched)
         *patched = true;
-    return seen.scope;
+    return seen.result;
 }
 
 }  // namespace qiro

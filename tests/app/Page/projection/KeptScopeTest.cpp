@@ -1,10 +1,10 @@
-// The Today page's scope, kept from change to change: after each of a table
-// of store changes (and changes of what needs attention) it holds exactly the
-// tasks a pass over the whole store gives, in stored order, and a change of a
-// few tasks is worked out for those alone.
+// The Today and Upcoming pages' scopes, kept from change to change: after
+// each of a table of store changes (and changes of what needs attention) each
+// holds exactly the tasks a pass over the whole store gives, in stored order,
+// and a change of a few tasks is worked out for those alone.
 
 #include "ProjectionTestSupport.h"
-#include "Qiro/Page/TodayScope.h"
+#include "Qiro/Page/KeptScope.h"
 #include "app/support/ModelRig.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Rules/PageSelection.h"
@@ -18,9 +18,12 @@ namespace {
 using test::ModelRig;
 using projectiontest::idsOf;
 
-class TodayScopeTest : public ::testing::Test {
+// Which page's scope: Today's (with the attention set), Upcoming's, the Upcoming roadmap's.
+enum class Scope { today, upcoming, roadmap };
+
+class KeptScopeTest : public ::testing::TestWithParam<Scope> {
 protected:
-    TodayScopeTest() {
+    KeptScopeTest() {
         rig.store->setTimeZone(QStringLiteral("UTC"));
         today = rig.store->calendar().startOfDay(rig.store->now());
     }
@@ -37,6 +40,14 @@ protected:
             ids.insert(p.id);
         return ids;
     }
+    static PageTaskScope scopeOf(const QSet<QUuid>& attention) {
+        switch (GetParam()) {
+        case Scope::today: return PageTaskScope::today(attention);
+        case Scope::upcoming: return PageTaskScope::upcoming(false);
+        case Scope::roadmap: return PageTaskScope::upcoming(true);
+        }
+        return PageTaskScope::all();
+    }
     // What a pass over every task gives.
     QList<QUuid> fresh(const QSet<QUuid>& attention) const {
         QList<TaskItem> active;
@@ -44,20 +55,19 @@ protected:
         for (const TaskItem& t : rig.store->snapshot().tasks)
             if (!gone.contains(t.projectID()))
                 active.append(t);
-        return idsOf(PageViewRules::scopeTasks(active, PageTaskScope::today(attention), rig.store->now(),
-                                               rig.store->calendar()));
+        return idsOf(PageViewRules::scopeTasks(active, scopeOf(attention), rig.store->now(), rig.store->calendar()));
     }
     QList<QUuid> kept(const QSet<QUuid>& attention, bool* patched) {
-        return idsOf(scope.tasks(rig.store->snapshot().tasks, rig.store->index(), attention, archived(),
+        return idsOf(scope.tasks(rig.store->snapshot().tasks, rig.store->index(), scopeOf(attention), archived(),
                                  rig.store->now(), rig.store->calendar(), patched));
     }
 
     ModelRig rig{test::listPageOptions()};
     Instant today;
-    TodayScope scope;
+    KeptScope scope;
 };
 
-TEST_F(TodayScopeTest, EveryChangeLeavesWhatAWholePassGives) {
+TEST_P(KeptScopeTest, EveryChangeLeavesWhatAWholePassGives) {
     const QUuid home = rig.addProject(QStringLiteral("Home"));
     const QUuid old = rig.addProject(QStringLiteral("Old"));
     QList<QUuid> ids;
@@ -81,6 +91,9 @@ TEST_F(TodayScopeTest, EveryChangeLeavesWhatAWholePassGives) {
         {"a task due today added", [&] { ids << due(QStringLiteral("Added"), 0); }, true},
         {"a date moved into today", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(2 + 4), "today")); }, true},
         {"a date moved out of today", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(5), "in 4 days")); }, true},
+        {"a date moved to tomorrow", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(10), "tomorrow")); }, true},
+        {"a date moved back to today", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(10), "today")); }, true},
+        {"a date taken away", [&] { ASSERT_TRUE(rig.store->applyDue(ids.at(14), "no date")); }, true},
         {"a task completed", [&] { rig.store->complete(ids.at(1)); }, true},
         {"a completion taken back", [&] { ASSERT_TRUE(rig.store->undoCompletion(ids.at(1))); }, true},
         {"a task deleted", [&] { rig.store->deleteTasks(ids.at(8)); }, true},
@@ -119,17 +132,48 @@ TEST_F(TodayScopeTest, EveryChangeLeavesWhatAWholePassGives) {
     }
 }
 
-TEST_F(TodayScopeTest, AnotherDayReadsEveryTaskAgain) {
+TEST_P(KeptScopeTest, AnotherDayReadsEveryTaskAgain) {
     const QUuid tomorrow = due(QStringLiteral("Tomorrow"), 1);
-    due(QStringLiteral("Today"), 0);
+    const QUuid today = due(QStringLiteral("Today"), 0);
     bool patched = true;
-    EXPECT_EQ(kept({}, &patched).size(), 1);
+    EXPECT_EQ(kept({}, &patched), fresh({}));
+    const QList<QUuid> before = kept({}, &patched);
+    EXPECT_EQ(before.contains(today), GetParam() != Scope::upcoming);
+    EXPECT_EQ(before.contains(tomorrow), GetParam() != Scope::today);
     const Instant next = rig.store->calendar().addingDays(rig.store->now(), 1);
     rig.store->setNow([next] { return next; });
     EXPECT_EQ(kept({}, &patched), fresh({}));
     EXPECT_FALSE(patched);
-    EXPECT_TRUE(kept({}, &patched).contains(tomorrow));
+    EXPECT_EQ(kept({}, &patched).contains(tomorrow), GetParam() != Scope::upcoming);
 }
+
+TEST(KeptScopeAloneTest, AnotherPagesScopeReadsEveryTaskAgain) {
+    ModelRig rig{test::listPageOptions()};
+    const Instant today = rig.store->calendar().startOfDay(rig.store->now());
+    for (int offset : {-1, 0, 1, 2})
+        rig.addTask(QStringLiteral("Day %1").arg(offset), [&](TaskItem& t) {
+            t.setDue(Due(rig.store->calendar().addingDays(today, offset), false, {}, false));
+        });
+    KeptScope scope;
+    const auto read = [&](const PageTaskScope& which, bool* patched) {
+        return idsOf(scope.tasks(rig.store->snapshot().tasks, rig.store->index(), which, {}, rig.store->now(),
+                                 rig.store->calendar(), patched));
+    };
+    const auto whole = [&](const PageTaskScope& which) {
+        return idsOf(PageViewRules::scopeTasks(rig.store->snapshot().tasks, which, rig.store->now(),
+                                               rig.store->calendar()));
+    };
+    bool patched = true;
+    for (const PageTaskScope& which :
+         {PageTaskScope::today({}), PageTaskScope::upcoming(false), PageTaskScope::upcoming(true)}) {
+        EXPECT_EQ(read(which, &patched), whole(which));
+        EXPECT_FALSE(patched);
+    }
+    EXPECT_EQ(read(PageTaskScope::upcoming(true), &patched).size(), 4);
+    EXPECT_TRUE(patched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, KeptScopeTest, ::testing::Values(Scope::today, Scope::upcoming, Scope::roadmap));
 
 }  // namespace
 }  // namespace qiro

@@ -1,10 +1,11 @@
 #pragma once
-// The Today page's scope (the tasks PageViewRules::scopeTasks keeps for a
-// Today scope, archived projects left out), kept from one store change to the
-// next: after a change of a few tasks only those tasks, and those whose
-// attention (on today's plan, needing the owner) changed, are read again; the
-// rest keep their verdict. A change of many tasks, another day, calendar or
-// set of archived projects reads every task again.
+// The scope of the Today or the Upcoming page (the tasks
+// PageViewRules::scopeTasks keeps for it, archived projects left out), kept
+// from one store change to the next: after a change of a few tasks only those
+// tasks, and on Today those whose attention (on today's plan, needing the
+// owner) changed, are read again; the rest keep their verdict. A change of
+// many tasks, another scope, day, calendar or set of archived projects reads
+// every task again.
 //
 // The result is always what a pass over every task gives, in stored order.
 //
@@ -13,6 +14,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/TaskItem.h"
+#include "QiroCore/Rules/PageSelection.h"
 
 #include <QList>
 #include <QSet>
@@ -26,11 +28,12 @@ namespace qiro {
 
 struct StoreIndex;
 
-class TodayScope {
+class KeptScope {
 public:
-    // The scope over `tasks` (the store's list, `index` its index). Returns
-    // false in `patched` when every task was read.
-    QList<TaskItem> tasks(const QList<TaskItem>& tasks, const StoreIndex& index, const QSet<QUuid>& attention,
+    // The scope (a Today or an Upcoming scope) over `tasks` (the store's
+    // list, `index` its index). Returns false in `patched` when every task
+    // was read.
+    QList<TaskItem> tasks(const QList<TaskItem>& tasks, const StoreIndex& index, const PageTaskScope& scope,
                           const QSet<QUuid>& archived, Instant now, const CivilCalendar& calendar,
                           bool* patched = nullptr);
     void clear() { m_seen.reset(); }
@@ -38,12 +41,14 @@ public:
 private:
     struct Seen {
         QList<TaskItem> tasks;           // the store's tasks read last
-        QSet<QUuid> attention;
+        PageTaskScope scope = PageTaskScope::all();
+        int kind = 0;                    // which page's scope
+        QSet<QUuid> attention;           // Today's
         QSet<QUuid> archived;
         double today = 0;                // the start of the day it was read on
         QString zone;
         int firstWeekday = 0;
-        QList<TaskItem> scope;           // the result
+        QList<TaskItem> result;          // the scope
         std::vector<qsizetype> places;   // of each result task in `tasks`
     };
     void readAll(Seen& seen, Instant now, const CivilCalendar& calendar) const;
