@@ -20,6 +20,8 @@
 // routes and completion outlive it.
 
 #include "Qiro/Roles/ConnectionWait.h"
+#include "Qiro/Roles/HandoffConnection.h"
+#include "Qiro/Roles/LearnedLines.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -51,7 +53,7 @@ class Selection;
 class Store;
 class TaskClipboard;
 
-class Handoffs final : public QObject, public ConnectionWait {
+class Handoffs final : public QObject, public ConnectionWait, public HandoffConnection, public LearnedLines {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -106,7 +108,7 @@ public:
 
     // MARK: Handing off and taking back
 
-    bool hasHandoffConnection() const;
+    bool hasHandoffConnection() const override;
     bool sendsHandoffsToServer() const;
     // Hands the task to the assistant, or takes it back when its draft is
     // open; without a connection the task waits for one (the connection panel).
@@ -206,9 +208,9 @@ public:
     // Lets a direct run at its spending limit go on with 0.50 $ more.
     void continueAtLimit(const QUuid& taskID);
     // The task's comment with a proposed (asked) learned line, latest first.
-    std::optional<Comment> learnedLineComment(const QUuid& taskID) const;
+    std::optional<Comment> learnedLineComment(const QUuid& taskID) const override;
     // Keeps the line in `home`; a full home gets a system comment of Kiv.
-    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home);
+    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home) override;
     // For views: "keepWatching", "answer" (argument: the index), "follow",
     // "addSuggestions", "declineSuggestions", "copyReady", "declineReady",
     // "continueAtLimit".
