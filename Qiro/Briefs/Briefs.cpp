@@ -5,7 +5,10 @@
 
 #include "Qiro/Briefs/BriefEditRequest.h"
 #include "Qiro/Briefs/BriefTexts.h"
-#include "Qiro/Base/Hooks.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/HandoffConnection.h"
+#include "Qiro/Roles/LearnedLines.h"
+#include "Qiro/Roles/ModelKey.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Handoff/AgentReply.h"
@@ -33,10 +36,24 @@ QString briefOf(const std::optional<Project>& project) {
 
 }  // namespace
 
-Briefs::Briefs(Store& store, DelayScheduler& scheduler, Routes routes, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_scheduler(scheduler), m_routes(std::move(routes)), m_hooks(std::move(hooks)) {}
+Briefs::Briefs(Store& store, DelayScheduler& scheduler, Routes routes, QObject* parent)
+    : QObject(parent), m_store(store), m_scheduler(scheduler), m_routes(std::move(routes)) {}
 
 Briefs::~Briefs() = default;
+
+void Briefs::setConnection(const ModelKey& key, const AssistantPreferences& preferences) {
+    m_key = &key;
+    m_preferences = &preferences;
+}
+
+void Briefs::setHandoffs(const HandoffConnection& connection, LearnedLines& lines) {
+    m_connection = &connection;
+    m_learnedLines = &lines;
+}
+
+std::optional<QString> Briefs::routerKey() const {
+    return m_key ? m_key->routerKey() : std::nullopt;
+}
 
 // MARK: Fields
 
@@ -111,8 +128,8 @@ QString Briefs::briefHint(const QString& projectID) const {
 }
 
 QVariantList Briefs::briefAccessGroups() const {
-    const bool hasKey = m_hooks.routerKey && m_hooks.routerKey().has_value();
-    const bool hasLocalModel = m_hooks.hasLocalModel && m_hooks.hasLocalModel();
+    const bool hasKey = routerKey().has_value();
+    const bool hasLocalModel = m_preferences && m_preferences->localModelName().has_value();
     return BriefTexts::toVariant(BriefTexts::briefAccessGroups(BriefTexts::route(hasKey, hasLocalModel)));
 }
 
@@ -132,7 +149,7 @@ void Briefs::askAboutBrief(const QString& message, const QString& projectID) {
     clearBriefMessage();
     const std::optional<QUuid> id = idFromText(projectID);
     const std::optional<Project> project = id ? m_store.project(*id) : std::nullopt;
-    if (!(m_hooks.hasConnection && m_hooks.hasConnection()) || !project) {
+    if (!(m_connection && m_connection->hasHandoffConnection()) || !project) {
         setBriefReply(kNotConnected);
         return;
     }
@@ -147,7 +164,7 @@ QCoro::Task<> Briefs::runBriefRequest(QPointer<Briefs> self, QUuid projectID, QS
                                       QString brief, CancelToken cancel) {
     std::optional<BriefEdit> result;
     try {
-        if (self && self->m_hooks.routerKey && self->m_hooks.routerKey())
+        if (self && self->routerKey())
             result = co_await self->proposeBriefEdit(said, name, brief, cancel);
         else if (self && self->m_routes.linkBriefEdit)
             result = co_await self->m_routes.linkBriefEdit(said, name, brief, cancel);
@@ -165,7 +182,7 @@ QCoro::Task<> Briefs::runBriefRequest(QPointer<Briefs> self, QUuid projectID, QS
 }
 
 QCoro::Task<BriefEdit> Briefs::proposeBriefEdit(QString said, QString project, QString brief, CancelToken cancel) {
-    const std::optional<QString> key = m_hooks.routerKey ? m_hooks.routerKey() : std::nullopt;
+    const std::optional<QString> key = routerKey();
     if (!key)
         throw OpenRouterError(OpenRouterFailure::authentication);
     OpenRouterClient client =
@@ -245,7 +262,8 @@ QVariantMap Briefs::learnedLineBlock(const QString& commentID, const QString& ta
     const std::optional<Project> project = m_store.project(task->projectID());
     const bool hasBrief = project && !project->isInbox;
     const QString projectName = project ? project->name : QString();
-    const std::optional<Comment> current = m_hooks.followUpLine ? m_hooks.followUpLine(*taskKey) : std::nullopt;
+    const std::optional<Comment> current =
+        m_learnedLines ? m_learnedLines->learnedLineComment(*taskKey) : std::nullopt;
     const bool isCurrent = current && current->id == comment->id;
     const QString first = isCurrent ? QStringLiteral("recommended") : QStringLiteral("plain");
     const auto choice = [](const QString& title, const QString& kind, const QString& action) {
@@ -303,10 +321,10 @@ void Briefs::chooseLearnedLine(const QString& commentID, const QString& taskID, 
         const std::optional<Project> project = task ? m_store.project(task->projectID()) : std::nullopt;
         // Without a project brief only About me is offered.
         const bool hasBrief = project && !project->isInbox;
-        if (m_hooks.keepLearnedLine)
-            m_hooks.keepLearnedLine(*comment, *taskKey,
-                                    action == QLatin1String("about") || !hasBrief ? LearnedLine::Home::about
-                                                                                  : LearnedLine::Home::brief);
+        if (m_learnedLines)
+            m_learnedLines->keepLearnedLine(*comment, *taskKey,
+                                            action == QLatin1String("about") || !hasBrief ? LearnedLine::Home::about
+                                                                                          : LearnedLine::Home::brief);
     } else if (action == QLatin1String("decline")) {
         m_store.declineLearnedLine(comment->id, *taskKey);
     } else if (action == QLatin1String("undo")) {

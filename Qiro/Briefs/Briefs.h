@@ -9,8 +9,9 @@
 // learned line block, the brief field's and About me's editors; in C++ by the
 // application model's pane rule and openers (the task detail, the account
 // menu, the conversation's surfaces) and by the server hand-offs' replies.
-// What it needs of the rest (the connection, the side pane, the hand-off
-// follow-ups) comes through `Hooks`, set by the application model.
+// The model key, the local model choice and the hand-offs' connection and
+// learned lines are made after the briefs and handed over once they exist;
+// until then there is no connection and no line to keep.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; a request still running when it goes changes nothing.
@@ -37,7 +38,11 @@
 
 namespace qiro {
 
+class AssistantPreferences;
 class DelayScheduler;
+class HandoffConnection;
+class LearnedLines;
+class ModelKey;
 class Store;
 struct AgentReply;
 
@@ -63,22 +68,14 @@ public:
         std::optional<QUrl> routerChatURL;  // the OpenRouter endpoint; none: the real one
         LinkEdit linkBriefEdit;             // none until a link exists
     };
-    // What the briefs ask of the rest; each unset one answers none or does nothing.
-    struct Hooks {
-        // The OpenRouter key in use.
-        std::function<std::optional<QString>()> routerKey;
-        // A local model is chosen.
-        std::function<bool()> hasLocalModel;
-        // Kiv has a route to answer on (a key, a local model or the hand-off server).
-        std::function<bool()> hasConnection;
-        // The task's asked learned line, when it is the owner's follow-up now.
-        std::function<std::optional<Comment>(const QUuid& taskID)> followUpLine;
-        // Keeps the comment's line in `home`; a full home gets Kiv's note.
-        std::function<void(const Comment& comment, const QUuid& taskID, LearnedLine::Home home)> keepLearnedLine;
-    };
-
-    Briefs(Store& store, DelayScheduler& scheduler, Routes routes, Hooks hooks, QObject* parent);
+    Briefs(Store& store, DelayScheduler& scheduler, Routes routes, QObject* parent);
     ~Briefs() override;
+
+    // The key an edit request goes out with, and the local model the access
+    // block names; both outlive the briefs.
+    void setConnection(const ModelKey& key, const AssistantPreferences& preferences);
+    // Whether Kiv can answer, and the learned lines the task sheet offers.
+    void setHandoffs(const HandoffConnection& connection, LearnedLines& lines);
 
     // The brief editors write to the store, on this scheduler.
     Store& store() const { return m_store; }
@@ -146,6 +143,8 @@ private:
     void setBriefReading(bool reading);
     void setBriefEdit(const std::optional<BriefEdit>& edit);
     void flushBrief();
+    // The key in use; none before the connection is handed over.
+    std::optional<QString> routerKey() const;
     // Ends the assistant's work on the brief: the request, its reply and proposal.
     void clearBriefMessage();
     // The OpenRouter route of a brief edit (throws on any failure).
@@ -156,7 +155,10 @@ private:
     Store& m_store;
     DelayScheduler& m_scheduler;
     Routes m_routes;
-    Hooks m_hooks;
+    const ModelKey* m_key = nullptr;
+    const AssistantPreferences* m_preferences = nullptr;
+    const HandoffConnection* m_connection = nullptr;
+    LearnedLines* m_learnedLines = nullptr;
     std::optional<QUuid> m_briefOpen;
     std::optional<QString> m_briefTemplate;
     std::optional<QString> m_briefReply;

@@ -22,6 +22,7 @@
 #include "Qiro/Roles/ConnectionWait.h"
 #include "Qiro/Roles/HandoffConnection.h"
 #include "Qiro/Roles/HandoffFollowUps.h"
+#include "Qiro/Roles/LearnedLines.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -53,7 +54,11 @@ class Selection;
 class Store;
 class TaskClipboard;
 
-class Handoffs final : public QObject, public ConnectionWait, public HandoffConnection, public HandoffFollowUps {
+class Handoffs final : public QObject,
+                       public ConnectionWait,
+                       public HandoffConnection,
+                       public HandoffFollowUps,
+                       public LearnedLines {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -208,10 +213,10 @@ public:
     // Lets a direct run at its spending limit go on with 0.50 $ more.
     void continueAtLimit(const QUuid& taskID);
     // The task's comment with a proposed (asked) learned line, latest first.
-    std::optional<Comment> learnedLineComment(const QUuid& taskID) const;
+    std::optional<Comment> learnedLineComment(const QUuid& taskID) const override;
     bool proposesLearnedLine(const QUuid& taskID) const override { return learnedLineComment(taskID).has_value(); }
     // Keeps the line in `home`; a full home gets a system comment of Kiv.
-    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home);
+    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home) override;
     // For views: "keepWatching", "answer" (argument: the index), "follow",
     // "addSuggestions", "declineSuggestions", "copyReady", "declineReady",
     // "continueAtLimit".

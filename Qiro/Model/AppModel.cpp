@@ -18,6 +18,12 @@
 // The task chat's roads (ModelTaskChatRoads) run over features made after the
 // task detail and the assistant's reach made last: they too read the model
 // when asked.
+//
+// The side pane is given the capture palette and the connection's settings
+// once they are made (both sit beside or after it and the palette holds the
+// pane); the briefs are given the model key with the preferences, then the
+// hand-offs' connection and learned lines; the preferences are given the
+// start flow whose progress a save writes and the window's notices.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/FirstUseDayPlanner.h"
@@ -211,37 +217,17 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // "block 2-3pm for …" places time on the day plan before any model hears it.
     if (!m_talkServices.dayBlockCommand)
         m_talkServices.dayBlockCommand = [this](const QString& words) { return dayPlanner()->dayBlockCommand(words); };
-    Briefs::Hooks briefHooks;
-    briefHooks.routerKey = [this] {
-        return m_routerConnection ? m_routerConnection->routerKey() : std::optional<QString>();
-    };
-    briefHooks.hasLocalModel = [this] { return m_preferences->localModelName().has_value(); };
-    briefHooks.hasConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
-    briefHooks.followUpLine = [this](const QUuid& taskID) { return m_handoffsFeature->learnedLineComment(taskID); };
-    briefHooks.keepLearnedLine = [this](const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
-        m_handoffsFeature->keepLearnedLine(comment, taskID, home);
-    };
-    m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)},
-                          std::move(briefHooks), this);
-    // The side pane, with the page, the capture palette and the model connection it reaches.
-    SidePane::Hooks pane;
-    pane.updatePageMark = [this](const QUuid& taskID) { m_pageTasks->updatePageMark(taskID); };
-    pane.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
-    pane.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
-    pane.capture = [this]() -> CapturePalette& { return *m_capture; };
-    pane.revealTask = [this](const TaskItem& task) { m_talkSession->revealTalkTask(task); };
-    pane.clearSignedOut = [this] { m_routerSettings->clearSignedOut(); };
-    pane.endSignOutConfirmation = [this] { m_routerSettings->setRouterSignOutConfirmation(false); };
-    pane.performRouterAction = [this](int index) { m_routerSettings->performRouterAction(index); };
+    // The briefs are handed the connection and the hand-offs once those exist.
+    m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)}, this);
+    // The side pane, with the page's list it clears a task's unread mark in and
+    // the window it holds still; the capture palette and the connection's
+    // settings are handed over once made.
     m_taskChatSession = new TaskChatSession(this);
     m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
-                              *m_taskChatSession, *m_navigator, std::move(pane), this);
+                              *m_taskChatSession, *m_navigator, *m_shownPageTasks, *m_window, this);
     connect(m_briefs, &Briefs::briefOpenSettled, m_sidePane, &SidePane::followBriefOpen);
     // The page edits, with the page they move along and the added tasks they keep on it.
-    PageEdits::Hooks pageEdits;
-    pageEdits.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
-    m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_navigator, std::move(pageEdits),
-                                this);
+    m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_navigator, this);
     connect(m_pageEdits, &PageEdits::taskAddedInline, m_pageFeature, &Page::retainAddedTask);
     connect(m_pageEdits, &PageEdits::projectMadeInline, m_requests, &ViewRequests::revealProject);
     // The capture palette, with the page, the selection and the pane around it.
@@ -249,6 +235,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_capture = new CapturePalette(m_store, *m_talk, *m_navigator, *m_sidePane, *m_requests, *m_window,
                                    *m_undoToasts, *m_pageUnderCapture, this);
     connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
+    m_sidePane->setCapture(*m_capture);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
@@ -257,14 +244,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_display->setSave(savePreferences);
 
     // 2.-4. What is remembered between runs, and the launch values of its file.
-    Preferences::Hooks remembered;
-    remembered.startProgress = [this]() -> std::optional<Json> {
-        const std::optional<StartProgress>& progress = m_onboarding->startProgress();
-        return progress ? std::optional<Json>(progress->toJson()) : std::nullopt;
-    };
-    remembered.postNotice = [this](const QString& key, const QString& text) { m_notices->post(key, text); };
+    // The start flow and the notices are handed over once made.
     m_preferences = new Preferences(m_store, *m_pageFeature, *m_display, *m_talk, std::move(viewPreferencesFile),
-                                    std::move(services.viewPreferenceFiles), std::move(remembered), this);
+                                    std::move(services.viewPreferenceFiles), this);
+    // A task opened in the pane, from anywhere, is the most recent one.
+    connect(m_sidePane, &SidePane::taskOpened, m_preferences, &Preferences::noteRecentTask);
+    connect(m_pageEdits, &PageEdits::taskOpened, m_preferences, &Preferences::noteRecentTask);
 
     // 5. The launch values, through the setters.
     std::optional<StartProgress> startProgress;  // set once the onboarding is made
@@ -280,6 +265,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     }
 
     m_routerConnection = new RouterConnection(*m_preferences, this);
+    m_briefs->setConnection(*m_routerConnection, *m_preferences);
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
@@ -301,6 +287,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                      *m_navigator, m_clipboard, m_linkOpener, std::move(handoffHooks), this);
     // Completing a handed-off task ends its run.
     connect(m_completion, &Completion::handoffHeld, m_handoffsFeature, &Handoffs::finishHandoff);
+    m_briefs->setHandoffs(*m_handoffsFeature, *m_handoffsFeature);
     // The row inputs read the features above; the model raises their revision
     // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
     m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests, *m_window},
@@ -332,6 +319,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
                                   *m_navigator, *m_windowCover, *m_window, *m_handoffsFeature, *m_completion, this);
     connect(m_onboarding, &Onboarding::startProgressUpdated, m_preferences, &Preferences::scheduleSave);
+    m_preferences->setStartProgress(*m_onboarding);
     m_onboarding->setStartProgress(startProgress);
     connect(m_onboarding, &Onboarding::localModelChosen, this, &AppModel::useLocalModel);
     connect(m_onboarding, &Onboarding::pendingConnectionCancelled, m_handoffsFeature,
@@ -347,6 +335,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
     m_routerSettings = new RouterSettings(*m_window, *m_routerConnection, this, std::move(services.router));
+    m_sidePane->setRouterSettings(*m_routerSettings);
     // Sending in the conversation, with the connection, the page and the pane it reaches.
     TalkSession::Hooks talk;
     talk.connectionKey = [this] { return m_routerConnection->routerKey(); };
@@ -412,8 +401,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                      *m_talkSession, *m_requests, *m_sidePane},
                                     this);
     connect(m_preferences, &Preferences::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
+    // A task the pane opens beside the assistant's sheet is shown on the page by the conversation.
+    connect(m_sidePane, &SidePane::revealRequested, m_talkSession, &TalkSession::revealTalkTask);
 
     m_notices = new WindowNotices(this);
+    m_preferences->setNotices(*m_notices);
     (new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this))->look();
     m_firstUseDayPlanner = std::make_unique<FirstUseDayPlanner>(*this);
     m_pageViews = new PageViews({{m_store, *m_pageFeature, *m_projector, *m_rows}, *m_completion, *m_pageEdits,

@@ -1,6 +1,5 @@
 #include "Qiro/PageEdits/PageEdits.h"
 
-#include "Qiro/Base/Hooks.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Roles/BoardDrag.h"
 #include "Qiro/Roles/PageNavigator.h"
@@ -15,14 +14,13 @@
 namespace qiro {
 
 PageEdits::PageEdits(Store& store, UndoToasts& undo, Selection& selection, BoardDrag& drag, PageNavigator& navigator,
-                     Hooks hooks, QObject* parent)
+                     QObject* parent)
     : QObject(parent),
       m_store(store),
       m_undo(undo),
       m_selection(selection),
       m_drag(drag),
-      m_navigator(navigator),
-      m_hooks(std::move(hooks)) {}
+      m_navigator(navigator) {}
 
 QString PageEdits::taskCountText(qsizetype count) {
     return plural::counted(count, u"task", u"tasks");
@@ -129,7 +127,7 @@ void PageEdits::uncompleteTask(const QUuid& taskID) {
 void PageEdits::openCompletedTask(const CompletionRecord& record) {
     if (!m_store.task(record.taskID))
         return;
-    callHook(m_hooks.noteRecentTask, record.taskID);
+    Q_EMIT taskOpened(record.taskID);
     m_selection.setSelectedTask(record.taskID);
     m_navigator.openInPane(record.taskID);
 }

@@ -15,7 +15,7 @@
 // comes from the boards (BoardDrag); it moves the page and opens a task in
 // the pane through the page navigator. What else it does of the page (the
 // recent tasks, keeping an added task on a filtered page, revealing a project)
-// comes through `Hooks`, set by the application model.
+// it announces, and the application model connects who answers.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store and the objects it is given outlive it.
@@ -30,7 +30,6 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 namespace qiro {
@@ -47,14 +46,8 @@ class PageEdits final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What the edits read and do of the page; an unset hook answers none or does nothing.
-    struct Hooks {
-        // Moves the task to the front of the recent tasks.
-        std::function<void(const QUuid& taskID)> noteRecentTask;
-    };
-
     PageEdits(Store& store, UndoToasts& undo, Selection& selection, BoardDrag& drag, PageNavigator& navigator,
-              Hooks hooks, QObject* parent);
+              QObject* parent);
 
     // "1 task", else the count with its digits grouped and " tasks" ("1,443 tasks").
     static QString taskCountText(qsizetype count);
@@ -123,6 +116,8 @@ Q_SIGNALS:
     void taskAddedInline(const TaskItem& task);
     // A "#name" in an added line made this project: the sidebar scrolls to it.
     void projectMadeInline(const QUuid& projectID);
+    // A completed task was opened in the pane: it is the most recent one.
+    void taskOpened(const QUuid& taskID);
 
 private:
     Store& m_store;
@@ -130,7 +125,6 @@ private:
     Selection& m_selection;
     BoardDrag& m_drag;
     PageNavigator& m_navigator;
-    Hooks m_hooks;
 };
 
 }  // namespace qiro

@@ -6,6 +6,8 @@
 
 #include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Roles/DisplayChoices.h"
+#include "Qiro/Roles/StartProgressRecord.h"
+#include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
@@ -28,9 +30,8 @@ constexpr qsizetype kRecentTasksKept = 8;
 }  // namespace
 
 Preferences::Preferences(Store& store, Page& page, const DisplayChoices& display, TalkState& talk,
-                         std::optional<QString> file, std::shared_ptr<StoreFileSystem> files, Hooks hooks,
-                         QObject* parent)
-    : QObject(parent), m_store(store), m_page(page), m_display(display), m_talk(talk), m_hooks(std::move(hooks)) {
+                         std::optional<QString> file, std::shared_ptr<StoreFileSystem> files, QObject* parent)
+    : QObject(parent), m_store(store), m_page(page), m_display(display), m_talk(talk) {
     // The file must pass test isolation before it is touched.
     if (file)
         TestDataIsolation::require(*file);
@@ -95,8 +96,8 @@ ViewPreferences Preferences::snapshot() const {
     if (!m_recentTaskIDs.isEmpty())
         record.recentTasks = m_recentTaskIDs;
     // The transcript goes to its own file (ViewPreferenceJobs::Model::transcript).
-    if (m_hooks.startProgress)
-        record.start = m_hooks.startProgress();
+    if (m_start)
+        record.start = m_start->startProgressRecord();
     record.localModel = m_localModelName;
     if (m_hasHandedTaskToKiv)
         record.handedTask = true;
@@ -170,8 +171,8 @@ void Preferences::applyRestored(const ViewPreferences& record) {
             : QStringLiteral("Qiro couldn't read your conversation with Kiv, so it starts a new one; the "
                              "unreadable file was kept as %1.")
                   .arg(QDir::toNativeSeparators(lost->copy));
-        if (m_hooks.postNotice)
-            m_hooks.postNotice(QStringLiteral("unreadableConversation"), text);
+        if (m_notices)
+            m_notices->post(QStringLiteral("unreadableConversation"), text);
     }
     // 2. Without a transcript, write both files in the current form.
     if (!restored)

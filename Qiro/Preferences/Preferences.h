@@ -27,7 +27,6 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,9 +35,11 @@ namespace qiro {
 class DisplayChoices;
 class Page;
 class Store;
+class StartProgressRecord;
 class StoreFileSystem;
 class TalkState;
 class ViewPreferenceJobs;
+class WindowNotices;
 struct LaunchPreferences;
 
 class Preferences final : public QObject, public AssistantPreferences {
@@ -51,18 +52,19 @@ class Preferences final : public QObject, public AssistantPreferences {
     Q_PROPERTY(QString localModelName READ localModelNameText NOTIFY localModelNameChanged)
 
 public:
-    // What a save reads and a restore tells, from features made after this one.
-    struct Hooks {
-        std::function<std::optional<Json>()> startProgress;  // the start flow's, as stored
-        std::function<void(const QString& key, const QString& text)> postNotice;
-    };
-
     // With a file (which must pass test-data isolation) saves and restores run
     // on it; none (a launch measurement run) reads and writes nothing. No
     // `files`: the real file system.
     Preferences(Store& store, Page& page, const DisplayChoices& display, TalkState& talk, std::optional<QString> file,
-                std::shared_ptr<StoreFileSystem> files, Hooks hooks, QObject* parent);
+                std::shared_ptr<StoreFileSystem> files, QObject* parent);
     ~Preferences() override;
+
+    // Made after the preferences, each handed over once it exists: the start
+    // flow whose progress a save writes, and the window's notices a restore
+    // tells of a conversation it could not read. Until then a save writes no
+    // progress and a restore tells nothing.
+    void setStartProgress(const StartProgressRecord& start) { m_start = &start; }
+    void setNotices(WindowNotices& notices) { m_notices = &notices; }
 
     const std::optional<QString>& file() const override { return m_file; }
     // The launch values of the file, read while the model is built; the
@@ -112,7 +114,8 @@ private:
     Page& m_page;
     const DisplayChoices& m_display;
     TalkState& m_talk;
-    Hooks m_hooks;
+    const StartProgressRecord* m_start = nullptr;
+    WindowNotices* m_notices = nullptr;
     std::optional<QString> m_file;
     ViewPreferenceJobs* m_jobs = nullptr;  // a child; none without a file
     QList<QUuid> m_recentTaskIDs;

@@ -10,6 +10,7 @@
 // A load or save that finishes after a newer connect or forget applies nothing
 // (`credentialGeneration`); a remove always applies.
 
+#include "Qiro/Roles/ModelKey.h"
 #include "QiroCore/Foundation/SerialQueue.h"
 #include "QiroCore/ModelClients/OpenRouterKeyFile.h"
 
@@ -26,7 +27,7 @@ namespace qiro {
 
 class Preferences;
 
-class RouterConnection final : public QObject {
+class RouterConnection final : public QObject, public ModelKey {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -66,7 +67,7 @@ public:
     const QString& agentDirectory() const { return m_agentDirectory; }
 
     // The key in use, for the model clients; never handed to QML.
-    const std::optional<QString>& routerKey() const { return m_routerKey; }
+    const std::optional<QString>& routerKey() const override { return m_routerKey; }
     bool hasRouterKey() const { return m_routerKey.has_value(); }
     bool openRouterConnected() const { return m_openRouterConnected; }
     bool cloudHandoffs() const { return m_cloudHandoffs; }

@@ -3,12 +3,14 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Base/Hooks.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Roles/PageNavigator.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QPointer>
@@ -29,7 +31,7 @@ const QString kPaneSettingsWord = QStringLiteral("/settings");
 
 SidePane::SidePane(Store& store, DelayScheduler& scheduler, Selection& selection, Briefs& briefs,
                    ViewRequests& requests, TalkState& talk, TaskChatSession& taskChat, PageNavigator& navigator,
-                   Hooks hooks, QObject* parent)
+                   CurrentPageTasks& pageTasks, WindowState& window, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_scheduler(scheduler),
@@ -39,7 +41,8 @@ SidePane::SidePane(Store& store, DelayScheduler& scheduler, Selection& selection
       m_talk(talk),
       m_taskChat(taskChat),
       m_navigator(navigator),
-      m_hooks(std::move(hooks)) {
+      m_pageTasks(pageTasks),
+      m_window(window) {
     for (auto signal : {&SidePane::slashPaneChanged, &SidePane::openTaskChanged})
         connect(this, signal, this, &SidePane::paneContentChanged);
     connect(&m_briefs, &Briefs::briefOpenChanged, this, &SidePane::paneContentChanged);
@@ -75,17 +78,16 @@ void SidePane::openTaskInPane(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task)
         return;
-    CapturePalette& capture = m_hooks.capture();
     // With the assistant sheet open over the page, the task is shown on the
     // page first and the command bar takes its focus back afterwards.
-    const bool revealed = capture.palettePresented() && m_talk.expanded();
+    const bool revealed = m_capture && m_capture->palettePresented() && m_talk.expanded();
     if (revealed)
-        callHook(m_hooks.revealTask, *task);
-    callHook(m_hooks.noteRecentTask, taskID);
+        Q_EMIT revealRequested(*task);
+    Q_EMIT taskOpened(taskID);
     m_taskChat.setConversationTask(taskID);
     setOpenTask(taskID);
-    if (revealed && capture.palette())
-        capture.palette()->requestFocus();
+    if (revealed && m_capture->palette())
+        m_capture->palette()->requestFocus();
 }
 
 void SidePane::openTaskInPane(const QString& taskID) {
@@ -163,7 +165,7 @@ void SidePane::openTaskObserver(const std::optional<QUuid>& old) {
     openSettingsFromPalette();
     m_selection.setSelectedTask(task);
     if (const std::optional<TaskItem> stored = m_store.task(task); stored && stored->unread().value_or(false)) {
-        callHook(m_hooks.updatePageMark, task);
+        m_pageTasks.updatePageMark(task);
         m_store.update(task, [](TaskItem& t) { t.setUnread(std::nullopt); });
     }
     updatePane();
@@ -184,15 +186,25 @@ void SidePane::openSettingsFromPalette() {
     closeSlashPane();
 }
 
+CommandPaletteModel* SidePane::commandPalette() const {
+    return m_capture ? m_capture->palette() : nullptr;
+}
+
+void SidePane::endSignOutConfirmation() {
+    if (m_routerSettings)
+        m_routerSettings->setRouterSignOutConfirmation(false);
+}
+
 // MARK: The settings pane in the command bar
 
 void SidePane::showSettingsPane() {
-    CapturePalette& capture = m_hooks.capture();
-    if (capture.capturePanelPresented())
-        capture.closeCapturePanel();
-    if (!capture.palettePresented())
-        capture.openPalette();
-    CommandPaletteModel* palette = capture.palette();
+    if (!m_capture)
+        return;
+    if (m_capture->capturePanelPresented())
+        m_capture->closeCapturePanel();
+    if (!m_capture->palettePresented())
+        m_capture->openPalette();
+    CommandPaletteModel* palette = m_capture->palette();
     if (palette) {
         // Keep the bar's words to come back to, unless the line already is the
         // settings word or a caller has set the draft itself.
@@ -202,14 +214,15 @@ void SidePane::showSettingsPane() {
         palette->setShowsAgents(false);
         palette->setSettingsSelection(-1);
     }
-    callHook(m_hooks.clearSignedOut);
+    if (m_routerSettings)
+        m_routerSettings->clearSignedOut();
     if (palette)
         palette->requestFocus();
 }
 
 void SidePane::leaveSettingsPane() {
-    callHook(m_hooks.endSignOutConfirmation);
-    CommandPaletteModel* palette = m_hooks.capture().palette();
+    endSignOutConfirmation();
+    CommandPaletteModel* palette = commandPalette();
     if (palette)
         palette->setText(m_talk.settingsDraft().value_or(QString()));
     m_talk.setSettingsDraft(std::nullopt);
@@ -218,7 +231,7 @@ void SidePane::leaveSettingsPane() {
 }
 
 void SidePane::closeSlashPane() {
-    CommandPaletteModel* palette = m_hooks.capture().palette();
+    CommandPaletteModel* palette = commandPalette();
     if (!palette || !m_slashPane)
         return;
     if (palette->isSettingsCommand())
@@ -228,14 +241,14 @@ void SidePane::closeSlashPane() {
 }
 
 void SidePane::openSettingsPane(int step) {
-    CommandPaletteModel* palette = m_hooks.capture().palette();
+    CommandPaletteModel* palette = commandPalette();
     if (!palette || !palette->isSettingsCommand())
         return;
     const int current = palette->settingsSelection();
     // From no highlight, Down lands on the first card and Up on the last.
     const int next = current < 0 ? (step >= 0 ? 0 : 1) : ((current + step) % 2 + 2) % 2;
     palette->setSettingsSelection(next);
-    callHook(m_hooks.endSignOutConfirmation);
+    endSignOutConfirmation();
 }
 
 void SidePane::activateSettingsCard(int index) {
@@ -243,7 +256,8 @@ void SidePane::activateSettingsCard(int index) {
     // started by a Return that no card was shown to take.
     if (index < 0 || index > 1)
         return;
-    callHook(m_hooks.performRouterAction, index);
+    if (m_routerSettings)
+        m_routerSettings->performRouterAction(index);
 }
 
 // MARK: The pane rule
@@ -276,7 +290,7 @@ void SidePane::updatePane() {
     const bool shown = m_openTask || m_briefs.briefOpen() || m_slashPane;
     if (shown == m_paneShown)
         return;
-    callHook(m_hooks.holdWindowStill, kPaneHold);
+    m_window.holdWindowStill(kPaneHold);
     setPaneShown(shown);
 }
 

@@ -16,9 +16,12 @@
 // `AppModel.sidePane`); in C++ by the list keys, the day grid and timeline,
 // the command bar, the assistant's tools and surfaces, the task detail's brief
 // link and the shell's task links. The brief comes from `Briefs`, the selection
-// from `Selection`, the page and its order from the navigator; what it reads
-// of the capture palette, the conversation and the model connection comes
-// through `Hooks`, set by the application model.
+// from `Selection`, the page and its order from the navigator, the unread
+// mark from the page's list. The capture palette and the model connection's
+// settings are made after the pane and handed over once they exist; a task
+// it opens is announced (`taskOpened`, the recent tasks follow) and one it
+// shows beside the assistant's sheet is asked of the page first
+// (`revealRequested`, the conversation answers).
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the scheduler and the objects it is given outlive
@@ -31,6 +34,7 @@
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Roles/CommandBarPanes.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
+#include "QiroCore/Model/TaskItem.h"
 
 #include <QList>
 #include <QObject>
@@ -38,20 +42,22 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 namespace qiro {
 
 class Briefs;
 class CapturePalette;
+class CommandPaletteModel;
+class CurrentPageTasks;
 class PageNavigator;
+class RouterSettings;
 class Selection;
 class Store;
 class TalkState;
 class TaskChatSession;
-class TaskItem;
 class ViewRequests;
+class WindowState;
 
 class SidePane final : public QObject, public TaskPaneOpener, public CommandBarPanes {
     Q_OBJECT
@@ -68,29 +74,15 @@ class SidePane final : public QObject, public TaskPaneOpener, public CommandBarP
     Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
 
 public:
-    // What the pane reads and does elsewhere; an unset hook answers none or
-    // does nothing, but `capture` must be set.
-    struct Hooks {
-        // The page's list drops the task's unread mark.
-        std::function<void(const QUuid& taskID)> updatePageMark;
-        // Moves the task to the front of the recent tasks.
-        std::function<void(const QUuid& taskID)> noteRecentTask;
-        // Holds the main window still for `seconds`.
-        std::function<void(double seconds)> holdWindowStill;
-        // The command bar and the capture panel.
-        std::function<CapturePalette&()> capture;
-        // Shows the task on the page (the assistant's reveal).
-        std::function<void(const TaskItem& task)> revealTask;
-        // The model connection's settings cards: forgetting a sign-out, ending
-        // its confirmation, acting on a card.
-        std::function<void()> clearSignedOut;
-        std::function<void()> endSignOutConfirmation;
-        std::function<void(int index)> performRouterAction;
-    };
-
     SidePane(Store& store, DelayScheduler& scheduler, Selection& selection, Briefs& briefs, ViewRequests& requests,
-             TalkState& talk, TaskChatSession& taskChat, PageNavigator& navigator, Hooks hooks, QObject* parent);
+             TalkState& talk, TaskChatSession& taskChat, PageNavigator& navigator, CurrentPageTasks& pageTasks,
+             WindowState& window, QObject* parent);
     ~SidePane() override;
+
+    // The command bar and the capture panel; none before the palette exists.
+    void setCapture(CapturePalette& capture) { m_capture = &capture; }
+    // The model connection's settings cards the settings pane acts on.
+    void setRouterSettings(RouterSettings& settings) { m_routerSettings = &settings; }
 
     // MARK: Pane content
 
@@ -166,6 +158,10 @@ Q_SIGNALS:
     // What the side pane shows.
     void paneContentChanged();
     void slashPaneChanged();
+    // A task was opened in the pane by the owner: it is the most recent one.
+    void taskOpened(const QUuid& taskID);
+    // The task opens while the assistant's sheet covers the page: show it on the page.
+    void revealRequested(const qiro::TaskItem& task);
 
 private:
     template <typename T>
@@ -187,6 +183,10 @@ private:
     void scheduleClearance(double height);
     // A task or brief takes the side pane: the palette's slash pane ends.
     void openSettingsFromPalette();
+    // The command bar's model; none before the palette exists or made its bar.
+    CommandPaletteModel* commandPalette() const;
+    // The sign-out card's question ends with any move of the settings pane.
+    void endSignOutConfirmation();
 
     Store& m_store;
     DelayScheduler& m_scheduler;
@@ -196,7 +196,10 @@ private:
     TalkState& m_talk;
     TaskChatSession& m_taskChat;
     PageNavigator& m_navigator;
-    Hooks m_hooks;
+    CurrentPageTasks& m_pageTasks;
+    WindowState& m_window;
+    CapturePalette* m_capture = nullptr;
+    RouterSettings* m_routerSettings = nullptr;
 
     std::optional<QUuid> m_checkTask;
     bool m_checkReading = false;

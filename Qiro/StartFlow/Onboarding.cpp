@@ -48,6 +48,10 @@ void Onboarding::showPage(Destination::Kind kind) {
     m_navigator.showPage(Destination::fixed(kind));
 }
 
+std::optional<Json> Onboarding::startProgressRecord() const {
+    return m_startProgress ? std::optional<Json>(m_startProgress->toJson()) : std::nullopt;
+}
+
 void Onboarding::setStartProgress(const std::optional<StartProgress>& progress) {
     assignObserved(*this, m_startProgress, progress, &Onboarding::startProgressChanged);
 }

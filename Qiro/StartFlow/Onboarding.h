@@ -21,6 +21,7 @@
 // Jobs hold it and the flow through QPointers and end quietly once either is gone.
 
 #include "Qiro/Roles/StartFlowOpener.h"
+#include "Qiro/Roles/StartProgressRecord.h"
 #include "Qiro/StartFlow/StartDoor.h"
 #include "Qiro/StartFlow/StartFlow.h"
 #include "Qiro/StartFlow/StartProgress.h"
@@ -55,7 +56,7 @@ class RouterConnection;
 class StartDetector;
 class Store;
 
-class Onboarding final : public QObject, public StartFlowOpener {
+class Onboarding final : public QObject, public StartFlowOpener, public StartProgressRecord {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -76,6 +77,7 @@ public:
 
     // The progress saved under "start"; none for a user who never saw the start page.
     const std::optional<StartProgress>& startProgress() const { return m_startProgress; }
+    std::optional<Json> startProgressRecord() const override;
     void setStartProgress(const std::optional<StartProgress>& progress);
     StartFlow* flow() const { return m_flow; }
     const std::optional<QUuid>& startPickedTask() const { return m_startPickedTask; }

@@ -98,7 +98,7 @@ public:
     std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, handoffs,
                                                               noPage, nullptr);
     std::unique_ptr<PageEdits> edits =
-        std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, PageEdits::Hooks{}, nullptr);
+        std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, nullptr);
     std::unique_ptr<TaskActions> actions = std::make_unique<TaskActions>(
         *store,
         TaskActions::Features{*undo, *selection, *completion, *deletion, *fieldEdits, *requests, navigator,

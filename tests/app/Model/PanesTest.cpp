@@ -1,10 +1,16 @@
-// The side pane rule, the check, and the sheet clearance.
+// The side pane rule, the check, the sheet clearance, and what the pane
+// reaches through the model: the page, the recent tasks and the connection's settings.
 
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/Page/Page.h"
+#include "Qiro/Preferences/Preferences.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Base/SidePanes.h"
 #include "Qiro/Window/WindowState.h"
@@ -90,6 +96,33 @@ TEST_F(PanesTest, OpeningAnUnreadTaskClearsTheFlagAndUpdatesThePageMark) {
     EXPECT_EQ(rig.page->marksUpdated, QList<QUuid>{unread});
     model.sidePane()->setOpenTask(task);
     EXPECT_EQ(rig.page->marksUpdated.size(), 1) << "a read task leaves the marks alone";
+}
+
+TEST_F(PanesTest, ATaskOpenedBesideTheAssistantsSheetIsShownOnItsPage) {
+    const QUuid weed = rig.addTask(QStringLiteral("weed"), std::nullopt, project);
+    model.page()->setDestination(Destination::fixed(Destination::Kind::today));
+    model.talk()->setExpanded(true);
+    model.sidePane()->openTaskInPane(weed);
+    EXPECT_EQ(model.page()->destination(), Destination::fixed(Destination::Kind::today))
+        << "the sheet is down while the bar is closed";
+
+    model.sidePane()->closePane();
+    model.capture()->openPalette();
+    model.sidePane()->openTaskInPane(weed);
+    EXPECT_EQ(model.page()->destination(), Destination::project(project));
+    EXPECT_EQ(model.sidePane()->openTask(), weed);
+    EXPECT_EQ(model.preferences()->recentTaskIDs().value(0), weed);
+}
+
+TEST_F(PanesTest, MovingThroughOrLeavingTheSettingsPaneEndsTheSignOutQuestion) {
+    model.capture()->openPalette();
+    model.sidePane()->showSettingsPane();
+    model.routerSettings()->setRouterSignOutConfirmation(true);
+    model.sidePane()->openSettingsPane(1);
+    EXPECT_FALSE(model.routerSettings()->routerSignOutConfirmation()) << "the arrows";
+    model.routerSettings()->setRouterSignOutConfirmation(true);
+    model.sidePane()->leaveSettingsPane();
+    EXPECT_FALSE(model.routerSettings()->routerSignOutConfirmation()) << "leaving";
 }
 
 TEST_F(PanesTest, ClearingTheCheckResetsItAndSettingItLeavesIt) {

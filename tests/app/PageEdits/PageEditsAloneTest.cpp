@@ -46,7 +46,7 @@ public:
     UndoManager& steps() const { return *undo->undoManager(); }
     QString toast() const { return undo->undoToast() ? undo->undoToast()->text : QString(); }
 
-    // What the hooks stand for.
+    // What the page and the model's connections stand for.
     Destination page = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> recent;
     QList<QUuid> retained;
@@ -61,9 +61,11 @@ public:
     CompletionHandoffs noDrafts;
     CurrentPageTasks noPage;
     std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, noDrafts, noPage, nullptr);
-    std::unique_ptr<PageEdits> edits = std::make_unique<PageEdits>(
-        *store, *undo, *selection, *boards, navigator,
-        PageEdits::Hooks{[this](const QUuid& taskID) { recent << taskID; }}, nullptr);
+    std::unique_ptr<PageEdits> edits =
+        std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, nullptr);
+    // The recent tasks follow each task the edits open.
+    QMetaObject::Connection noting = QObject::connect(edits.get(), &PageEdits::taskOpened,
+                                                      [this](const QUuid& taskID) { recent << taskID; });
     // The page keeps each task an added line made.
     QMetaObject::Connection keeping = QObject::connect(edits.get(), &PageEdits::taskAddedInline,
                                                        [this](const TaskItem& task) { retained << task.id(); });

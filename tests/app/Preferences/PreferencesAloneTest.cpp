@@ -9,6 +9,8 @@
 #include "Qiro/Preferences/LaunchPreferences.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/StartProgressRecord.h"
+#include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Window/WindowState.h"
@@ -38,6 +40,12 @@ TalkMessage message(const QString& text) {
     return m;
 }
 
+// The start flow's progress as it would be stored.
+struct StartRecord final : StartProgressRecord {
+    std::optional<Json> startProgressRecord() const override { return progress; }
+    std::optional<Json> progress;
+};
+
 class PreferencesAlone : public test::StoreAlone, public ::testing::Test {
 public:
     PreferencesAlone() : StoreAlone(QStringLiteral("/preferences/store.json")) {}
@@ -51,20 +59,30 @@ public:
     Preferences& make(std::optional<QString> file) {
         Page::Hooks pageHooks = test::quietPageHooks(*store);
         page = std::make_unique<Page>(*store, noHandoffs, window, std::move(pageHooks), nullptr);
-        Preferences::Hooks hooks;
-        hooks.startProgress = [this] { return startProgress; };
-        hooks.postNotice = [this](const QString& key, const QString& text) { notices << key + QLatin1Char('|') + text; };
-        preferences = std::make_unique<Preferences>(*store, *page, display, talk, std::move(file), nullptr,
-                                                    std::move(hooks), nullptr);
+        preferences = std::make_unique<Preferences>(*store, *page, display, talk, std::move(file), nullptr, nullptr);
+        // The start flow and the notices come later in the model and are handed over.
+        preferences->setStartProgress(start);
+        windowNotices = std::make_unique<WindowNotices>(nullptr);
+        preferences->setNotices(*windowNotices);
         return *preferences;
+    }
+    // The notices shown, as "key|text".
+    QStringList notices() const {
+        QStringList shown;
+        for (int row = 0; row < windowNotices->rowCount(); ++row) {
+            const QModelIndex index = windowNotices->index(row);
+            shown << windowNotices->data(index, WindowNotices::KeyRole).toString() + QLatin1Char('|') +
+                         windowNotices->data(index, WindowNotices::TextRole).toString();
+        }
+        return shown;
     }
     Preferences& withFile() { return make(folder.filePath(QStringLiteral("store.views.json"))); }
 
     QTemporaryDir folder;
     DisplaySettings display{nullptr};
     TalkState talk{Instant(800'000'000)};
-    std::optional<Json> startProgress;
-    QStringList notices;
+    StartRecord start;
+    std::unique_ptr<WindowNotices> windowNotices;
     HandoffInputs noHandoffs;
     WindowState window{scheduler, nullptr, nullptr};
     std::unique_ptr<Page> page;
@@ -91,7 +109,7 @@ TEST_F(PreferencesAlone, TheSnapshotWritesOnlyWhatDiffersFromTheDefaults) {
     display.setTextSizeStep(2);
     display.setFirstDayOfWeek(2);
     p.setRecentTaskIDs(recent);
-    startProgress = Json{{"step", 3}};
+    start.progress = Json{{"step", 3}};
     p.setLocalModelName(QStringLiteral("llama3.2"));
     p.setHasHandedTaskToKiv(true);
     const ViewPreferences all = p.snapshot();
@@ -100,7 +118,7 @@ TEST_F(PreferencesAlone, TheSnapshotWritesOnlyWhatDiffersFromTheDefaults) {
     EXPECT_EQ(all.textSize, 2);
     EXPECT_EQ(all.firstDay, 2);
     EXPECT_EQ(all.recentTasks, recent);
-    EXPECT_EQ(all.start, startProgress);
+    EXPECT_EQ(all.start, start.progress);
     EXPECT_EQ(all.localModel, QStringLiteral("llama3.2"));
     EXPECT_EQ(all.handedTask, true);
 }
@@ -158,7 +176,7 @@ TEST_F(PreferencesAlone, ARestoredTranscriptGoesBeforeTheLiveOneAndLendsItsTimeZ
     EXPECT_EQ(texts, (QStringList{QStringLiteral("earlier"), QStringLiteral("both"), QStringLiteral("live")}));
     EXPECT_EQ(talk.archive().firstUse, Instant(700'000'000)) << "the earlier first use";
     EXPECT_EQ(store->calendar().timeZoneId(), QStringLiteral("Asia/Tokyo"));
-    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_TRUE(notices().isEmpty());
 }
 
 TEST_F(PreferencesAlone, AnUnreadableTranscriptIsToldOnceWithWhereItsCopyIs) {
@@ -177,13 +195,12 @@ TEST_F(PreferencesAlone, AnUnreadableTranscriptIsToldOnceWithWhereItsCopyIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        notices.clear();
         Preferences& p = withFile();
         ViewPreferences record;
         record.unreadableTranscript = ViewPreferences::Unreadable{QStringLiteral("/data/store.views.json.talk.json"),
                                                                   c.copy};
         p.applyRestored(record);
-        EXPECT_EQ(notices, QStringList{QString::fromUtf8(c.expected)});
+        EXPECT_EQ(notices(), QStringList{QString::fromUtf8(c.expected)});
         p.finish();
     }
 }

@@ -1,5 +1,7 @@
 #include "RouterRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,18 @@ TEST(RouterCard, OnlineAndOfflineFaces) {
     RouterRig::turn();
     expectFace(r.card, {QStringLiteral("Signed out on this computer"), QStringLiteral("Sign in"), false},
                "signed out online");
+}
+
+TEST(RouterCard, OpeningTheSettingsPaneForgetsAFinishedSignOut) {
+    RouterRig r;
+    connectKey(r);
+    r.card.performRouterAction(0);  // no running hand-offs: signs out at once
+    ASSERT_TRUE(r.settle());
+    ASSERT_EQ(r.card.signInState(), RouterSettings::SignInState::signedOut);
+    r.rig.model->capture()->openPalette();
+    r.rig.model->sidePane()->showSettingsPane();
+    EXPECT_EQ(r.card.signInState(), RouterSettings::SignInState::idle);
+    expectFace(r.card, {QStringLiteral("Not connected"), QStringLiteral("Sign in"), false}, "after the pane opened");
 }
 
 TEST(RouterCard, NetworkMonitorRunsWhileASurfaceWatches) {

@@ -1,12 +1,13 @@
 // The side pane on its own: a store in memory, a manual scheduler, the real
-// selection, briefs, requests, conversation state and capture palette, and
-// the page stood in for by a navigator over the test's fields, without the
-// application model.
+// selection, briefs, requests, window, conversation state and capture
+// palette, and the page stood in for by a navigator and a page list over the
+// test's fields, without the application model.
 
 #include "app/support/FieldsNavigator.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Roles/CapturePage.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -31,6 +32,13 @@
 namespace qiro {
 namespace {
 
+// The page's list: which tasks lost their unread mark on it.
+class MarkedPage final : public CurrentPageTasks {
+public:
+    void updatePageMark(const QUuid& taskID) override { marked << taskID; }
+    QList<QUuid> marked;
+};
+
 class SidePaneAlone : public test::StoreAlone, public ::testing::Test {
 public:
     SidePaneAlone() : StoreAlone(QStringLiteral("/sidepane/store.json")) {
@@ -39,10 +47,12 @@ public:
         third = addTask(QStringLiteral("Third"));
         project = store->addProject(QStringLiteral("Garden"), ProjectColor::sage, std::nullopt).id;
         order = {first, second, third};
+        // The capture opens its panes in the pane, which is handed the capture once it exists.
+        pane->setCapture(*capture);
     }
     ~SidePaneAlone() {
-        pane.reset();
         capture.reset();
+        pane.reset();
         undo.reset();
         saving.reset();
         window.reset();
@@ -53,34 +63,39 @@ public:
         selection.reset();
     }
 
-    SidePane::Hooks hooks() {
-        SidePane::Hooks h;
-        h.noteRecentTask = [this](const QUuid& taskID) { recent << taskID; };
-        h.holdWindowStill = [this](double seconds) { holds << seconds; };
-        h.capture = [this]() -> CapturePalette& { return *capture; };
-        return h;
+    // The window is held still now, for `seconds` and no longer.
+    bool heldFor(double seconds) {
+        if (!window->windowHeldStill())
+            return false;
+        scheduler.advance(seconds - 0.01);
+        const bool stillHeld = window->windowHeldStill();
+        scheduler.advance(0.02);
+        return stillHeld && !window->windowHeldStill();
     }
 
-    // What the hooks stand for.
+    // What the page stands for.
     QList<QUuid> order;
     Destination page = Destination::fixed(Destination::Kind::inbox);
     test::FieldsNavigator navigator{page, order};
-    QList<QUuid> recent;
-    QList<double> holds;
+    MarkedPage pageList;
     // Off: a brief opens beside the open task, as no setter of the pane allows.
     bool briefsTellThePane = true;
 
     std::unique_ptr<Selection> selection =
         std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<Briefs> briefs =
-        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, Briefs::Hooks{}, nullptr);
+        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
-    // The pane reaches the capture only when asked; the capture opens its panes in the pane.
-    std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
-                                                                *talk, *taskChat, navigator, hooks(), nullptr);
     std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<SidePane> pane =
+        std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests, *talk, *taskChat, navigator,
+                                   pageList, *window, nullptr);
+    // The recent tasks follow each task the pane opens, as the model connects them.
+    QList<QUuid> recent;
+    QMetaObject::Connection noting =
+        QObject::connect(pane.get(), &SidePane::taskOpened, [this](const QUuid& taskID) { recent << taskID; });
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, nullptr);
@@ -166,7 +181,7 @@ TEST_F(SidePaneAlone, OpeningATaskInThePaneRecordsItAndMakesItTheChatsTask) {
     EXPECT_EQ(selection->selectedTask(), first);
     EXPECT_FALSE(pane->checkTask()) << "opening a task ends the check";
     EXPECT_TRUE(pane->paneShown());
-    EXPECT_EQ(holds, QList<double>{0.3}) << "showing the pane holds the window";
+    EXPECT_TRUE(heldFor(0.3)) << "showing the pane holds the window";
 
     pane->openTaskInPane(QUuid::createUuid());
     pane->openTaskInPane(QStringLiteral("not an id"));
@@ -174,14 +189,44 @@ TEST_F(SidePaneAlone, OpeningATaskInThePaneRecordsItAndMakesItTheChatsTask) {
     EXPECT_EQ(recent, QList<QUuid>{first});
 }
 
+TEST_F(SidePaneAlone, OpeningAnUnreadTaskClearsItsMarkHereAndOnThePage) {
+    store->update(second, [](TaskItem& t) { t.setUnread(true); });
+    pane->openTaskInPane(first);
+    EXPECT_TRUE(pageList.marked.isEmpty()) << "a read task leaves the page's marks alone";
+    pane->openTaskInPane(second);
+    EXPECT_EQ(pageList.marked, QList<QUuid>{second});
+    EXPECT_FALSE(store->task(second)->unread().value_or(false));
+}
+
+TEST_F(SidePaneAlone, ATaskOpenedBesideTheAssistantsSheetIsShownOnThePageFirst) {
+    QList<QUuid> revealed;
+    std::optional<QUuid> openWhenRevealed = first;
+    QObject::connect(pane.get(), &SidePane::revealRequested, [&](const TaskItem& task) {
+        revealed << task.id();
+        openWhenRevealed = pane->openTask();
+    });
+    talk->setExpanded(true);
+    pane->openTaskInPane(first);
+    EXPECT_TRUE(revealed.isEmpty()) << "the sheet is down while the bar is closed";
+
+    pane->closePane();
+    capture->openPalette();
+    ASSERT_TRUE(talk->expanded()) << "the bar raises the sheet";
+    pane->openTaskInPane(second);
+    EXPECT_EQ(revealed, QList<QUuid>{second});
+    EXPECT_EQ(openWhenRevealed, std::nullopt) << "shown on the page before the pane opens it";
+    EXPECT_EQ(pane->openTask(), second);
+}
+
 TEST_F(SidePaneAlone, ClosingThePaneEndsTaskAndBriefAndGivesTheRowsFocus) {
     pane->openTaskInPane(first);
+    scheduler.advance(1);
     const qint64 focus = requests->rowFocusToken();
     pane->closePane();
     EXPECT_FALSE(pane->openTask());
     EXPECT_FALSE(pane->paneShown());
     EXPECT_EQ(requests->rowFocusToken(), focus + 1);
-    EXPECT_EQ(holds, (QList<double>{0.3, 0.3}));
+    EXPECT_TRUE(heldFor(0.3)) << "hiding the pane holds the window too";
 
     pane->openBrief(idText(project), QStringLiteral("Weekly"));
     EXPECT_EQ(page, Destination::project(project));

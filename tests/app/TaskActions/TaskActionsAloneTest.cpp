@@ -114,7 +114,7 @@ public:
     std::unique_ptr<Boards> boards = std::make_unique<Boards>(*store, *undo, *selection, handoffs,
                                                               noPage, nullptr);
     std::unique_ptr<PageEdits> edits =
-        std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, PageEdits::Hooks{}, nullptr);
+        std::make_unique<PageEdits>(*store, *undo, *selection, *boards, navigator, nullptr);
     std::shared_ptr<test::FakeClipboard> clipboard = std::make_shared<test::FakeClipboard>();
     std::shared_ptr<test::FakeLinkOpener> links = std::make_shared<test::FakeLinkOpener>();
     std::unique_ptr<TaskActions> actions = makeActions();

@@ -153,6 +153,15 @@ TEST_F(BriefAskTest, WithoutAConnectionTheOwnerIsToldToType) {
     EXPECT_EQ(script->calls, 0);
 }
 
+TEST_F(BriefAskTest, TheAccessBlockNamesTheLocalModelWhileItIsChosen) {
+    const auto third = [&] {
+        return briefs().briefAccessGroups().value(2).toMap().value(QStringLiteral("header")).toString();
+    };
+    EXPECT_EQ(third(), QStringLiteral("Local model"));
+    model().preferences()->setLocalModelName(std::nullopt);
+    EXPECT_EQ(third(), QStringLiteral("Limits"));
+}
+
 TEST_F(BriefAskTest, AProposalAndARepliedSentence) {
     int flushes = 0;
     briefs().setFlushBrief([&] { ++flushes; });

@@ -1,12 +1,16 @@
-// The briefs on their own: a store in memory, a manual scheduler and hooks
-// the test sets, no application model. What the open brief ends and tells the
-// pane, the route the access block reads from the hooks, and where the owner's
-// choice on a learned line goes.
+// The briefs on their own: a store in memory, a manual scheduler and the
+// connection and hand-offs stood in for by the test, no application model.
+// What the open brief ends and tells the pane, the route the access block
+// reads from the connection, and where the owner's choice on a learned line goes.
 
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Base/IdText.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/HandoffConnection.h"
+#include "Qiro/Roles/LearnedLines.h"
+#include "Qiro/Roles/ModelKey.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StorePersistence.h"
@@ -26,6 +30,37 @@ struct Kept {
     LearnedLine::Home home;
 };
 
+// The model key, the chosen local model and the hand-offs, over the test's fields.
+class Connection final : public ModelKey, public AssistantPreferences, public HandoffConnection, public LearnedLines {
+public:
+    explicit Connection(Store& store) : m_store(store) {}
+
+    const std::optional<QString>& routerKey() const override { return key; }
+    const std::optional<QString>& file() const override { return noFile; }
+    const std::optional<QString>& localModelName() const override { return localModel; }
+    void scheduleSave() override {}
+    bool hasHandoffConnection() const override { return connected; }
+    std::optional<Comment> learnedLineComment(const QUuid& taskID) const override {
+        for (const Comment& c : m_store.comments(taskID))
+            if (c.id == followUp)
+                return c;
+        return std::nullopt;
+    }
+    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home) override {
+        kept << Kept{comment.id, taskID, home};
+    }
+
+    std::optional<QString> key;
+    std::optional<QString> localModel;
+    bool connected = false;
+    std::optional<QUuid> followUp;  // the comment that is the follow-up now
+    QList<Kept> kept;
+
+private:
+    Store& m_store;
+    std::optional<QString> noFile;
+};
+
 class BriefsTest : public ::testing::Test {
 protected:
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
@@ -34,29 +69,15 @@ protected:
         std::make_shared<InMemoryOpener>(disk), nullptr, [] { return Instant(800'000'000); });
     Store& store = *owned;
     ManualScheduler scheduler;
-    std::optional<QString> key;
-    bool localModel = false;
-    bool connected = false;
+    Connection connection{store};
     int paneUpdates = 0;
-    std::optional<QUuid> followUp;  // the comment the follow-up hook names
-    QList<Kept> kept;
     std::unique_ptr<Briefs> briefs;
 
     void SetUp() override {
-        Briefs::Hooks hooks;
-        hooks.routerKey = [this] { return key; };
-        hooks.hasLocalModel = [this] { return localModel; };
-        hooks.hasConnection = [this] { return connected; };
-        hooks.followUpLine = [this](const QUuid& taskID) -> std::optional<Comment> {
-            for (const Comment& c : store.comments(taskID))
-                if (c.id == followUp)
-                    return c;
-            return std::nullopt;
-        };
-        hooks.keepLearnedLine = [this](const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
-            kept << Kept{comment.id, taskID, home};
-        };
-        briefs = std::make_unique<Briefs>(store, scheduler, Briefs::Routes{}, std::move(hooks), nullptr);
+        briefs = std::make_unique<Briefs>(store, scheduler, Briefs::Routes{}, nullptr);
+        // Made after the briefs in the model, and handed over.
+        briefs->setConnection(connection, connection);
+        briefs->setHandoffs(connection, connection);
         QObject::connect(briefs.get(), &Briefs::briefOpenSettled, [this] { ++paneUpdates; });
     }
     void TearDown() override {
@@ -108,7 +129,7 @@ TEST_F(BriefsTest, AnotherBriefEndsTheSessionAndTellsThePaneOncePerChange) {
     EXPECT_EQ(paneUpdates, 3);
 }
 
-TEST_F(BriefsTest, TheAccessBlockFollowsTheConnectionHooks) {
+TEST_F(BriefsTest, TheAccessBlockFollowsTheConnection) {
     struct Case {
         bool key;
         bool local;
@@ -116,8 +137,8 @@ TEST_F(BriefsTest, TheAccessBlockFollowsTheConnectionHooks) {
     };
     for (const Case& c : {Case{true, true, "Web"}, Case{true, false, "Web"}, Case{false, true, "Local model"},
                           Case{false, false, "Limits"}}) {
-        key = c.key ? std::optional<QString>(QStringLiteral("sk-or-test")) : std::nullopt;
-        localModel = c.local;
+        connection.key = c.key ? std::optional<QString>(QStringLiteral("sk-or-test")) : std::nullopt;
+        connection.localModel = c.local ? std::optional<QString>(QStringLiteral("llama3.2")) : std::nullopt;
         const QVariantList groups = briefs->briefAccessGroups();
         ASSERT_GE(groups.size(), 3);
         EXPECT_EQ(groups.at(2).toMap().value(QStringLiteral("header")).toString(), QString::fromUtf8(c.third))
@@ -136,6 +157,28 @@ TEST_F(BriefsTest, AskingWithoutAConnectionSaysSoAndSendsNothing) {
     EXPECT_EQ(briefs->briefReply(), QStringLiteral("Kiv isn't connected, so type this into the Brief."));
 }
 
+TEST_F(BriefsTest, OnlyAConnectedKivIsAskedOverTheLink) {
+    const QUuid home = store.addProject(QStringLiteral("Home"), ProjectColor::blue).id;
+    QStringList asked;
+    Briefs::Routes routes;
+    routes.linkBriefEdit = [&](QString said, QString, QString, CancelToken) -> QCoro::Task<BriefEdit> {
+        asked << said;
+        co_return BriefEdit{QStringLiteral("Shorter"), {}, QStringLiteral("Keep it short."), {}};
+    };
+    Briefs linked(store, scheduler, std::move(routes), nullptr);
+    linked.setConnection(connection, connection);
+    linked.setHandoffs(connection, connection);
+    linked.setBriefOpen(home);
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected" : "not connected");
+        asked.clear();
+        connection.connected = connected;
+        linked.submitBriefMessage(QStringLiteral("Shorter, please"), idText(home));
+        EXPECT_EQ(asked, connected ? QStringList{QStringLiteral("Shorter, please")} : QStringList());
+        EXPECT_EQ(linked.briefEdit().has_value(), connected);
+    }
+}
+
 TEST_F(BriefsTest, AChoiceOnALearnedLineGoesWhereTheProjectAllows) {
     const QUuid trips = store.addProject(QStringLiteral("Trips"), ProjectColor::blue).id;
     struct Case {
@@ -146,19 +189,19 @@ TEST_F(BriefsTest, AChoiceOnALearnedLineGoesWhereTheProjectAllows) {
     using H = LearnedLine::Home;
     for (const Case& c : {Case{false, "brief", H::brief}, Case{false, "about", H::about}, Case{true, "brief", H::about},
                           Case{true, "about", H::about}, Case{false, "decline", std::nullopt}}) {
-        kept.clear();
+        connection.kept.clear();
         const QUuid task = addTask(c.inInbox ? store.inbox().id : trips);
         const QUuid comment = offer(task, H::brief);
         briefs->chooseLearnedLine(idText(comment), idText(task), QString::fromUtf8(c.action));
         SCOPED_TRACE(std::string(c.action) + (c.inInbox ? " in the Inbox" : " in a project"));
         if (!c.kept) {
-            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(connection.kept.isEmpty());
             continue;
         }
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(kept.first().comment, comment);
-        EXPECT_EQ(kept.first().task, task);
-        EXPECT_EQ(kept.first().home, *c.kept);
+        ASSERT_EQ(connection.kept.size(), 1);
+        EXPECT_EQ(connection.kept.first().comment, comment);
+        EXPECT_EQ(connection.kept.first().task, task);
+        EXPECT_EQ(connection.kept.first().home, *c.kept);
     }
 }
 
@@ -173,7 +216,7 @@ TEST_F(BriefsTest, OnlyTheFollowUpsLineIsRecommended) {
         return choices.isEmpty() ? QString() : choices.first().toMap().value(QStringLiteral("kind")).toString();
     };
     EXPECT_EQ(firstKind(), QStringLiteral("plain"));
-    followUp = comment;
+    connection.followUp = comment;
     EXPECT_EQ(firstKind(), QStringLiteral("recommended"));
 }
 

@@ -64,7 +64,7 @@ public:
     std::shared_ptr<HandoffState>& state = alone.state;
     std::unique_ptr<Handoffs>& handoffs = alone.handoffs;
     std::unique_ptr<Briefs> briefs =
-        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, Briefs::Hooks{}, nullptr);
+        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, nullptr);
     std::shared_ptr<ServerHandoffs> server = make();
 
 private:
