@@ -10,7 +10,9 @@
 // is given the runs once the model connection they go through is made. The
 // page list (ShownPageTasks), the page cover (WindowCover) and the navigator
 // are read when asked, so features made before the list, the pane or the
-// account menu may hold them.
+// account menu may hold them. The features made before the preferences (the
+// window, the page, the display settings) say by signals when to restore or
+// save; those are connected as soon as the preferences exist.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Navigation.h"
@@ -135,14 +137,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_handoffState(std::make_shared<HandoffState>(m_store, *m_scheduler)) {
     // Read only when asked, so features made before the page and the pane may hold it.
     m_navigator = std::make_unique<Navigation>(*this);
-    // Saving what is remembered; a no-op until the preferences are made below.
-    const auto savePreferences = [this] {
-        if (m_preferences)
-            m_preferences->scheduleSave();
-    };
     // The window first: the features below hold it still or read its start-up.
-    // Becoming interactive restores the view preferences.
-    m_window = new WindowState(*m_scheduler, [this] { m_preferences->restore(); }, this);
+    // Becoming interactive restores the view preferences (connected once they are made).
+    m_window = new WindowState(*m_scheduler, this);
     m_delays = new Delays(m_scheduler, this);
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
@@ -158,7 +155,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     page.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
     page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
     page.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
-    page.saveViewPreferences = savePreferences;
     page.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     page.clearMultiSelection = [this] {
         m_selection->setSelectedTasks({});
@@ -263,7 +259,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
                                                  : QSettings().value(QStringLiteral("openAtLogin"));
     m_display->setOpenAtLogin(DisplaySettings::openAtLoginFromStored(stored));
-    m_display->setSave(savePreferences);
 
     // 2.-4. What is remembered between runs, and the launch values of its file.
     Preferences::Hooks remembered;
@@ -274,6 +269,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     remembered.postNotice = [this](const QString& key, const QString& text) { m_notices->post(key, text); };
     m_preferences = new Preferences(m_store, *m_pageFeature, *m_display, *m_talk, std::move(viewPreferencesFile),
                                     std::move(services.viewPreferenceFiles), std::move(remembered), this);
+    // Saving what is remembered: the features made before the preferences say
+    // when, from now on (the launch values below save too).
+    connect(m_pageFeature, &Page::viewPreferencesEdited, m_preferences, &Preferences::scheduleSave);
+    connect(m_display, &DisplaySettings::preferenceChosen, m_preferences, &Preferences::scheduleSave);
+    connect(m_window, &WindowState::becomingInteractive, m_preferences, &Preferences::restore);
 
     // 5. The launch values, through the setters.
     std::optional<StartProgress> startProgress;  // set once the onboarding is made
@@ -293,21 +293,13 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!m_runs)
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
     m_completion->setRuns(*m_runs);
-    // Handing off, with the page, the open task, the start flow and direct runs it reaches.
-    Handoffs::Hooks handoffHooks;
-    handoffHooks.localModelName = [this] { return m_preferences->localModelName(); };
-    handoffHooks.noteHandedOff = [this] {
-        if (m_preferences->hasHandedTaskToKiv())
-            return;
-        m_preferences->setHasHandedTaskToKiv(true);
-        m_preferences->scheduleSave();
-    };
-    handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(directRunInputs(*this), taskID); };
-    handoffHooks.passWordsToRun = [this](const QString& words, const QUuid& taskID) {
-        passWordsToHandoff(taskChatInputs(*this), words, taskID);
-    };
+    // Handing off, with the page, the open task and the chosen local model it
+    // reads; it asks the model to continue a paused direct run or pass words to a run.
     m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, *m_selection,
-                                     *m_navigator, m_clipboard, m_linkOpener, std::move(handoffHooks), this);
+                                     *m_navigator, m_clipboard, m_linkOpener, *m_preferences, this);
+    connect(m_handoffsFeature, &Handoffs::handingOff, m_preferences, &Preferences::noteHandedTask);
+    connect(m_handoffsFeature, &Handoffs::directRunResumeAsked, this, &AppModel::resumeDirectRunOf);
+    connect(m_handoffsFeature, &Handoffs::ownerWordsForRun, this, &AppModel::passWordsToRun);
     // Completing a handed-off task ends its run.
     connect(m_completion, &Completion::handoffHeld, m_handoffsFeature, &Handoffs::finishHandoff);
     // The row inputs read the features above; the model raises their revision
@@ -366,7 +358,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(m_store, *m_talk, taskID); };
-    talk.savePreferences = savePreferences;
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
         inputs.reach = m_talkReach;
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
@@ -406,7 +397,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     detail.tools = [this] { return talkDispatcher(*this); };
     detail.taskToolPending = [this](const QUuid& taskID) { return m_talkSession->taskToolPending(taskID); };
-    detail.saveViews = savePreferences;
     detail.rowFace = [this](const TaskItem& task) { return m_rows->rowState(task); };
     detail.handedOffBefore = [this] {
         return m_preferences->hasHandedTaskToKiv() ||
@@ -421,6 +411,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, *m_taskChatSession,
                                              *m_handoffState},
                                   std::move(detail), this);
+    connect(m_talkSession, &TalkSession::archiveChanged, m_preferences, &Preferences::scheduleSave);
+    connect(m_taskDetail, &TaskDetail::archiveChanged, m_preferences, &Preferences::scheduleSave);
     SettingsPage::Route route;
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
     route.hasLocalModel = [this] { return m_preferences->localModelName().has_value(); };
@@ -490,6 +482,14 @@ void AppModel::useLocalModel(const QString& modelName) {
     m_routerConnection->useLocalModel();
     m_preferences->scheduleSave();
     m_handoffsFeature->routerKeyChanged();
+}
+
+void AppModel::resumeDirectRunOf(const QUuid& taskID) {
+    resumeDirectRun(directRunInputs(*this), taskID);
+}
+
+void AppModel::passWordsToRun(const QString& words, const QUuid& taskID) {
+    passWordsToHandoff(taskChatInputs(*this), words, taskID);
 }
 
 DayPlanner* AppModel::dayPlanner() const {

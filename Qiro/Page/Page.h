@@ -13,9 +13,9 @@
 // and write the options, saved filters and plan visibility kept here. It reads
 // the hand-off sets through HandoffInputs; what it reads of the rest (the
 // current projection, pending completions, the display calendar) and what a
-// change sets off elsewhere (saving the view preferences, the multi-selection,
-// the window hold) comes through `Hooks`, set by the application model. The
-// start flow follows its signals.
+// change sets off elsewhere (the multi-selection, the window hold) comes
+// through `Hooks`, set by the application model. The start flow and the view
+// preferences' save follow its signals.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store outlives it.
@@ -73,8 +73,6 @@ public:
         std::function<QSet<QUuid>()> pendingCompletions;
         // The display calendar.
         std::function<const CivilCalendar&()> calendar;
-        // Writes the view preferences (they carry the options, filters and plan).
-        std::function<void()> saveViewPreferences;
         // Holds the main window still for `seconds`.
         std::function<void(double seconds)> holdWindowStill;
         // Drops the multi-selection and its anchor (they belong to the page left).
@@ -237,6 +235,9 @@ Q_SIGNALS:
     void savedFiltersChanged();
     void viewOptionsChanged();
     void planHiddenChanged();
+    // The options, saved filters or plan the view preferences carry were
+    // edited: they are saved.
+    void viewPreferencesEdited();
     // Every assignment of the page, also one that keeps it: the start page
     // was left, and the start page was shown (the start flow follows both).
     void startPageLeft();

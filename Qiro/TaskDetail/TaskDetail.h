@@ -72,8 +72,6 @@ public:
         std::function<TalkTools*()> tools;
         // The change the conversation waits on for the task (confirm or cancel).
         std::function<std::optional<TalkPending>(const QUuid& taskID)> taskToolPending;
-        // The conversation's archive changed: save the view preferences.
-        std::function<void()> saveViews;
         // The face the task's row shows (none: plainly the owner's).
         std::function<std::optional<RobotFace>(const TaskItem& task)> rowFace;
         // A task was handed to Kiv before, given at the start, or has a draft.
@@ -190,6 +188,8 @@ public:
 Q_SIGNALS:
     // The record's seams changed: the waiting change's comment, an Undo entry, the reading set.
     void taskChatChanged();
+    // The conversation's archive changed: the view preferences carry it.
+    void archiveChanged();
 
 private:
     // The normal road: stored, then a waiting change, an undo request, the

@@ -101,8 +101,7 @@ void TaskDetail::recordReference(const QList<QUuid>& ids, const QUuid& commentID
             map.insert(taskID, TaskToolReference{commentID, ids, appWide});
         archive.taskToolReferences = map.isEmpty() ? std::nullopt : std::optional(map);
     });
-    if (m_hooks.saveViews)
-        m_hooks.saveViews();
+    Q_EMIT archiveChanged();
 }
 
 std::optional<Comment> latestAssistantReply(const QList<Comment>& comments) {

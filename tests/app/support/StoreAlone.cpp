@@ -33,7 +33,6 @@ Page::Hooks quietPageHooks(const Store& store) {
     h.pageShows = [](const TaskItem&) { return true; };
     h.pendingCompletions = [] { return QSet<QUuid>(); };
     h.calendar = [&store]() -> const CivilCalendar& { return store.calendar(); };
-    h.saveViewPreferences = [] {};
     h.holdWindowStill = [](double) {};
     h.clearMultiSelection = [] {};
     return h;

@@ -39,7 +39,6 @@ public:
     Page::Hooks hooks() {
         // No path these tests take reads the projection.
         Page::Hooks h = test::quietPageHooks(*store);
-        h.saveViewPreferences = [this] { ++saves; };
         h.holdWindowStill = [this](double) { ++holds; };
         h.clearMultiSelection = [this] { ++selectionClears; };
         return h;
@@ -67,6 +66,7 @@ private:
         auto made = std::make_unique<Page>(*store, handoffs, hooks(), nullptr);
         QObject::connect(made.get(), &Page::startPageLeft, [this] { ++leaves; });
         QObject::connect(made.get(), &Page::startPageShown, [this] { ++opens; });
+        QObject::connect(made.get(), &Page::viewPreferencesEdited, [this] { ++saves; });
         return made;
     }
 };

@@ -89,7 +89,7 @@ public:
         std::optional<QUuid> task;
         const std::optional<QUuid>& pendingConnectionTask() const override { return task; }
     } waiting;
-    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, [] {}, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr);
     // The first frame, then the short wait before the window takes input.
     void becomeInteractive() {
         window->noteFirstFrame();

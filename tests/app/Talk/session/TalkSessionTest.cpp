@@ -119,7 +119,7 @@ public:
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
         *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
-    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr);
     std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
         *store, *talk, navigator, pane, *requests, *window, *undo, CapturePalette::Hooks{}, nullptr);
     test::FakeHandoffs handoffs;
@@ -129,8 +129,10 @@ public:
 
     // Made once the test has set the services.
     TalkSession& made() {
-        if (!session)
+        if (!session) {
             session = makeSession();
+            QObject::connect(session.get(), &TalkSession::archiveChanged, [this] { ++saves; });
+        }
         return *session;
     }
 
@@ -147,7 +149,6 @@ private:
         hooks.savedFilters = [] { return QList<SavedFilter>(); };
         hooks.allSavedFilters = [] { return QList<SavedFilter>(); };
         hooks.taskChatReferences = [](const QUuid&) { return QList<QUuid>(); };
-        hooks.savePreferences = [this] { ++saves; };
         hooks.startTurn = [this](TalkTurnInputs inputs, CancelToken, quint64) { turns.append(std::move(inputs)); };
         hooks.runActionIntent = [](const TalkIntent&, const OwnerRequest&) {};
         hooks.pageLayout = [] { return ProjectLayout::list; };
