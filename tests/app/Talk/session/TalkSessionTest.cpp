@@ -255,6 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"local model before the link", kWords, std::nullopt, true, kLlama, true, "", Offer::none,
                  Route::local},
         SendCase{"server link online", QStringLiteral("  ") + kWords + QStringLiteral("  "), std::nullopt, true,
+                 std::nullopt, true, "", Offer::none, Route::link},
+        // Reachable through the server, words the bar could read alone still go to the turn.
+        SendCase{"server link takes a phrase read alone offline", QStringLiteral("add bread"), std::nullopt, true,
                  std::nullopt, true, "", Offer::none, Route::link}),
     [](const ::testing::TestParamInfo<SendCase>& info) {
         std::string name = info.param.name;
