@@ -84,7 +84,7 @@ void Handoffs::answerHandoffQuestion(const QUuid& taskID, qint64 index) {
 
 void Handoffs::sendOwnerWords(const QString& words, const QUuid& taskID) {
     addOwnerComment(words, taskID);
-    m_hooks.passWordsToRun(words, taskID);
+    Q_EMIT ownerWordsForRun(words, taskID);
 }
 
 void Handoffs::routeOwnerWords(const QString& words, const QUuid& taskID) {

@@ -14,6 +14,7 @@
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Selection/Selection.h"
@@ -39,7 +40,8 @@ void dropHandoffResult(TaskItem& task) {
 Handoffs::Handoffs(Store& store, std::shared_ptr<DelayScheduler> scheduler, std::shared_ptr<HandoffState> state,
                    std::shared_ptr<HandoffRuns> runs, Completion& completion, Selection& selection,
                    const PageNavigator& navigator, std::shared_ptr<TaskClipboard> clipboard,
-                   std::shared_ptr<LinkOpener> linkOpener, Hooks hooks, QObject* parent)
+                   std::shared_ptr<LinkOpener> linkOpener, const AssistantPreferences& preferences,
+                   QObject* parent)
     : QObject(parent),
       m_store(store),
       m_scheduler(std::move(scheduler)),
@@ -50,7 +52,7 @@ Handoffs::Handoffs(Store& store, std::shared_ptr<DelayScheduler> scheduler, std:
       m_navigator(navigator),
       m_clipboard(std::move(clipboard)),
       m_linkOpener(std::move(linkOpener)),
-      m_hooks(std::move(hooks)) {}
+      m_preferences(preferences) {}
 
 Handoffs::~Handoffs() = default;
 
@@ -93,7 +95,7 @@ QString Handoffs::handoffStateName(const QString& taskID) const {
 
 bool Handoffs::hasHandoffConnection() const {
     HandoffRoute route = m_runs->route();
-    route.hasLocalModel = route.hasLocalModel || m_hooks.localModelName().has_value();
+    route.hasLocalModel = route.hasLocalModel || m_preferences.localModelName().has_value();
     return qiro::hasHandoffConnection(route);
 }
 
@@ -144,7 +146,7 @@ void Handoffs::routerKeyChanged() {
     if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isPaused) {
         if (clip)
             clip->drain(uptime());
-        m_hooks.resumeDirectRun(taskID);
+        Q_EMIT directRunResumeAsked(taskID);
         return;
     }
     if (answer)
@@ -201,7 +203,7 @@ void Handoffs::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         return;
     }
 
-    m_hooks.noteHandedOff();
+    Q_EMIT handingOff();
     if (m_runs->hasJob(taskID))
         m_runs->cancelJob(taskID, false);
     storeHandoffDraft(taskID, HandoffDraft(task->description(), QString(), uptime()));

@@ -10,10 +10,10 @@
 // qml/handoff, qml/detail, qml/dayplan) as `AppModel.handoffs`; in C++ by the
 // run routes (direct runs, the hand-off link and its connection, the router
 // route), the conversation's hand-off route and tool undo, task chat, the
-// start page, the briefs' learned lines, completion and the list keys. What
-// it needs of the rest (the page, the open task, the start flow, the view
-// preferences, direct runs) comes through `Hooks`, set by the application
-// model.
+// start page, the briefs' learned lines, completion and the list keys. It
+// reads the chosen local model through the preferences; what it asks of
+// direct runs and the task's run, and the preferences' note that a task was
+// handed over, go out as signals the application model connects.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store, the scheduler, the hand-off state, the run
@@ -44,6 +44,7 @@
 
 namespace qiro {
 
+class AssistantPreferences;
 class Completion;
 class HandoffRuns;
 class HandoffState;
@@ -75,24 +76,14 @@ class Handoffs final : public QObject,
     Q_PROPERTY(bool connectionSaving READ connectionSaving NOTIFY connectionSavingChanged)
 
 public:
-    // What hand-offs ask of the rest; each must be set.
-    struct Hooks {
-        // The chosen local model's name; none when none is chosen.
-        std::function<std::optional<QString>()> localModelName;
-        // A task was handed off: remember that the owner has handed one over.
-        std::function<void()> noteHandedOff;
-        // Continues the task's paused direct run.
-        std::function<void(const QUuid& taskID)> resumeDirectRun;
-        // Passes the owner's words to the task's running hand-off.
-        std::function<void(const QString& words, const QUuid& taskID)> passWordsToRun;
-    };
-
     // `navigator`: the page on screen (the connection panel stays off the
     // Start page) and the open task, which a task handed off selects.
+    // `preferences`: the chosen local model, a connection of its own.
     Handoffs(Store& store, std::shared_ptr<DelayScheduler> scheduler, std::shared_ptr<HandoffState> state,
              std::shared_ptr<HandoffRuns> runs, Completion& completion, Selection& selection,
              const PageNavigator& navigator, std::shared_ptr<TaskClipboard> clipboard,
-             std::shared_ptr<LinkOpener> linkOpener, Hooks hooks, QObject* parent = nullptr);
+             std::shared_ptr<LinkOpener> linkOpener, const AssistantPreferences& preferences,
+             QObject* parent = nullptr);
     ~Handoffs() override;
 
     // MARK: Drafts
@@ -251,6 +242,12 @@ Q_SIGNALS:
     // The start flow's steps: a hand-off waits for a connection, a task was handed off.
     void handoffWaitsForConnection();
     void taskHandedOff(const QUuid& taskID, bool reduceMotion);
+    // A task is being handed over (sent before its draft is stored).
+    void handingOff();
+    // The task's paused direct run should continue.
+    void directRunResumeAsked(const QUuid& taskID);
+    // The owner's words, now a comment, go on to the task's running hand-off.
+    void ownerWordsForRun(const QString& words, const QUuid& taskID);
 
 private:
     // Seconds on the continuous clock: the time base of drafts and presses.
@@ -270,7 +267,7 @@ private:
     const PageNavigator& m_navigator;
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
-    Hooks m_hooks;
+    const AssistantPreferences& m_preferences;
 
     std::optional<QUuid> m_pendingConnectionTask;
     std::optional<bool> m_pendingWakeReduced;

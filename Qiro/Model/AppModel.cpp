@@ -24,6 +24,10 @@
 // pane); the briefs are given the model key with the preferences, then the
 // hand-offs' connection and learned lines; the preferences are given the
 // start flow whose progress a save writes and the window's notices.
+//
+// The features made before the preferences (the window, the page, the
+// display settings) say by signals when to restore or save; those are
+// connected as soon as the preferences exist.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/FirstUseDayPlanner.h"
@@ -152,14 +156,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // Read only when asked, so features made before the page, its list and the pane may hold them.
     m_navigator = std::make_unique<Navigation>(*this);
     m_shownPageTasks = std::make_unique<ShownPageTasks>(*this);
-    // Saving what is remembered; a no-op until the preferences are made below.
-    const auto savePreferences = [this] {
-        if (m_preferences)
-            m_preferences->scheduleSave();
-    };
     // The window first: the features below hold it still or read its start-up.
-    // Becoming interactive restores the view preferences.
-    m_window = new WindowState(*m_scheduler, [this] { m_preferences->restore(); }, this);
+    // Becoming interactive restores the view preferences (connected once they are made).
+    m_window = new WindowState(*m_scheduler, this);
     m_delays = new Delays(m_scheduler, this);
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
@@ -170,9 +169,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_handoffInputs = m_handoffState;
     // The page: which one is shown, its options and saved filters; the
     // projection it reads is made next, its completions further down.
-    Page::Hooks page;
-    page.saveViewPreferences = savePreferences;
-    m_pageFeature = new Page(m_store, *m_handoffInputs, *m_window, std::move(page), this);
+    m_pageFeature = new Page(m_store, *m_handoffInputs, *m_window, this);
     // The page's projection over it, with the hand-off state it reads; the
     // page and its projection hold each other.
     m_projector = new PageProjector(m_store, *m_pageFeature, *m_display, *m_handoffInputs, this);
@@ -241,7 +238,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
                                                  : QSettings().value(QStringLiteral("openAtLogin"));
     m_display->setOpenAtLogin(DisplaySettings::openAtLoginFromStored(stored));
-    m_display->setSave(savePreferences);
 
     // 2.-4. What is remembered between runs, and the launch values of its file.
     // The start flow and the notices are handed over once made.
@@ -250,6 +246,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // A task opened in the pane, from anywhere, is the most recent one.
     connect(m_sidePane, &SidePane::taskOpened, m_preferences, &Preferences::noteRecentTask);
     connect(m_pageEdits, &PageEdits::taskOpened, m_preferences, &Preferences::noteRecentTask);
+    // Saving what is remembered: the features made before the preferences say
+    // when, from now on (the launch values below save too).
+    connect(m_pageFeature, &Page::viewPreferencesEdited, m_preferences, &Preferences::scheduleSave);
+    connect(m_display, &DisplaySettings::preferenceChosen, m_preferences, &Preferences::scheduleSave);
+    connect(m_window, &WindowState::becomingInteractive, m_preferences, &Preferences::restore);
 
     // 5. The launch values, through the setters.
     std::optional<StartProgress> startProgress;  // set once the onboarding is made
@@ -270,21 +271,13 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!m_runs)
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
     m_completion->setRuns(*m_runs);
-    // Handing off, with the page, the open task, the start flow and direct runs it reaches.
-    Handoffs::Hooks handoffHooks;
-    handoffHooks.localModelName = [this] { return m_preferences->localModelName(); };
-    handoffHooks.noteHandedOff = [this] {
-        if (m_preferences->hasHandedTaskToKiv())
-            return;
-        m_preferences->setHasHandedTaskToKiv(true);
-        m_preferences->scheduleSave();
-    };
-    handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(directRunInputs(*this), taskID); };
-    handoffHooks.passWordsToRun = [this](const QString& words, const QUuid& taskID) {
-        passWordsToHandoff(taskChatInputs(*this), words, taskID);
-    };
+    // Handing off, with the page, the open task and the chosen local model it
+    // reads; it asks the model to continue a paused direct run or pass words to a run.
     m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, *m_selection,
-                                     *m_navigator, m_clipboard, m_linkOpener, std::move(handoffHooks), this);
+                                     *m_navigator, m_clipboard, m_linkOpener, *m_preferences, this);
+    connect(m_handoffsFeature, &Handoffs::handingOff, m_preferences, &Preferences::noteHandedTask);
+    connect(m_handoffsFeature, &Handoffs::directRunResumeAsked, this, &AppModel::resumeDirectRunOf);
+    connect(m_handoffsFeature, &Handoffs::ownerWordsForRun, this, &AppModel::passWordsToRun);
     // Completing a handed-off task ends its run.
     connect(m_completion, &Completion::handoffHeld, m_handoffsFeature, &Handoffs::finishHandoff);
     m_briefs->setHandoffs(*m_handoffsFeature, *m_handoffsFeature);
@@ -344,7 +337,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(m_store, *m_talk, taskID); };
-    talk.savePreferences = savePreferences;
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
         inputs.reach = m_talkReach;
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
@@ -377,9 +369,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                   {*m_runs, *m_completion, *m_undoToasts, *m_talk, *m_taskChatSession, *m_handoffState,
                                    *m_taskChatRoads, *m_rows, *m_handoffsFeature, *m_handoffHistory},
                                   this);
-    connect(m_taskDetail, &TaskDetail::referencesChanged, m_preferences, &Preferences::scheduleSave);
+    connect(m_taskDetail, &TaskDetail::archiveChanged, m_preferences, &Preferences::scheduleSave);
     // The Access footer reads the run routes: a model key, a local model.
     m_settingsPage = new SettingsPage(m_store, *m_display, m_preferences->file(), *m_runs, this);
+    connect(m_talkSession, &TalkSession::archiveChanged, m_preferences, &Preferences::scheduleSave);
     m_search = new Search(m_store, {*m_capture, *m_selection, *m_navigator, *m_preferences},
                           std::move(services.searchExecutor), this);
     // A key put in use hands off the waiting task; a forgotten one takes back the direct hand-offs.
@@ -447,6 +440,14 @@ void AppModel::useLocalModel(const QString& modelName) {
     m_routerConnection->useLocalModel();
     m_preferences->scheduleSave();
     m_handoffsFeature->routerKeyChanged();
+}
+
+void AppModel::resumeDirectRunOf(const QUuid& taskID) {
+    resumeDirectRun(directRunInputs(*this), taskID);
+}
+
+void AppModel::passWordsToRun(const QString& words, const QUuid& taskID) {
+    passWordsToHandoff(taskChatInputs(*this), words, taskID);
 }
 
 DayPlanner* AppModel::dayPlanner() const {

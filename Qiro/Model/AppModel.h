@@ -261,6 +261,9 @@ Q_SIGNALS:
 
 private:
     QString connectionNameText() const { return connectionName().value_or(QString()); }
+    // What the hand-offs ask of the task's direct run and of its running hand-off.
+    void resumeDirectRunOf(const QUuid& taskID);
+    void passWordsToRun(const QString& words, const QUuid& taskID);
     Store* storeObject() const { return &m_store; }
 
     // Members with a destructor keep this order: the constructor's list makes

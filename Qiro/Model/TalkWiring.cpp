@@ -1,9 +1,12 @@
 #include "Qiro/Model/TalkWiring.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Handoff/ModelHandoffRoute.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Search/Search.h"
@@ -39,7 +42,11 @@ TalkReach makeTalkReach(AppModel& model) {
             *model.talk(),
             *model.talkSession(),
             model.talkServices(),
-            [&model]() -> CalendarIntegration& { return *model.dayPlanner()->calendar(); }};
+            [&model]() -> CalendarIntegration& { return *model.dayPlanner()->calendar(); },
+            {model.store(), *model.sidePane(), *model.completion(), model.rows()->handoffInputs(),
+             model.rows()->handoffState(), *model.page(), *model.talk()},
+            {model.store(), *model.page(), *model.sidePane(), *model.requests(), *model.briefs(),
+             *model.onboarding()}};
 }
 
 const TalkReach& talkReach(const AppModel& model) {

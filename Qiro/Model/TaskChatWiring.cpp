@@ -26,7 +26,7 @@ TaskChatInputs taskChatInputs(AppModel& model) {
                                     const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
         model.talkTools().applyToolCalls(talkReach(model), intent, owner, false, std::nullopt, false, report, taskID);
     };
-    hooks.viewState = [&model] { return TalkToolUndo::currentViewState(talkReach(model)); };
+    hooks.viewState = [&model] { return TalkToolUndo::currentViewState(*model.page()); };
     // Called while the exchange's model is alive; the loop then holds it weakly through the reach.
     hooks.runSteps = [&model](Json context, OwnerRequest owner, QUuid taskID, TalkStep step, CancelToken cancel) {
         return runAgentSteps(std::move(context), std::move(owner), taskID, std::move(step), talkReach(model),

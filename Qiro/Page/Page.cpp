@@ -28,8 +28,8 @@ constexpr NameTable<PageViewOptions::Mark, 3> kPageMarkNames{{
 
 }  // namespace
 
-Page::Page(Store& store, const HandoffInputs& handoffs, WindowState& window, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_handoffInputs(handoffs), m_window(window), m_hooks(std::move(hooks)) {}
+Page::Page(Store& store, const HandoffInputs& handoffs, WindowState& window, QObject* parent)
+    : QObject(parent), m_store(store), m_handoffInputs(handoffs), m_window(window) {}
 
 QSet<QUuid> Page::pendingCompletions() const {
     return m_completions ? m_completions->pendingCompletions() : QSet<QUuid>();

@@ -14,9 +14,8 @@
 // the hand-off sets through HandoffInputs and holds the window still through
 // the window state; the projection (the current one, what the page would list,
 // the display calendar) and the pending completions are handed over once they
-// exist (setProjector, setCompletions). Saving the view preferences comes
-// through `Hooks`, set by the application model. The start flow and the
-// selection follow its signals.
+// exist (setProjector, setCompletions). The start flow, the selection and the
+// view preferences' save follow its signals.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store outlives it.
@@ -66,15 +65,9 @@ class Page final : public QObject, public SavedFilterShelf {
     Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
 
 public:
-    // What the page sets off elsewhere; each must be set.
-    struct Hooks {
-        // Writes the view preferences (they carry the options, filters and plan).
-        std::function<void()> saveViewPreferences;
-    };
-
     // `handoffs` gives the hand-off sets the marks and the saved filters' counts
     // read; `window` is held still while the day plan shows or hides.
-    Page(Store& store, const HandoffInputs& handoffs, WindowState& window, Hooks hooks, QObject* parent);
+    Page(Store& store, const HandoffInputs& handoffs, WindowState& window, QObject* parent);
 
     // The page's projection over this page, made after it: the current
     // projection (its matches, agents, visible rows), whether the page would
@@ -237,6 +230,9 @@ Q_SIGNALS:
     void savedFiltersChanged();
     void viewOptionsChanged();
     void planHiddenChanged();
+    // The options, saved filters or plan the view preferences carry were
+    // edited: they are saved.
+    void viewPreferencesEdited();
     // Every assignment of the page, also one that keeps it: the start page
     // was left, and the start page was shown (the start flow follows both).
     void startPageLeft();
@@ -257,7 +253,6 @@ private:
     Store& m_store;
     const HandoffInputs& m_handoffInputs;
     WindowState& m_window;
-    Hooks m_hooks;
     PageProjector* m_projector = nullptr;
     const HeldCompletions* m_completions = nullptr;
     Destination m_destination;

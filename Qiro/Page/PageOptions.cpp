@@ -23,7 +23,7 @@ void Page::writePageOptions(PageViewOptions options) {
             if (m_savedFilters.at(i).id != m_destination.id())
                 continue;
             modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].options = options; });
-            m_hooks.saveViewPreferences();
+            Q_EMIT viewPreferencesEdited();
             return;
         }
     }
@@ -39,7 +39,7 @@ void Page::writePageOptions(PageViewOptions options) {
     if (const auto it = m_viewOptions.constFind(key); it != m_viewOptions.cend() && *it == options)
         return;
     modifyViewOptions([&](QHash<QString, PageViewOptions>& stored) { stored.insert(key, options); });
-    m_hooks.saveViewPreferences();
+    Q_EMIT viewPreferencesEdited();
 }
 
 void Page::updatePageOptions(const std::function<void(PageViewOptions&)>& edit) {

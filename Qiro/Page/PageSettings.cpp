@@ -56,7 +56,7 @@ void Page::setPageLayout(ProjectLayout layout, const std::optional<Destination>&
         if (it != m_savedFilters.cend()) {
             const qsizetype index = it - m_savedFilters.cbegin();
             modifySavedFilters([&](QList<SavedFilter>& filters) { filters[index].options.layout = layout; });
-            m_hooks.saveViewPreferences();
+            Q_EMIT viewPreferencesEdited();
             return;
         }
     }
@@ -66,7 +66,7 @@ void Page::setPageLayout(ProjectLayout layout, const std::optional<Destination>&
         stored.layout = layout;
         options.insert(key, stored);
     });
-    m_hooks.saveViewPreferences();
+    Q_EMIT viewPreferencesEdited();
 }
 
 // MARK: Saving a page as a filter
@@ -121,7 +121,7 @@ void Page::togglePlanHidden() {
     m_window.holdWindowStill(kPlanToggleHold);
     m_planHidden = !m_planHidden;
     Q_EMIT planHiddenChanged();
-    m_hooks.saveViewPreferences();
+    Q_EMIT viewPreferencesEdited();
 }
 
 // MARK: Shared page functions

@@ -26,7 +26,7 @@ std::optional<SavedFilter> Page::addSavedFilter(const QString& name, const PageV
     filter.options = options;
     filter.isFavorite = false;
     modifySavedFilters([&](QList<SavedFilter>& filters) { filters.append(filter); });
-    m_hooks.saveViewPreferences();
+    Q_EMIT viewPreferencesEdited();
     setDestination(Destination::savedFilter(filter.id));
     return filter;
 }
@@ -39,7 +39,7 @@ void Page::renameSavedFilter(const QUuid& filterID, const QString& name) {
         if (m_savedFilters.at(i).id != filterID)
             continue;
         modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].name = trimmed; });
-        m_hooks.saveViewPreferences();
+        Q_EMIT viewPreferencesEdited();
         return;
     }
 }
@@ -49,7 +49,7 @@ void Page::toggleSavedFilterFavorite(const QUuid& filterID) {
         if (m_savedFilters.at(i).id != filterID)
             continue;
         modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].isFavorite = !filters[i].isFavorite; });
-        m_hooks.saveViewPreferences();
+        Q_EMIT viewPreferencesEdited();
         return;
     }
 }
@@ -66,7 +66,7 @@ void Page::deleteSavedFilter(const QUuid& filterID) {
         modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.remove(key); });
     if (m_destination == page)
         setDestination(Destination::fixed(Destination::Kind::inbox));
-    m_hooks.saveViewPreferences();
+    Q_EMIT viewPreferencesEdited();
 }
 
 std::optional<PageViewOptions> Page::ownPageOptions(const Destination& page) const {
@@ -82,7 +82,7 @@ void Page::restoreSavedFilter(const SavedFilter& filter, qsizetype index,
         const QString key = pageStorageKey(Destination::savedFilter(filter.id));
         modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
     }
-    m_hooks.saveViewPreferences();
+    Q_EMIT viewPreferencesEdited();
 }
 
 QHash<QUuid, int> Page::savedFilterAttentionCounts() const {

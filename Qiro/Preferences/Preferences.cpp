@@ -215,6 +215,13 @@ void Preferences::setHasHandedTaskToKiv(bool handed) {
     assignObserved(*this, m_hasHandedTaskToKiv, handed, &Preferences::hasHandedTaskToKivChanged);
 }
 
+void Preferences::noteHandedTask() {
+    if (m_hasHandedTaskToKiv)
+        return;
+    setHasHandedTaskToKiv(true);
+    scheduleSave();
+}
+
 void Preferences::decideHandedTask() {
     if (m_hasHandedTaskToKiv)
         return;

@@ -10,9 +10,10 @@
 // settings, the start flow's progress and the transcript (TalkState).
 //
 // Used by every feature that changes a remembered value (each calls
-// `scheduleSave`), the shell (restore after the first frame, finish at quit),
-// the access settings and briefs (`AppModel.preferences.localModelName`), and
-// the hand-offs, Talk and the account menu that read the local model.
+// `scheduleSave`, or says so by a signal the model connects to it), the shell
+// (restore after the first frame, finish at quit), the access settings and
+// briefs (`AppModel.preferences.localModelName`), and the hand-offs, Talk and
+// the account menu that read the local model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store, the page, the display settings and the
@@ -97,6 +98,8 @@ public:
 
     bool hasHandedTaskToKiv() const { return m_hasHandedTaskToKiv; }
     void setHasHandedTaskToKiv(bool handed);
+    // A task is being handed over: remembered (and saved) the first time.
+    void noteHandedTask();
     // Whether the owner ever handed a task over, when the file does not say so:
     // a direct run, a handed-off result or a working task in the store.
     void decideHandedTask();

@@ -1,6 +1,5 @@
 #include "Qiro/Settings/DisplaySettings.h"
 
-#include "Qiro/Base/Hooks.h"
 #include "Qiro/Base/ObservedField.h"
 
 #include <algorithm>
@@ -45,7 +44,7 @@ void DisplaySettings::setDisplayPreferences(std::optional<AppAppearance> appeara
         setTextSizeStep(std::clamp(*textSizeStep, 0, 3));
     if (firstDayOfWeek)
         setFirstDayOfWeek(*firstDayOfWeek >= 1 && *firstDayOfWeek <= 7 ? *firstDayOfWeek : 0);
-    callHook(m_save);
+    Q_EMIT preferenceChosen();
 }
 
 void DisplaySettings::setAppearancePreference(const QString& appearance) {

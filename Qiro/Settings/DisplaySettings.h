@@ -10,8 +10,8 @@
 // settings tools and their Undo.
 //
 // Each setter notifies only on a real change. The `...Preference` changes
-// are the owner's: clamped, then saved with the view preferences (`save`),
-// also when nothing changed. Opening at login is stored and applied to the
+// are the owner's: clamped, then saved with the view preferences
+// (`preferenceChosen`), also when nothing changed. Opening at login is stored and applied to the
 // desktop by the settings page; here it is only the value.
 //
 // Main thread only. Made by the application model and kept as long as it.
@@ -23,7 +23,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 namespace qiro {
@@ -65,20 +64,18 @@ public:
     // First day of week: 0 follows the system, 1 to 7 are Sunday to Saturday.
     Q_INVOKABLE void setFirstDayPreference(int day) { setDisplayPreferences(std::nullopt, std::nullopt, day); }
 
-    // How a changed preference is saved (the view preferences); none: not saved.
-    void setSave(std::function<void()> save) { m_save = std::move(save); }
-
 Q_SIGNALS:
     void appearanceChanged();
     void textSizeStepChanged();
     void firstDayOfWeekChanged();
     void openAtLoginChanged();
+    // The owner chose a display preference: it is saved with the view preferences.
+    void preferenceChosen();
 
 private:
     QString appearanceName() const { return rawValue(m_appearance); }
     void setAppearanceName(const QString& name);
 
-    std::function<void()> m_save;
     AppAppearance m_appearance = AppAppearance::system;
     int m_textSizeStep = 0;
     int m_firstDayOfWeek = 0;

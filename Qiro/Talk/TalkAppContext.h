@@ -15,11 +15,11 @@
 
 namespace qiro {
 
-struct TalkReach;
+struct TalkReadReach;
 class TalkHandoffRoute;
 
-// The model must outlive the context (it captures the model for `needsYou`).
-TalkToolContext talkToolContext(const TalkReach& reach, const TalkHandoffRoute& handoffs,
+// The reach's objects must outlive the context (`needsYou` reads the store and drafts).
+TalkToolContext talkToolContext(const TalkReadReach& reach, const TalkHandoffRoute& handoffs,
                                 const std::optional<QList<QUuid>>& lastResultIDs = std::nullopt,
                                 const QSet<QUuid>& resolvedToolIDs = {});
 

@@ -1,6 +1,6 @@
 #include "Qiro/Talk/TalkDayPlacement.h"
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkReadReach.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Talk/TalkAppContext.h"
@@ -13,16 +13,15 @@
 
 namespace qiro::TalkDayPlacement {
 
-Placement placeDayTasks(const TalkReach& reach, const TalkHandoffRoute& handoffs, CalendarIntegration& calendar,
-                        const TalkDaySchedule::Request& request, bool apply) {
-    Q_ASSERT(QThread::currentThread() == reach.talk.thread());
-    Store& store = reach.store;
+Placement placeDayTasks(Store& store, const TalkReadReach& reading, const TalkHandoffRoute& handoffs,
+                        CalendarIntegration& calendar, const TalkDaySchedule::Request& request, bool apply) {
+    Q_ASSERT(QThread::currentThread() == reading.talk.thread());
     const CivilCalendar& days = store.calendar();
     const Instant dayStart = days.startOfDay(request.day.value_or(store.now()));
     // Read without moving the day the Today page has loaded.
     const QList<CalendarEntry> entries = calendar.entriesOn(dayStart);
 
-    const TalkToolContext context = talkToolContext(reach, handoffs);
+    const TalkToolContext context = talkToolContext(reading, handoffs);
     const TalkDaySchedule::Plan plan = TalkDaySchedule::plan(request, context, entries);
     if (apply && !plan.blocks.isEmpty() && !store.placeBlocks(plan.blocks, plan.calendarSpans))
         talkToolFailure(TalkDaySchedule::dayChangedText());

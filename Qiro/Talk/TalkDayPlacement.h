@@ -10,8 +10,9 @@
 
 namespace qiro {
 
-struct TalkReach;
+struct TalkReadReach;
 class CalendarIntegration;
+class Store;
 class TalkHandoffRoute;
 
 namespace TalkDayPlacement {
@@ -24,9 +25,10 @@ struct Placement {
 
 // Plans the day; with `apply`, writes the blocks. Throws TalkToolFailure
 // ("The day changed. Please ask me to plan it again.") when the store refuses
-// the blocks; nothing is written then.
-Placement placeDayTasks(const TalkReach& reach, const TalkHandoffRoute& handoffs, CalendarIntegration& calendar,
-                        const TalkDaySchedule::Request& request, bool apply);
+// the blocks; nothing is written then. `reading` resolves the day's tasks;
+// the blocks go to `store`.
+Placement placeDayTasks(Store& store, const TalkReadReach& reading, const TalkHandoffRoute& handoffs,
+                        CalendarIntegration& calendar, const TalkDaySchedule::Request& request, bool apply);
 
 }  // namespace TalkDayPlacement
 

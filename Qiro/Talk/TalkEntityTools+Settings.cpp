@@ -223,22 +223,22 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         m_reach.search.setQuery(target.query);
         return;
     case Target::Kind::start:
-        TalkSurfaces::openStartFlow(m_reach);
+        TalkSurfaces::openStartFlow(m_reach.surfaces);
         return;
     case Target::Kind::settingsPane:
         m_reach.sidePane.showSettingsPane();
         return;
     case Target::Kind::settingsAccess:
-        TalkSurfaces::openSettingsSection(m_reach, SettingsSection::access);
+        TalkSurfaces::openSettingsSection(m_reach.surfaces, SettingsSection::access);
         return;
     case Target::Kind::settingsAboutMe:
-        TalkSurfaces::openSettingsSection(m_reach, SettingsSection::aboutMe);
+        TalkSurfaces::openSettingsSection(m_reach.surfaces, SettingsSection::aboutMe);
         return;
     case Target::Kind::pageBrief:
-        TalkSurfaces::openPageBrief(m_reach);
+        TalkSurfaces::openPageBrief(m_reach.surfaces);
         return;
     case Target::Kind::projectBrief:
-        TalkSurfaces::openBrief(m_reach, target.id);
+        TalkSurfaces::openBrief(m_reach.surfaces, target.id);
         return;
     case Target::Kind::task:
         m_reach.sidePane.openTaskInPane(target.id);

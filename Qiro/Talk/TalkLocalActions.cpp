@@ -103,13 +103,13 @@ std::optional<TalkIntent> TalkLocalActions::plainRequest(const TalkIntent& given
     // Plain requests the app reads itself win over a model's query or chat.
     if (given.kind != TalkIntent::Kind::query && given.kind != TalkIntent::Kind::chat)
         return std::nullopt;
-    return TalkLocalIntents::localIntent(owner, talkToolContext(m_reach, m_handoffs, state.lastResultIDs));
+    return TalkLocalIntents::localIntent(owner, talkToolContext(m_reach.reading, m_handoffs, state.lastResultIDs));
 }
 
 TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, const OwnerRequest& owner,
                                                     const State& state) {
     Q_ASSERT(QThread::currentThread() == m_reach.talk.thread());
-    const TalkToolContext context = talkToolContext(m_reach, m_handoffs, state.lastResultIDs);
+    const TalkToolContext context = talkToolContext(m_reach.reading, m_handoffs, state.lastResultIDs);
 
     if (!state.plainRequestRead)
         if (auto local = plainRequest(given, owner, state))
@@ -209,7 +209,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const Ow
         return handOn(std::move(tools));
     }
     const Action action = *TalkActions::catalogueAction(intent.action);
-    const TalkToolContext context = talkToolContext(m_reach, m_handoffs, state.lastResultIDs);
+    const TalkToolContext context = talkToolContext(m_reach.reading, m_handoffs, state.lastResultIDs);
 
     if ((action == Action::taskComplete || action == Action::agentStart) && owner.stops) {
         if (auto stop = TalkLocalIntents::localIntent(owner, context))

@@ -1,7 +1,10 @@
 #pragma once
 // What the assistant's tools, its turns and its agent loop reach of the rest
 // of the application: the store and the features they read and change, the
-// conversation's services and the day planner (made on first use).
+// conversation's services and the day planner (made on first use). A tool
+// family that needs only part takes its narrow reach, carried here beside the
+// features: what the tools read to resolve words (`reading`), and the
+// surfaces they open by name (`surfaces`).
 //
 // The application model's wiring (Qiro/Model/TalkWiring) makes one over its
 // features and hands it to the tools when it makes them. Every reference
@@ -16,6 +19,8 @@
 #include "Qiro/Roles/SearchQuery.h"
 #include "Qiro/Roles/StartFlowOpener.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
+#include "Qiro/Talk/TalkReadReach.h"
+#include "Qiro/Talk/TalkSurfaceReach.h"
 
 #include <QObject>
 #include <QPointer>
@@ -72,6 +77,9 @@ struct TalkReach {
     // The day plan's calendar folder; the day plan is made on first use (it
     // reads the folder then).
     std::function<CalendarIntegration&()> dayCalendar;
+    // The narrow reaches of the tool families, over the features above.
+    TalkReadReach reading;
+    TalkSurfaceReach surfaces;
 };
 
 }  // namespace qiro

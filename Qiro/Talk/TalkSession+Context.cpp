@@ -111,7 +111,7 @@ void TalkSession::setTaskToolPending(std::optional<TalkPending> pending, const s
             map.remove(*taskID);
         archive.taskToolPending = map.isEmpty() ? std::nullopt : std::optional(map);
     });
-    m_hooks.savePreferences();
+    Q_EMIT archiveChanged();
 }
 
 void TalkSession::clearTaskToolPending(const QString& result, const std::optional<QUuid>& taskID) {
@@ -122,7 +122,7 @@ void TalkSession::clearTaskToolPending(const QString& result, const std::optiona
     if (!m_talk.archive().pending())
         return;
     m_talk.modifyArchive([&](TalkArchive& archive) { archive.settlePending(result); });
-    m_hooks.savePreferences();
+    Q_EMIT archiveChanged();
 }
 
 }  // namespace qiro

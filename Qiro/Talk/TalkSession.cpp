@@ -188,7 +188,7 @@ void TalkSession::sendTalk() {
     m_talk.setExpanded(true);
     bar->setText(QString());
     m_talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
-    m_hooks.savePreferences();
+    Q_EMIT archiveChanged();
     if (m_talk.replyCapture)
         m_talk.replyCapture->reset();
     inputs.replyCapture = m_talk.replyCapture;
@@ -228,7 +228,7 @@ void TalkSession::runLocalIntent(const TalkIntent& intent, const OwnerRequest& o
     // The owner's words always get an answer: the runner's failure is one.
     if (failure)
         m_talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::reply(*failure)); });
-    m_hooks.savePreferences();
+    Q_EMIT archiveChanged();
 }
 
 // MARK: Slash commands
@@ -309,7 +309,7 @@ void TalkSession::saveTalkCommand() {
     m_talk.setCommandName(QString());
     m_talk.setCommandSentence(QString());
     m_talk.setEditingCommand(std::nullopt);
-    m_hooks.savePreferences();
+    Q_EMIT archiveChanged();
 }
 
 // MARK: Jumping and connections

@@ -10,8 +10,8 @@
 // `AppModel.talkSession`; in C++ by the floating command bar's model, the
 // transcript model, the agent loop, the tools, the failure report and the
 // task chats. What it needs of the rest (the connection, the page, the pane,
-// the settings pane, saving the view preferences, the turn itself) comes
-// through `Hooks`, set by the application model.
+// the settings pane, the turn itself) comes through `Hooks`, set by the
+// application model; the view preferences' save follows `archiveChanged`.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store, the conversation state, the capture
@@ -80,8 +80,6 @@ public:
         std::function<QList<SavedFilter>()> allSavedFilters;
         // What a task chat's latest reply listed.
         std::function<QList<QUuid>(const QUuid& taskID)> taskChatReferences;
-        // The transcript or a waiting change changed: save the view preferences.
-        std::function<void()> savePreferences;
         // Starts the model turn over `inputs` (their owner set by the caller).
         std::function<void(TalkTurnInputs inputs, CancelToken cancel, quint64 generation)> startTurn;
         // Runs an intent through the assistant's tools; throws as they do.
@@ -162,6 +160,10 @@ public:
     // task keeps its page, layout and retained rows.
     void revealTalkTask(const TaskItem& task);
     bool revealingTalkTask() const { return m_revealingTalkTask; }
+
+Q_SIGNALS:
+    // The transcript or a waiting change changed: the view preferences carry them.
+    void archiveChanged();
 
 private:
     Store& m_store;

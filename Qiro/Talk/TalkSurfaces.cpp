@@ -1,7 +1,9 @@
 #include "Qiro/Talk/TalkSurfaces.h"
 
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Roles/StartFlowOpener.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
+#include "Qiro/Talk/TalkSurfaceReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
@@ -10,12 +12,12 @@
 
 namespace qiro::TalkSurfaces {
 
-void openBrief(const TalkReach& reach, const QUuid& projectID) {
+void openBrief(const TalkSurfaceReach& reach, const QUuid& projectID) {
     reach.page.setDestination(Destination::project(projectID));
     reach.briefs.setBriefOpen(projectID);
 }
 
-void openPageBrief(const TalkReach& reach) {
+void openPageBrief(const TalkSurfaceReach& reach) {
     const Destination& page = reach.page.destination();
     if (page.kind() == Destination::Kind::project && reach.store.project(page.id())) {
         reach.briefs.setBriefOpen(page.id());
@@ -25,15 +27,15 @@ void openPageBrief(const TalkReach& reach) {
     reach.briefs.setBriefOpen(Project::inboxID());
 }
 
-void openSettingsSection(const TalkReach& reach, SettingsSection section) {
-    reach.sidePane.showSettingsPane();
+void openSettingsSection(const TalkSurfaceReach& reach, SettingsSection section) {
+    reach.pane.showSettingsPane();
     reach.requests.requestSettingsSection(section);
 }
 
-void openStartFlow(const TalkReach& reach) {
+void openStartFlow(const TalkSurfaceReach& reach) {
     // The progress stays: the owner's finished onboarding is not undone by a visit.
     reach.page.setDestination(Destination::fixed(Destination::Kind::start));
-    reach.onboarding.openStartFlow();
+    reach.startFlow.openStartFlow();
 }
 
 bool rescheduleTask(Store& store, const QUuid& taskID, const std::optional<Due>& due, const QString& words) {

@@ -14,20 +14,20 @@
 #include <optional>
 
 namespace qiro {
-struct TalkReach;
+struct TalkSurfaceReach;
 class Store;
 }  // namespace qiro
 
 namespace qiro::TalkSurfaces {
 
 // The project's page with its brief open in the side pane.
-void openBrief(const TalkReach& reach, const QUuid& projectID);
+void openBrief(const TalkSurfaceReach& reach, const QUuid& projectID);
 // The brief of the project on the current page; elsewhere the Inbox's, on its page.
-void openPageBrief(const TalkReach& reach);
+void openPageBrief(const TalkSurfaceReach& reach);
 // The settings pane at one section.
-void openSettingsSection(const TalkReach& reach, SettingsSection section);
+void openSettingsSection(const TalkSurfaceReach& reach, SettingsSection section);
 // The Start page with its flow from the beginning (the stored progress cleared).
-void openStartFlow(const TalkReach& reach);
+void openStartFlow(const TalkSurfaceReach& reach);
 
 // Sets exactly `due` (no time of day carried over) and moves the task's blocks
 // to the new day as moveDueWithBlocks does; none clears the due through

@@ -1,7 +1,6 @@
 #include "Qiro/Talk/TalkTaskTools.h"
 #include "QiroCore/Assistant/TalkDayKey.h"
 
-#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "QiroCore/Assistant/AnswerNotes.h"
@@ -57,9 +56,6 @@ QStringList subtaskTitles(const QString& value, const QStringList& values) {
 
 TalkTaskTools::TalkTaskTools(Store& store, TaskActions& taskActions, TalkHandoffRoute& handoffs)
     : m_store(store), m_taskActions(taskActions), m_handoffs(handoffs) {}
-
-TalkTaskTools::TalkTaskTools(const TalkReach& reach, TalkHandoffRoute& handoffs)
-    : TalkTaskTools(reach.store, reach.taskActions, handoffs) {}
 
 Store& TalkTaskTools::store() const {
     return m_store;

@@ -24,15 +24,12 @@ namespace qiro {
 
 class Store;
 class TaskActions;
-struct TalkReach;
 class TalkHandoffRoute;
 class TaskItem;
 
 class TalkTaskTools {
 public:
     TalkTaskTools(Store& store, TaskActions& taskActions, TalkHandoffRoute& handoffs);
-    // The same over the reach's store and task actions.
-    TalkTaskTools(const TalkReach& reach, TalkHandoffRoute& handoffs);
 
     // Runs the operation's action on the task. Throws TalkToolFailure:
     // "That task no longer exists." before anything else, "Please choose a task

@@ -18,19 +18,18 @@
 
 namespace qiro::TalkToolUndo {
 
-TalkViewState currentViewState(const TalkReach& reach) {
+TalkViewState currentViewState(const Page& page) {
     TalkViewState state;
-    state.filters = reach.page.savedFilters();
-    for (auto it = reach.page.viewOptions().cbegin(); it != reach.page.viewOptions().cend(); ++it)
+    state.filters = page.savedFilters();
+    for (auto it = page.viewOptions().cbegin(); it != page.viewOptions().cend(); ++it)
         state.options.insert(it.key(), it.value());
-    state.who = reach.page.pageWho();
-    state.mark = reach.page.pageMark();
+    state.who = page.pageWho();
+    state.mark = page.pageMark();
     return state;
 }
 
-TalkDisplayState currentDisplayState(const TalkReach& reach) {
+TalkDisplayState currentDisplayState(const DisplaySettings& display) {
     TalkDisplayState state;
-    const DisplaySettings& display = reach.display;
     state.appearance = rawValue(display.appearance());
     state.textSize = display.textSizeStep();
     state.weekStart = display.firstDayOfWeek();
@@ -46,9 +45,9 @@ TalkEffect::Present present(const TalkUndoContext& context, const TalkEffect& ef
     TalkEffect::Present now;
     now.snapshot = &context.reach.store.snapshot();
     now.index = &context.reach.store.index();
-    now.views = currentViewState(context.reach);
+    now.views = currentViewState(context.reach.page);
     now.zone = currentZone(context.reach.store);
-    now.display = currentDisplayState(context.reach);
+    now.display = currentDisplayState(context.reach.display);
     now.drafts = context.handoffs.drafts();
     if (effect.runtimeKey) {
         const auto& records = context.reach.talk.agentUndo;

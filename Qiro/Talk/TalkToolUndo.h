@@ -31,6 +31,8 @@
 namespace qiro {
 
 struct TalkReach;
+class DisplaySettings;
+class Page;
 class Store;
 class TalkHandoffRoute;
 class TalkLocalActions;
@@ -59,8 +61,9 @@ struct TalkUndoContext {
 
 namespace TalkToolUndo {
 
-TalkViewState currentViewState(const TalkReach& reach);
-TalkDisplayState currentDisplayState(const TalkReach& reach);
+// The page's saved filters, view options, who and mark as the tools' Undo keeps them.
+TalkViewState currentViewState(const Page& page);
+TalkDisplayState currentDisplayState(const DisplaySettings& display);
 QString currentZone(const Store& store);
 
 // The present state an effect is checked against.

@@ -113,8 +113,8 @@ void TalkTools::applyPass(TalkIntent& intent, Step& step) {
 
 TalkTools::Next TalkTools::ask(const TalkMessage& question, Step& step) {
     const bool nothingChanged = m_reach.store.snapshot() == step.storeBefore &&
-                                TalkToolUndo::currentViewState(m_reach) == step.viewsBefore && step.started.isEmpty() &&
-                                step.stopped.isEmpty();
+                                TalkToolUndo::currentViewState(m_reach.page) == step.viewsBefore &&
+                                step.started.isEmpty() && step.stopped.isEmpty();
     if (nothingChanged) {
         deliver(question, step.sink);
         return Next::ended;
@@ -287,8 +287,8 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
     Snapshot before = store.snapshot();
     if (ownTasksOnly)
         before.tasks = currentTasks(ids, store);
-    const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_reach);
-    const TalkDisplayState displayBefore = TalkToolUndo::currentDisplayState(m_reach);
+    const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_reach.page);
+    const TalkDisplayState displayBefore = TalkToolUndo::currentDisplayState(m_reach.display);
     const qsizetype touchedBefore = step.touched.size();
     const qsizetype rowsBefore = step.rows.size();
     const qsizetype startedBefore = step.started.size();
@@ -307,7 +307,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         request.includeAgentTasks = includesAgentTasksStrict(step.request);
         request.day = TalkFreeTime::resolveToolDay(operation.value, store);
         const TalkDayPlacement::Placement placement =
-            TalkDayPlacement::placeDayTasks(m_reach, *m_handoffs, calendar(), request, true);
+            TalkDayPlacement::placeDayTasks(m_reach.store, m_reach.reading, *m_handoffs, calendar(), request, true);
         step.placement = placement.message;
         step.touched += placement.placed;
     } else {
@@ -344,8 +344,8 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
 
         // 11. Did it change anything?
         const bool changed = storeChanged(before, ownTasksOnly, revisionBefore, tasksBefore, store) ||
-                             !(TalkToolUndo::currentViewState(m_reach) == viewsBefore) ||
-                             !(TalkToolUndo::currentDisplayState(m_reach) == displayBefore) ||
+                             !(TalkToolUndo::currentViewState(m_reach.page) == viewsBefore) ||
+                             !(TalkToolUndo::currentDisplayState(m_reach.display) == displayBefore) ||
                              step.started.size() != startedBefore || step.stopped.size() != stoppedBefore;
         if (changed) {
             step.applied.append(makeTalkApplied(applied, step.touched.mid(touchedBefore), step.rows.mid(rowsBefore),

@@ -97,7 +97,7 @@ TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> h
     : m_reach(reach),
       m_handoffs(handoffs ? std::move(handoffs) : reach.handoffRoute),
       m_services(std::make_unique<TalkAppServices>()),
-      m_taskTools(std::make_unique<TalkTaskTools>(reach, *m_handoffs)),
+      m_taskTools(std::make_unique<TalkTaskTools>(reach.store, reach.taskActions, *m_handoffs)),
       m_entityTools(std::make_unique<TalkEntityTools>(reach, *m_taskTools, *m_handoffs, *m_services)),
       m_localActions(std::make_unique<TalkLocalActions>(reach, *m_handoffs)) {
     m_services->setArchiveTimeZone = [&talk = reach.talk](const QString& zone) {
@@ -117,7 +117,7 @@ TalkTools* talkDispatcher(const TalkSession& session) {
 
 TalkToolContext TalkTools::context(const std::optional<QUuid>& taskID) const {
     TalkToolContext context =
-        talkToolContext(m_reach, *m_handoffs, m_reach.talk.lastResultTaskIDs(), m_reach.talk.resolvedToolIDs);
+        talkToolContext(m_reach.reading, *m_handoffs, m_reach.talk.lastResultTaskIDs(), m_reach.talk.resolvedToolIDs);
     // A task chat reads its own waiting change.
     if (taskID) {
         const std::optional<TalkPending> pending = pendingFor(taskID);
@@ -200,9 +200,9 @@ void TalkTools::run(TalkIntent intent, const OwnerRequest& owner, bool confirmed
     if (!confirmed && !picked)
         step.owner = owner;
     step.storeBefore = m_reach.store.snapshot();
-    step.viewsBefore = TalkToolUndo::currentViewState(m_reach);
+    step.viewsBefore = TalkToolUndo::currentViewState(m_reach.page);
     step.zoneBefore = TalkToolUndo::currentZone(m_reach.store);
-    step.displayBefore = TalkToolUndo::currentDisplayState(m_reach);
+    step.displayBefore = TalkToolUndo::currentDisplayState(m_reach.display);
     step.draftsBefore = m_handoffs->drafts();
     step.fullDraftsBefore = m_reach.handoffUndo->fullDrafts();
 
@@ -349,7 +349,9 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
                 }
                 request.includeAgentTasks = includesAgentTasks(step.request);
                 request.day = TalkFreeTime::resolveToolDay(operation.value, store);
-                ids = TalkDayPlacement::placeDayTasks(m_reach, *m_handoffs, calendar(), request, false).considered;
+                ids = TalkDayPlacement::placeDayTasks(m_reach.store, m_reach.reading, *m_handoffs, calendar(),
+                                                      request, false)
+                          .considered;
             }
             switch (action) {
             case Action::taskCreate:

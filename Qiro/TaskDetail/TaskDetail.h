@@ -181,7 +181,7 @@ Q_SIGNALS:
     void taskChatChanged();
     // What a task chat's latest reply listed changed in the conversation's
     // archive: the view preferences keep it.
-    void referencesChanged();
+    void archiveChanged();
 
 private:
     // The normal road: stored, then a waiting change, an undo request, the

@@ -100,7 +100,7 @@ void TaskDetail::recordReference(const QList<QUuid>& ids, const QUuid& commentID
             map.insert(taskID, TaskToolReference{commentID, ids, appWide});
         archive.taskToolReferences = map.isEmpty() ? std::nullopt : std::optional(map);
     });
-    Q_EMIT referencesChanged();
+    Q_EMIT archiveChanged();
 }
 
 std::optional<Comment> latestAssistantReply(const QList<Comment>& comments) {

@@ -11,8 +11,7 @@ constexpr double kInteractiveDelay = 0.1;
 
 }  // namespace
 
-WindowState::WindowState(DelayScheduler& scheduler, std::function<void()> becomingInteractive, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_becomingInteractive(std::move(becomingInteractive)) {}
+WindowState::WindowState(DelayScheduler& scheduler, QObject* parent) : QObject(parent), m_scheduler(scheduler) {}
 
 void WindowState::holdWindowStill(double seconds) {
     const qint64 generation = ++m_stillness;
@@ -43,8 +42,7 @@ void WindowState::noteFirstFrame() {
 }
 
 void WindowState::becomeInteractive() {
-    if (m_becomingInteractive)
-        m_becomingInteractive();
+    Q_EMIT becomingInteractive();
     assignObserved(*this, m_isInteractive, true, &WindowState::isInteractiveChanged);
     if (m_afterFirstFrame)
         m_afterFirstFrame();

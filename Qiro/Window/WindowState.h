@@ -35,9 +35,7 @@ class WindowState final : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
 
 public:
-    // `becomingInteractive` runs first when the program becomes interactive
-    // (the view preferences' restore), before the shell's start-up work.
-    WindowState(DelayScheduler& scheduler, std::function<void()> becomingInteractive, QObject* parent);
+    WindowState(DelayScheduler& scheduler, QObject* parent);
 
     // The main window (set by the shell); none until it exists.
     QWindow* mainWindow() const { return m_mainWindow; }
@@ -63,6 +61,9 @@ public:
     void setReduceMotion(bool reduce);
 
 Q_SIGNALS:
+    // Sent first when the program becomes interactive (the view preferences'
+    // restore follows it), before the shell's start-up work.
+    void becomingInteractive();
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
@@ -71,7 +72,6 @@ private:
     void becomeInteractive();
 
     DelayScheduler& m_scheduler;
-    std::function<void()> m_becomingInteractive;
     QPointer<QWindow> m_mainWindow;
     std::function<void(bool)> m_setWindowMovable;
     qint64 m_stillness = 0;

@@ -86,7 +86,7 @@ protected:
     RecordedPage shownPage{calls};
     ManualScheduler scheduler;
     ViewRequests requests{scheduler, nullptr};
-    WindowState window{scheduler, {}, nullptr};
+    WindowState window{scheduler, nullptr};
     SaveRetry saving{store, scheduler, nullptr};
     UndoToasts undo{store, scheduler, saving, nullptr};
     std::unique_ptr<CapturePalette> capture;

@@ -5,6 +5,11 @@
 // running task-chat exchange).
 
 #include "app/support/ModelRig.h"
+#include "app/support/OwnerSaid.h"
+#include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
+#include "QiroCore/Assistant/TalkOperation.h"
 #include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -604,6 +609,50 @@ TEST_F(DirectRunsTest, TheOwnersWordsResumeAPausedRun) {
     EXPECT_EQ(input.at("answer"), Json("Go ahead with Tuesday"));
     EXPECT_EQ(rig->task(task).result()->handoff, AgentHandoff::Outcome::done());
     EXPECT_EQ(run().turns, 4);
+}
+
+// MARK: Undo of Kiv's change
+
+// Kiv's words to a hand-off that waited on the owner set its run going again;
+// undoing them stops that job at once and puts the waiting draft back, and
+// the reply that comes after records nothing.
+TEST_F(DirectRunsTest, UndoingWordsKivPassedOnStopsTheRunTheyStarted) {
+    key.reset();
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
+    FakeHttpReply slow = FakeHttpReply::json(200, ollamaReply(kReady));
+    slow.held = true;
+    ollama.script(kOllamaChat, slow);
+    HandoffDraft waiting(kTitle, QString(), model().uptime());
+    waiting.isSample = false;
+    waiting.flow = AgentHandoff(AgentHandoff::Finished{
+        AgentHandoff::Outcome::ready(QStringLiteral("Send"), QStringLiteral("Go in May."))});
+    model().handoffs()->storeHandoffDraft(task, waiting);
+
+    // Kiv relays the words as a model reply would, the owner having said yes.
+    TalkTools& tools = *talkDispatcher(model());
+    TalkIntent intent;
+    intent.kind = TalkIntent::Kind::tools;
+    intent.origin = TalkIntent::Origin::modelReply;
+    intent.operations = {TalkOperation(AppCommandRegistry::Action::agent_message, TalkOperation::Scope::named, kTitle,
+                                       QStringLiteral("Make it shorter"))};
+    tools.applyToolCalls(intent, ownerSaid(model(), QStringLiteral("tell Kiv to make it shorter")), true,
+                         std::nullopt, false, nullptr, std::nullopt);
+    const TalkMessage relayed = model().talk()->archive().messages.last();
+    ASSERT_TRUE(relayed.effect) << relayed.text.toStdString();
+    ASSERT_TRUE(spinUntil([&] { return ollama.requestCount(kOllamaChat) >= 1; }, 10000));
+    ASSERT_TRUE(runs().hasJob(task));
+
+    ASSERT_TRUE(tools.undoMessage(relayed.id));
+    EXPECT_FALSE(runs().hasJob(task)) << "the undone words' run is stopped";
+    ASSERT_TRUE(draft());
+    EXPECT_TRUE(draft()->awaitsOwner()) << "the draft waits on the owner again";
+
+    ollama.release();
+    ASSERT_TRUE(spinUntil([&] { return ollama.openConnections() == 0; }, 10000));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(runs().hasJob(task));
+    EXPECT_FALSE(rig->task(task).result()) << "the stopped run records nothing";
 }
 
 // MARK: Waits

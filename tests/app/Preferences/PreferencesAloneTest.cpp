@@ -57,8 +57,7 @@ public:
 
     // Made on demand, so a test can choose a file or none.
     Preferences& make(std::optional<QString> file) {
-        Page::Hooks pageHooks = test::quietPageHooks(*store);
-        page = std::make_unique<Page>(*store, noHandoffs, window, std::move(pageHooks), nullptr);
+        page = std::make_unique<Page>(*store, noHandoffs, window, nullptr);
         preferences = std::make_unique<Preferences>(*store, *page, display, talk, std::move(file), nullptr, nullptr);
         // The start flow and the notices come later in the model and are handed over.
         preferences->setStartProgress(start);
@@ -84,7 +83,7 @@ public:
     StartRecord start;
     std::unique_ptr<WindowNotices> windowNotices;
     HandoffInputs noHandoffs;
-    WindowState window{scheduler, nullptr, nullptr};
+    WindowState window{scheduler, nullptr};
     std::unique_ptr<Page> page;
     std::unique_ptr<Preferences> preferences;
 };

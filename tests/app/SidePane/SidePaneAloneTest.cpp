@@ -88,7 +88,7 @@ public:
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
-    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr);
     std::unique_ptr<SidePane> pane =
         std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests, *talk, *taskChat, navigator,
                                    pageList, *window, nullptr);

@@ -18,12 +18,13 @@ class WindowStateAlone : public ::testing::Test {
 protected:
     WindowStateAlone() {
         state.setWindowMovability([this](bool movable) { movability << movable; });
+        QObject::connect(&state, &WindowState::becomingInteractive, [this] { steps << QStringLiteral("restore"); });
     }
 
     ManualScheduler scheduler;
     QStringList steps;
     QList<bool> movability;
-    WindowState state{scheduler, [this] { steps << QStringLiteral("restore"); }, nullptr};
+    WindowState state{scheduler, nullptr};
 };
 
 TEST_F(WindowStateAlone, ANewerHoldKeepsTheWindowStillUntilItEnds) {

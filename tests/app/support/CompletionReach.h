@@ -32,7 +32,7 @@ struct CompletionReach {
                     std::function<bool(const QUuid&)> shows = [](const QUuid&) { return false; })
         : tasks(std::move(shows)),
           window(scheduler, nullptr, nullptr),
-          page(store, noHandoffs, window, quietPageHooks(store), nullptr),
+          page(store, noHandoffs, window, nullptr),
           drafts(store, scheduler) {}
 
     Completion::OnPage onPage() { return {tasks, page}; }

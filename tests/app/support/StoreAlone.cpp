@@ -27,10 +27,4 @@ QUuid StoreAlone::addTask(const QString& title, std::optional<QUuid> parent) {
     return t.id();
 }
 
-Page::Hooks quietPageHooks(const Store& store) {
-    Page::Hooks h;
-    h.saveViewPreferences = [] {};
-    return h;
-}
-
 }  // namespace qiro::test

@@ -37,8 +37,4 @@ public:
     ManualScheduler scheduler;
 };
 
-// A page's hooks that reach nothing: every notice dropped. A test sets the
-// ones it watches.
-Page::Hooks quietPageHooks(const Store& store);
-
 }  // namespace qiro::test

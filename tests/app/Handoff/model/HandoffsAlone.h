@@ -15,6 +15,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -23,6 +24,18 @@
 #include <memory>
 
 namespace qiro::test {
+
+// Remembered choices with the local model the test sets; saving keeps nothing.
+class ChosenModel final : public AssistantPreferences {
+public:
+    std::optional<QString> localModel;
+    const std::optional<QString>& file() const override { return noFile; }
+    const std::optional<QString>& localModelName() const override { return localModel; }
+    void scheduleSave() override {}
+
+private:
+    std::optional<QString> noFile;
+};
 
 struct HandoffsAlone {
     HandoffsAlone(Store& store, ManualScheduler& scheduler, std::shared_ptr<FakeRuns> routes)
@@ -37,7 +50,7 @@ struct HandoffsAlone {
         state->setCompletions(*completion);
         handoffs = std::make_unique<Handoffs>(store, shared, state, runs, *completion, *selection, navigator,
                                               std::make_shared<FakeClipboard>(), std::make_shared<FakeLinkOpener>(),
-                                              Handoffs::Hooks{}, nullptr);
+                                              preferences, nullptr);
     }
     ~HandoffsAlone() {
         handoffs.reset();
@@ -54,6 +67,7 @@ struct HandoffsAlone {
     // The fixture's scheduler, shared without ownership.
     std::shared_ptr<DelayScheduler> shared;
     std::shared_ptr<FakeRuns> runs;
+    ChosenModel preferences;
     FakeHandoffs completionHandoffs;
     std::unique_ptr<SaveRetry> saving;
     std::unique_ptr<UndoToasts> undo;

@@ -37,12 +37,6 @@ public:
     }
     ~PageAlone() { page.reset(); }
 
-    Page::Hooks hooks() {
-        // No path these tests take reads the projection.
-        Page::Hooks h = test::quietPageHooks(*store);
-        h.saveViewPreferences = [this] { ++saves; };
-        return h;
-    }
     void resetCounts() { saves = holds = leaves = opens = selectionClears = 0; }
 
     // The page's own saved filter named "Errands", shown; none when adding failed.
@@ -53,7 +47,7 @@ public:
     }
 
     test::FakeHandoffInputs handoffs;
-    WindowState window{scheduler, nullptr, nullptr};
+    WindowState window{scheduler, nullptr};
     int saves = 0;
     int holds = 0;
     int leaves = 0;
@@ -64,7 +58,7 @@ public:
 
 private:
     std::unique_ptr<Page> makePage() {
-        auto made = std::make_unique<Page>(*store, handoffs, window, hooks(), nullptr);
+        auto made = std::make_unique<Page>(*store, handoffs, window, nullptr);
         QObject::connect(made.get(), &Page::startPageLeft, [this] { ++leaves; });
         QObject::connect(made.get(), &Page::startPageShown, [this] { ++opens; });
         // The selection, as the model connects it, drops its multi-selection
@@ -78,6 +72,7 @@ private:
             if (!movable)
                 ++holds;
         });
+        QObject::connect(made.get(), &Page::viewPreferencesEdited, [this] { ++saves; });
         return made;
     }
 };

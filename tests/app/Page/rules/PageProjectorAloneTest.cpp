@@ -31,7 +31,7 @@ class PageProjectorAlone : public test::StoreAlone, public ::testing::Test {
 public:
     PageProjectorAlone() : StoreAlone(QStringLiteral("/projector/store.json")) {
         garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage, std::nullopt).id;
-        page = std::make_unique<Page>(*store, noHandoffs, window, test::quietPageHooks(*store), nullptr);
+        page = std::make_unique<Page>(*store, noHandoffs, window, nullptr);
         projector = std::make_unique<PageProjector>(*store, *page, *display, noHandoffs, nullptr);
         // As the application model hands them over.
         page->setProjector(*projector);
@@ -83,7 +83,7 @@ public:
     QUuid garden;
     std::unique_ptr<DisplaySettings> display = std::make_unique<DisplaySettings>(nullptr);
     HandoffInputs noHandoffs;
-    WindowState window{scheduler, nullptr, nullptr};
+    WindowState window{scheduler, nullptr};
     std::unique_ptr<Page> page;
     std::unique_ptr<PageProjector> projector;
 };

@@ -89,7 +89,7 @@ public:
         std::optional<QUuid> task;
         const std::optional<QUuid>& pendingConnectionTask() const override { return task; }
     } waiting;
-    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, [] {}, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr);
     // The first frame, then the short wait before the window takes input.
     void becomeInteractive() {
         window->noteFirstFrame();
@@ -110,7 +110,7 @@ public:
         std::make_unique<Completion>(*store, scheduler, *undo, completionHandoffs, completionReach.drafts, *selection,
                                      completionReach.onPage(), nullptr);
     HandoffInputs noHandoffs;
-    std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, *window, pageHooks(), nullptr);
+    std::unique_ptr<Page> page = std::make_unique<Page>(*store, noHandoffs, *window, nullptr);
     std::unique_ptr<ViewRequests> requests =
         std::make_unique<ViewRequests>(scheduler, nullptr);
     std::unique_ptr<HandoffState> handoffState = std::make_unique<HandoffState>(*store, scheduler);
@@ -120,7 +120,6 @@ public:
         nullptr);
 
 private:
-    Page::Hooks pageHooks() { return test::quietPageHooks(*store); }
 };
 
 // MARK: What a row draws

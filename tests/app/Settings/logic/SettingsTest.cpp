@@ -46,8 +46,7 @@ TEST_P(DisplayPreferenceTest, ClampsNotifiesRealChangesAndAlwaysSaves) {
     display.setAppearance(AppAppearance::dark);
     display.setTextSizeStep(1);
     display.setFirstDayOfWeek(2);
-    int saves = 0;
-    display.setSave([&] { ++saves; });
+    QSignalSpy saves(&display, &DisplaySettings::preferenceChosen);
     QSignalSpy appearance(&display, &DisplaySettings::appearanceChanged);
     QSignalSpy step(&display, &DisplaySettings::textSizeStepChanged);
     QSignalSpy day(&display, &DisplaySettings::firstDayOfWeekChanged);
@@ -58,7 +57,7 @@ TEST_P(DisplayPreferenceTest, ClampsNotifiesRealChangesAndAlwaysSaves) {
     EXPECT_EQ(display.textSizeStep(), c.expectedStep);
     EXPECT_EQ(display.firstDayOfWeek(), c.expectedDay);
     EXPECT_EQ(appearance.count() + step.count() + day.count(), c.notifications);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,13 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DisplaySettings, QmlFacesTakeWordsAndStepsAndIgnoreUnknownWords) {
     DisplaySettings display(nullptr);
-    int saves = 0;
-    display.setSave([&] { ++saves; });
+    QSignalSpy saves(&display, &DisplaySettings::preferenceChosen);
     display.setAppearancePreference(QStringLiteral("Light"));
     EXPECT_EQ(display.appearance(), AppAppearance::light);
     display.setAppearancePreference(QStringLiteral("Sepia"));
     EXPECT_EQ(display.appearance(), AppAppearance::light);
-    EXPECT_EQ(saves, 1) << "an unknown word is not a change";
+    EXPECT_EQ(saves.count(), 1) << "an unknown word is not a change";
     display.setTextSizePreference(5);
     EXPECT_EQ(display.textSizeStep(), 3);
     display.setFirstDayPreference(0);

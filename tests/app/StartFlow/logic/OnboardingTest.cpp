@@ -50,7 +50,7 @@ struct OnboardingRig {
         bool surfaceOver() const override { return over; }
         bool keysElsewhere() const override { return keys; }
     } cover;
-    WindowState window{*scheduler, [] {}, nullptr};
+    WindowState window{*scheduler, nullptr};
     int saves = 0;
     int pendingCancels = 0;
     std::unique_ptr<Onboarding> onboarding;

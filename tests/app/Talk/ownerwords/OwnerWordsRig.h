@@ -234,7 +234,7 @@ inline Fingerprint fingerprint(World& w) {
     f.settings << QString::number(static_cast<int>(display.appearance())) << QString::number(display.textSizeStep())
                << QString::number(display.firstDayOfWeek()) << (display.openAtLogin() ? "login" : "-")
                << w.store().calendar().timeZoneId();
-    f.views = TalkToolUndo::currentViewState(talkReach(m));
+    f.views = TalkToolUndo::currentViewState(*m.page());
     return f;
 }
 

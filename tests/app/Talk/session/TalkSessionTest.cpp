@@ -120,7 +120,7 @@ public:
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, navigator, nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo = test::undoOverSelection(*store, scheduler, *saving, *selection);
-    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr, nullptr);
+    std::unique_ptr<WindowState> window = std::make_unique<WindowState>(scheduler, nullptr);
     CapturePage noPage;
     std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
         *store, *talk, navigator, pane, *requests, *window, *undo, noPage, nullptr);
@@ -131,8 +131,10 @@ public:
 
     // Made once the test has set the services.
     TalkSession& made() {
-        if (!session)
+        if (!session) {
             session = makeSession();
+            QObject::connect(session.get(), &TalkSession::archiveChanged, [this] { ++saves; });
+        }
         return *session;
     }
 
@@ -149,7 +151,6 @@ private:
         hooks.savedFilters = [] { return QList<SavedFilter>(); };
         hooks.allSavedFilters = [] { return QList<SavedFilter>(); };
         hooks.taskChatReferences = [](const QUuid&) { return QList<QUuid>(); };
-        hooks.savePreferences = [this] { ++saves; };
         hooks.startTurn = [this](TalkTurnInputs inputs, CancelToken, quint64) { turns.append(std::move(inputs)); };
         hooks.runActionIntent = [](const TalkIntent&, const OwnerRequest&) {};
         hooks.pageLayout = [] { return ProjectLayout::list; };
@@ -256,6 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"local model before the link", kWords, std::nullopt, true, kLlama, true, "", Offer::none,
                  Route::local},
         SendCase{"server link online", QStringLiteral("  ") + kWords + QStringLiteral("  "), std::nullopt, true,
+                 std::nullopt, true, "", Offer::none, Route::link},
+        // Reachable through the server, words the bar could read alone still go to the turn.
+        SendCase{"server link takes a phrase read alone offline", QStringLiteral("add bread"), std::nullopt, true,
                  std::nullopt, true, "", Offer::none, Route::link}),
     [](const ::testing::TestParamInfo<SendCase>& info) {
         std::string name = info.param.name;

@@ -58,11 +58,12 @@ TEST_F(DayPlacement, PlanAvoidsTheCalendarAndWritesEveryBlock) {
     const QUuid b = rig.addTask(QStringLiteral("Read"), [&](TaskItem& t) { t.setDue(Due(today(), false, {}, false)); });
 
     TalkDaySchedule::Request request;
-    const auto dry = TalkDayPlacement::placeDayTasks(talkReach(*rig.model), route, *calendar, request, false);
+    const TalkReadReach& reading = talkReach(*rig.model).reading;
+    const auto dry = TalkDayPlacement::placeDayTasks(*rig.store, reading, route, *calendar, request, false);
     EXPECT_EQ(dry.placed.size(), 2);
     EXPECT_TRUE(blocks().isEmpty());
 
-    const auto placement = TalkDayPlacement::placeDayTasks(talkReach(*rig.model), route, *calendar, request, true);
+    const auto placement = TalkDayPlacement::placeDayTasks(*rig.store, reading, route, *calendar, request, true);
     EXPECT_EQ(placement.placed, dry.placed);
     EXPECT_FALSE(placement.message.isEmpty());
     const QList<DayBlock> written = blocks();

@@ -227,7 +227,7 @@ TEST(ModelRouteTest, ContextAndUndoReachTheModelsDrafts) {
                                                                                    QStringLiteral("Dear Sam"))});
     rig.model->handoffs()->storeHandoffDraft(ready, draft);
 
-    const TalkToolContext context = talkToolContext(reach, *reach.handoffRoute, std::nullopt, {});
+    const TalkToolContext context = talkToolContext(reach.reading, *reach.handoffRoute, std::nullopt, {});
     ASSERT_TRUE(context.needsYou);
     EXPECT_TRUE(context.needsYou(*rig.store->task(ready)));
     EXPECT_FALSE(context.needsYou(*rig.store->task(plain)));

@@ -80,7 +80,7 @@ protected:
     ModelRig rig;
     FakeRoute route;
     TalkAppServices services;
-    TalkTaskTools tasks{talkReach(*rig.model), route};
+    TalkTaskTools tasks{*rig.store, *rig.model->taskActions(), route};
     TalkEntityTools entities{talkReach(*rig.model), tasks, route, services};
     QMap<QUuid, QUuid> started;
     QList<QUuid> stopped;
@@ -116,7 +116,7 @@ protected:
     }
 
     QString runEntity(const TalkOperation& operation, const TalkIntent& intent = {}) {
-        const TalkToolContext context = talkToolContext(talkReach(*rig.model), route);
+        const TalkToolContext context = talkToolContext(talkReach(*rig.model).reading, route);
         return failureOf([&] { entities.runEntityTool(operation, intent, context, rows, touched); });
     }
 };
