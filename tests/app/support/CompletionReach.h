@@ -31,7 +31,7 @@ struct CompletionReach {
     CompletionReach(Store& store, DelayScheduler& scheduler,
                     std::function<bool(const QUuid&)> shows = [](const QUuid&) { return false; })
         : tasks(std::move(shows)),
-          window(scheduler, nullptr, nullptr),
+          window(scheduler, nullptr),
           page(store, noHandoffs, window, nullptr),
           drafts(store, scheduler) {}
 
