@@ -95,6 +95,13 @@ void DayPageModel::setActive(bool active) {
         shownDayMaybeChanged();
 }
 
+void DayPageModel::setResting(bool resting) {
+    if (resting == m_follower.resting())
+        return;
+    m_follower.setResting(resting);
+    Q_EMIT restingChanged();
+}
+
 Instant DayPageModel::day() const {
     if (m_selectedDay)
         return *m_selectedDay;
@@ -196,6 +203,11 @@ void DayPageModel::reloadCalendar() {
 void DayPageModel::refresh() {
     if (!m_views)
         return;
+    if (m_follower.resting()) {
+        // Made on waking.
+        m_follower.schedule();
+        return;
+    }
     const Instant shown = day();
     // The same projection, day and calendar give the same plan and rows: the
     // page's own calls on showing and the follower's turn after them cost

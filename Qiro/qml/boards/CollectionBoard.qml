@@ -18,6 +18,7 @@ Item {
     CollectionBoardModel {
         id: groups
         views: AppModel.pageViews
+        resting: !board.visible
     }
 
     readonly property real columnWidth: groups.columnWidth(width, groups.count)

@@ -23,6 +23,7 @@ Item {
         id: columns
         views: AppModel.pageViews
         projectID: board.projectID
+        resting: !board.visible
     }
 
     readonly property real columnWidth: columns.columnWidth(width, columns.count)

@@ -40,6 +40,7 @@ FocusScope {
         id: dayModel
         views: AppModel.pageViews
         active: page.visible
+        resting: !page.visible
     }
 
     readonly property int motion: Tokens.reduceMotion ? 0 : DayPlanStyle.toggleDuration

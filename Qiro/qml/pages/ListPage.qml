@@ -33,7 +33,9 @@ FocusScope {
         page: page.kind
         label: page.label
         projectID: page.projectID
-        active: true
+        // Kept while another page shows: neither the page's list nor rebuilt.
+        active: page.visible
+        resting: !page.visible
     }
 
     // A new page starts at its header's top and stays there while its rows

@@ -1,0 +1,207 @@
+// Pages shown again in the main window as main() builds it: a page made once
+// is kept while another shows and, shown again, lists the tasks of where it
+// now shows, as the store is now; a hidden page holds neither the keyboard
+// nor a place in what assistive technology reads; and the inline add line
+// does not stay open across a switch.
+
+#include "app/Pages/shell/PagesShell.h"
+
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Page/Page.h"
+
+#include <QAccessible>
+
+#include <algorithm>
+
+namespace qiro {
+namespace {
+
+class KeptPagesTest : public test::PagesShell {
+protected:
+    void TearDown() override { QAccessible::setActive(false); }
+
+    // The ids of the task rows on screen, sorted.
+    QStringList shownTasks() const {
+        QStringList ids;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (it->objectName() == QStringLiteral("taskRow"))
+                ids << it->property("taskID").toString();
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        ids.sort();
+        return ids;
+    }
+    static QStringList texts(const QList<QUuid>& ids) {
+        QStringList out;
+        for (const QUuid& id : ids)
+            out << idText(id);
+        out.sort();
+        return out;
+    }
+    // Every item named so under the window, shown or not.
+    QList<QQuickItem*> allNamed(const QString& name) const {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (it->objectName() == name)
+                found << it;
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        return found;
+    }
+    // The names of the list items assistive technology reads under `root`.
+    static void listItems(QAccessibleInterface* root, QStringList& names, int depth = 0) {
+        if (!root || depth > 60)
+            return;
+        for (int i = 0; i < root->childCount(); ++i) {
+            QAccessibleInterface* child = root->child(i);
+            if (!child)
+                continue;
+            if (child->role() == QAccessible::ListItem)
+                names << child->text(QAccessible::Name);
+            listItems(child, names, depth + 1);
+        }
+    }
+};
+
+TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
+    const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
+    QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    const QList<QUuid> birches = addTasks(2, QStringLiteral("Birch task"), birch);
+
+    // Birch between the two visits to Alder, in each layout: the list page
+    // Alder was on stays made meanwhile, or is the one Birch shows.
+    struct Case {
+        const char* name;
+        ProjectLayout birchLayout;
+        const char* birchShows;  // an item only Birch's page shows
+    };
+    const Case cases[] = {
+        {"Birch as a list", ProjectLayout::list, "listPage"},
+        {"Birch as a board", ProjectLayout::board, "projectBoard"},
+        {"Birch as a day plan", ProjectLayout::calendar, "dayPage"},
+        {"Birch as a roadmap", ProjectLayout::roadmap, "roadmapWorkspace"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        go(QStringLiteral("projectRow_Alder"));
+        EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
+        // An add line opened on Alder.
+        key(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_NE(waitFor(QStringLiteral("inlineAddField")), nullptr);
+
+        go(QStringLiteral("sidebarInbox"));
+        EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(inbox));
+
+        model->page()->setPageLayout(c.birchLayout, Destination::project(birch));
+        go(QStringLiteral("projectRow_Birch"));
+        ASSERT_NE(waitFor(QString::fromLatin1(c.birchShows)), nullptr);
+        if (c.birchLayout == ProjectLayout::list)
+            EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(birches));
+
+        // Alder's tasks change while it is not shown: one added, one completed.
+        alders << addTasks(1, QStringLiteral("Alder later %1").arg(round), alder);
+        store->complete(alders.takeFirst());
+        settle();
+
+        go(QStringLiteral("projectRow_Alder"));
+        ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+        EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
+        settle();
+        EXPECT_EQ(shownTasks(), texts(alders)) << "the rows stay those of Alder";
+        EXPECT_EQ(item(QStringLiteral("inlineAddField")), nullptr) << "the add line closed with the switch";
+    }
+}
+
+TEST_F(KeptPagesTest, EachKindOfPageIsMadeOnceAndKept) {
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    addTasks(2, QStringLiteral("Alder task"), alder);
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+
+    go(QStringLiteral("sidebarInbox"));
+    QQuickItem* list = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(list, nullptr);
+    go(QStringLiteral("projectRow_Alder"));
+    QQuickItem* board = waitFor(QStringLiteral("pageBoardWorkspace"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(list->isVisible());
+
+    for (int i = 0; i < 2; ++i) {
+        go(QStringLiteral("sidebarInbox"));
+        EXPECT_EQ(waitFor(QStringLiteral("listPage")), list);
+        EXPECT_FALSE(board->isVisible());
+        go(QStringLiteral("projectRow_Alder"));
+        EXPECT_EQ(waitFor(QStringLiteral("pageBoardWorkspace")), board);
+        EXPECT_FALSE(list->isVisible());
+    }
+    EXPECT_EQ(allNamed(QStringLiteral("listPage")).size(), 1);
+    EXPECT_EQ(allNamed(QStringLiteral("pageBoardWorkspace")).size(), 1);
+}
+
+TEST_F(KeptPagesTest, AHiddenPageHoldsNoFocusNorKeysNorAPlaceForAssistiveTechnology) {
+    QAccessible::setActive(true);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    addTasks(2, QStringLiteral("Alder task"), alder);
+    const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
+
+    struct Case {
+        const char* name;
+        ProjectLayout alderLayout;
+        const char* alderShows;
+    };
+    const Case cases[] = {
+        {"a board", ProjectLayout::board, "pageBoardWorkspace"},
+        {"a day plan", ProjectLayout::calendar, "dayPage"},
+        {"a roadmap", ProjectLayout::roadmap, "roadmapWorkspace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->page()->setPageLayout(c.alderLayout, Destination::project(alder));
+
+        // The Inbox's list with the keyboard in a row, then Alder.
+        go(QStringLiteral("sidebarInbox"));
+        QQuickItem* list = waitFor(QStringLiteral("listPage"));
+        ASSERT_NE(list, nullptr);
+        QQuickItem* taskRow = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (taskRow = row(inbox.first())) != nullptr; }, 5000));
+        click(taskRow);
+        ASSERT_TRUE(window->activeFocusItem() && list->isAncestorOf(window->activeFocusItem()));
+
+        go(QStringLiteral("projectRow_Alder"));
+        QQuickItem* shown = waitFor(QString::fromLatin1(c.alderShows));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(list->isVisible());
+        QQuickItem* focus = window->activeFocusItem();
+        EXPECT_FALSE(focus && list->isAncestorOf(focus)) << "the hidden list kept the keyboard";
+
+        // Ctrl+N is the list's: hidden, it opens nothing there.
+        key(Qt::Key_N, Qt::ControlModifier);
+        for (QQuickItem* field : allNamed(QStringLiteral("inlineAddField")))
+            EXPECT_FALSE(list->isAncestorOf(field) && field->property("activeFocus").toBool());
+
+        // What assistive technology reads holds none of the Inbox's rows.
+        QStringList read;
+        listItems(QAccessible::queryAccessibleInterface(window), read);
+        for (const QString& name : std::as_const(read))
+            EXPECT_FALSE(name.contains(QStringLiteral("Inbox task"))) << name.toStdString();
+
+        // Back on the Inbox, the hidden page holds nothing either.
+        go(QStringLiteral("sidebarInbox"));
+        EXPECT_EQ(waitFor(QStringLiteral("listPage")), list);
+        EXPECT_FALSE(shown->isVisible());
+        focus = window->activeFocusItem();
+        EXPECT_FALSE(focus && shown->isAncestorOf(focus)) << "the hidden page kept the keyboard";
+    }
+}
+
+}  // namespace
+}  // namespace qiro
