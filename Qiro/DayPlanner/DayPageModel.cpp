@@ -47,14 +47,10 @@ void DayPageModel::setViews(PageViews* views) {
         // The keys walk the page in this list's order.
         views->pageTasks().setToPlace(&m_toPlace);
         m_destination = views->page().destination();
+        // Hidden, the page follows where it shows only when it shows again.
         m_connections << connect(&views->page(), &Page::destinationChanged, this, [this] {
-            // Every page starts on its own default day.
-            if (m_views && m_destination != m_views->page().destination()) {
-                m_destination = m_views->page().destination();
-                m_selectedDay.reset();
-                Q_EMIT viewsChanged();
-                shownDayMaybeChanged();
-            }
+            if (!resting())
+                followDestination();
         });
         // A completion's hold starts and ends in the middle of other work:
         // the plan follows on the next turn, with the rest of that turn's changes.
@@ -100,6 +96,18 @@ void DayPageModel::setResting(bool resting) {
         return;
     m_follower.setResting(resting);
     Q_EMIT restingChanged();
+    if (!resting)
+        followDestination();
+}
+
+void DayPageModel::followDestination() {
+    // Every page starts on its own default day.
+    if (m_views && m_destination != m_views->page().destination()) {
+        m_destination = m_views->page().destination();
+        m_selectedDay.reset();
+        Q_EMIT viewsChanged();
+        shownDayMaybeChanged();
+    }
 }
 
 Instant DayPageModel::day() const {

@@ -95,6 +95,7 @@ Q_SIGNALS:
 
 private:
     void setSelectedDay(std::optional<Instant> day);
+    void followDestination();
     void reloadCalendar();
     void shownDayMaybeChanged();
 

@@ -76,7 +76,8 @@ TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
     QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
     const QList<QUuid> birches = addTasks(2, QStringLiteral("Birch task"), birch);
 
-    // Birch between the two visits to Alder, in each layout: the list page
+    // Birch between two visits to Alder (by way of the Inbox or not), in each
+    // layout: the list page
     // Alder was on stays made meanwhile, or is the one Birch shows.
     struct Case {
         const char* name;
@@ -91,34 +92,39 @@ TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
     };
     int round = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ++round;
-        go(QStringLiteral("projectRow_Alder"));
-        EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
-        // An add line opened on Alder.
-        key(Qt::Key_N, Qt::ControlModifier);
-        EXPECT_NE(waitFor(QStringLiteral("inlineAddField")), nullptr);
+        for (const bool viaInbox : {true, false}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(viaInbox ? "by way of the Inbox" : "straight to Birch and back");
+            ++round;
+            go(QStringLiteral("projectRow_Alder"));
+            EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
+            // An add line opened on Alder.
+            key(Qt::Key_N, Qt::ControlModifier);
+            EXPECT_NE(waitFor(QStringLiteral("inlineAddField")), nullptr);
 
-        go(QStringLiteral("sidebarInbox"));
-        EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(inbox));
+            if (viaInbox) {
+                go(QStringLiteral("sidebarInbox"));
+                EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(inbox));
+            }
 
-        model->page()->setPageLayout(c.birchLayout, Destination::project(birch));
-        go(QStringLiteral("projectRow_Birch"));
-        ASSERT_NE(waitFor(QString::fromLatin1(c.birchShows)), nullptr);
-        if (c.birchLayout == ProjectLayout::list)
-            EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(birches));
+            model->page()->setPageLayout(c.birchLayout, Destination::project(birch));
+            go(QStringLiteral("projectRow_Birch"));
+            ASSERT_NE(waitFor(QString::fromLatin1(c.birchShows)), nullptr);
+            if (c.birchLayout == ProjectLayout::list)
+                EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(birches));
 
-        // Alder's tasks change while it is not shown: one added, one completed.
-        alders << addTasks(1, QStringLiteral("Alder later %1").arg(round), alder);
-        store->complete(alders.takeFirst());
-        settle();
+            // Alder's tasks change while it is not shown: one added, one completed.
+            alders << addTasks(1, QStringLiteral("Alder later %1").arg(round), alder);
+            store->complete(alders.takeFirst());
+            settle();
 
-        go(QStringLiteral("projectRow_Alder"));
-        ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
-        EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
-        settle();
-        EXPECT_EQ(shownTasks(), texts(alders)) << "the rows stay those of Alder";
-        EXPECT_EQ(item(QStringLiteral("inlineAddField")), nullptr) << "the add line closed with the switch";
+            go(QStringLiteral("projectRow_Alder"));
+            ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+            EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
+            settle();
+            EXPECT_EQ(shownTasks(), texts(alders)) << "the rows stay those of Alder";
+            EXPECT_EQ(item(QStringLiteral("inlineAddField")), nullptr) << "the add line closed with the switch";
+        }
     }
 }
 
