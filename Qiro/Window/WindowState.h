@@ -61,11 +61,14 @@ public:
     void noteFirstFrame();
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduce);
+    // A page kept hidden has let go of itself: what it held is free now.
+    Q_INVOKABLE void notePageLetGo() { Q_EMIT pageLetGo(); }
 
 Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
+    void pageLetGo();
 
 private:
     void becomeInteractive();

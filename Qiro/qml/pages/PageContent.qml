@@ -15,6 +15,10 @@ FocusScope {
 
     // Pages are made once the header state they are chosen by is complete.
     property bool ready: false
+    // How long a page is kept hidden: moving between pages finds them made;
+    // one left for longer lets go of itself (its rows hold megabytes) and is
+    // made again when it next shows.
+    property int keepHiddenMs: 5000
     Component.onCompleted: ready = true
 
     PageHeaderState {
@@ -80,8 +84,10 @@ FocusScope {
                                                ? AppModel.page.pageProjectID() : ""
     }
 
-    // One kind of page: made when it first shows, then kept.
+    // One kind of page: made when it first shows, then kept while hidden for
+    // a while.
     component KeptPage: Loader {
+        id: kept
         required property string kind
         required property url file
         // What the page is made with; those it follows while shown are
@@ -97,6 +103,14 @@ FocusScope {
         Connections {
             target: content
             function onReadyChanged() { make() }
+        }
+        Timer {
+            interval: content.keepHiddenMs
+            running: kept.active && !kept.shown
+            onTriggered: {
+                kept.active = false
+                AppModel.windowState.notePageLetGo()
+            }
         }
         function make() {
             if (!shown || active || !content.ready)

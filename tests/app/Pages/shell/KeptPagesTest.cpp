@@ -1,15 +1,18 @@
 // Pages shown again in the main window as main() builds it: a page made once
 // is kept while another shows and, shown again, lists the tasks of where it
-// now shows, as the store is now; a hidden page holds neither the keyboard
-// nor a place in what assistive technology reads; and the inline add line
-// does not stay open across a switch.
+// now shows, as the store is now; one left hidden for a while lets go of
+// itself and what it freed goes back; a hidden page holds neither the
+// keyboard nor a place in what assistive technology reads; and the inline
+// add line does not stay open across a switch.
 
 #include "app/Pages/shell/PagesShell.h"
 
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Page/Page.h"
+#include "QiroCore/Foundation/FreedMemory.h"
 
 #include <QAccessible>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -19,6 +22,14 @@ namespace {
 class KeptPagesTest : public test::PagesShell {
 protected:
     void TearDown() override { QAccessible::setActive(false); }
+
+    // Hidden pages kept however slowly the machine runs.
+    static constexpr int kAnHour = 3'600'000;
+    void keepHiddenPagesFor(int ms) {
+        QQuickItem* content = waitFor(QStringLiteral("pageContent"));
+        ASSERT_NE(content, nullptr);
+        content->setProperty("keepHiddenMs", ms);
+    }
 
     // The ids of the task rows on screen, sorted.
     QStringList shownTasks() const {
@@ -70,6 +81,7 @@ protected:
 };
 
 TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
+    keepHiddenPagesFor(kAnHour);
     const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
     const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
     const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
@@ -129,6 +141,7 @@ TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
 }
 
 TEST_F(KeptPagesTest, EachKindOfPageIsMadeOnceAndKept) {
+    keepHiddenPagesFor(kAnHour);
     const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
     addTasks(2, QStringLiteral("Alder task"), alder);
     model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
@@ -153,7 +166,35 @@ TEST_F(KeptPagesTest, EachKindOfPageIsMadeOnceAndKept) {
     EXPECT_EQ(allNamed(QStringLiteral("pageBoardWorkspace")).size(), 1);
 }
 
+TEST_F(KeptPagesTest, APageLeftHiddenLetsGoAndWhatItFreedGoesBack) {
+    // Longer than the shell waits to give back what a switch freed, so that
+    // the page's letting go is a give-back of its own.
+    keepHiddenPagesFor(4000);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+
+    go(QStringLiteral("sidebarInbox"));
+    const QPointer<QQuickItem> list = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(list, nullptr);
+    const int before = freedMemory::givenBackCount();
+    go(QStringLiteral("projectRow_Alder"));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    // The switch's own give-back, then the list's once it has let go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return freedMemory::givenBackCount() > before; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 20000)) << "the hidden list was kept";
+    const int afterSwitch = freedMemory::givenBackCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return freedMemory::givenBackCount() > afterSwitch; }, 20000))
+        << "what the page freed stayed with the allocator";
+
+    // Shown again, the page is made anew with the Inbox's tasks.
+    go(QStringLiteral("sidebarInbox"));
+    EXPECT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+    EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(inbox));
+}
+
 TEST_F(KeptPagesTest, AHiddenPageHoldsNoFocusNorKeysNorAPlaceForAssistiveTechnology) {
+    keepHiddenPagesFor(kAnHour);
     QAccessible::setActive(true);
     const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
     addTasks(2, QStringLiteral("Alder task"), alder);
