@@ -42,6 +42,11 @@ TEST_F(LongSessionTest, CompletionsKeptOrTakenBackLeaveNoHoldsBehind) {
 }
 
 TEST_F(LongSessionTest, WhatAPageOrAChangeFreedGoesBackOnceTheWindowRests) {
+    // Hidden pages stay made: what a switch to a kept page freed goes back
+    // by itself, not with a page letting go later.
+    QQuickItem* content = waitFor(QStringLiteral("pageContent"));
+    ASSERT_NE(content, nullptr);
+    content->setProperty("keepHiddenMs", 3'600'000);
     QList<QUuid> ids;
     const QUuid garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage).id;
     model->page()->setPageLayout(ProjectLayout::board, Destination::project(garden));
