@@ -18,7 +18,7 @@ FocusScope {
     // How long a page is kept hidden: moving between pages finds them made;
     // one left for longer lets go of itself (its rows hold megabytes) and is
     // made again when it next shows.
-    property int keepHiddenMs: 5000
+    property int keepHiddenMs: 60000
     Component.onCompleted: ready = true
 
     PageHeaderState {
