@@ -23,6 +23,12 @@ Item {
 
     readonly property real columnWidth: groups.columnWidth(width, groups.count)
 
+    // Hidden, the page lets go of its columns.
+    ModelWhileShown {
+        view: strip
+        model: groups
+    }
+
     ListView {
         id: strip
         objectName: "collectionStrip"
@@ -33,7 +39,6 @@ Item {
         spacing: BoardStyle.columnSpacing
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: groups
         currentIndex: -1
         keyNavigationEnabled: false
         T.ScrollBar.horizontal: KivScrollBar {}
