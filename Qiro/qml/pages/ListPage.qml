@@ -92,6 +92,7 @@ FocusScope {
         // Brings the rows up to date before the list makes any of them.
         const at = place && place.key ? rows.rowOfKey(place.key) : rows.rowOfKey("")
         list.model = rows
+        // Shown for somewhere else (the header is held), it starts at its top.
         if (!place || page.holdsHeader) {
             page.holdsHeader = true
             headerHold.restart()
@@ -112,9 +113,6 @@ FocusScope {
     Connections {
         target: AppModel.page
         function onDestinationChanged() {
-            // Somewhere else now: shown again, the page starts at its top.
-            if (!page.visible)
-                page.keptPlace = null
             page.openAdd = ""
             page.openDivider = ""
             page.holdsHeader = true

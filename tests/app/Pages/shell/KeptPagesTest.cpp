@@ -8,6 +8,7 @@
 #include "app/Pages/shell/PagesShell.h"
 
 #include "Qiro/Base/Destination.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 
@@ -45,6 +46,37 @@ protected:
         walk(window->contentItem());
         ids.sort();
         return ids;
+    }
+    // A task's row on a list or a plan, or its card on a board.
+    static bool isTaskRow(const QQuickItem* it) {
+        return it->objectName() == QStringLiteral("taskRow") || it->objectName().startsWith(QStringLiteral("boardCard_"));
+    }
+    // The ids of the task rows `root` shows, sorted.
+    static QStringList shownTasksUnder(QQuickItem* root) {
+        QStringList ids;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (isTaskRow(it))
+                ids << it->property("taskID").toString();
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(root);
+        ids.sort();
+        return ids;
+    }
+    // The task rows made under `root`, shown or not (those kept for reuse too).
+    int rowsMadeUnder(QQuickItem* root) {
+        int made = 0;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (isTaskRow(it))
+                ++made;
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(root);
+        return made;
     }
     static QStringList texts(const QList<QUuid>& ids) {
         QStringList out;
@@ -86,7 +118,8 @@ TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
     const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
     const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
     QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
-    const QList<QUuid> birches = addTasks(2, QStringLiteral("Birch task"), birch);
+    QList<QUuid> birches = addTasks(2, QStringLiteral("Birch task"), birch);
+    const QUuid wanderer = birches.last();
 
     // Birch between two visits to Alder (by way of the Inbox or not), in each
     // layout: the list page
@@ -125,9 +158,19 @@ TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
             if (c.birchLayout == ProjectLayout::list)
                 EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(birches));
 
-            // Alder's tasks change while it is not shown: one added, one completed.
+            // Alder's tasks change while it is not shown: one added, one
+            // completed, and one moved in from Birch or back out to it.
             alders << addTasks(1, QStringLiteral("Alder later %1").arg(round), alder);
             store->complete(alders.takeFirst());
+            if (alders.contains(wanderer)) {
+                store->moveTasksToProject({wanderer}, birch);
+                alders.removeOne(wanderer);
+                birches << wanderer;
+            } else {
+                store->moveTasksToProject({wanderer}, alder);
+                birches.removeOne(wanderer);
+                alders << wanderer;
+            }
             settle();
 
             go(QStringLiteral("projectRow_Alder"));
@@ -248,6 +291,124 @@ TEST_F(KeptPagesTest, AHiddenPageHoldsNoFocusNorKeysNorAPlaceForAssistiveTechnol
         focus = window->activeFocusItem();
         EXPECT_FALSE(focus && shown->isAncestorOf(focus)) << "the hidden page kept the keyboard";
     }
+}
+
+TEST_F(KeptPagesTest, AHiddenPageLetsGoOfItsRowsAndShownAgainMakesThemForTheStoreAsItIsNow) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    QList<QUuid> inbox = addTasks(3, QStringLiteral("Inbox task"));
+    QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    // The day plan's To place list shows the page's undated tasks.
+    model->dayPlanner()->setPlanShowsUndated(true);
+
+    struct Case {
+        const char* name;
+        const char* open;  // the sidebar item that shows the page
+        ProjectLayout alderLayout;
+        const char* rowsIn;  // the item holding the page's rows
+        const char* other;  // shown meanwhile
+        QList<QUuid>* tasks;
+        QUuid project;
+    };
+    const QUuid inboxID = store->inbox().id;
+    const Case cases[] = {
+        {"a list", "sidebarInbox", ProjectLayout::board, "listPage", "projectRow_Alder", &inbox, inboxID},
+        {"a board", "projectRow_Alder", ProjectLayout::board, "projectBoard", "sidebarInbox", &alders, alder},
+        {"a day plan's To place list", "projectRow_Alder", ProjectLayout::calendar, "toPlaceList", "sidebarInbox",
+         &alders, alder},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        model->page()->setPageLayout(c.alderLayout, Destination::project(alder));
+        go(QString::fromLatin1(c.open));
+        const QPointer<QQuickItem> rows = waitFor(QString::fromLatin1(c.rowsIn));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(*c.tasks));
+
+        go(QString::fromLatin1(c.other));
+        ASSERT_FALSE(rows.isNull()) << "the page was not kept";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rows->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { settle(); return rowsMadeUnder(rows) == 0; }, 5000))
+            << rowsMadeUnder(rows) << " rows kept while hidden";
+
+        // Changed meanwhile: one added, one completed, one moved away.
+        *c.tasks << addTasks(1, QStringLiteral("Later %1").arg(round), c.project);
+        store->complete(c.tasks->takeFirst());
+        const QUuid away = store->addProject(QStringLiteral("Away %1").arg(round), ProjectColor::rose).id;
+        store->moveTasksToProject({c.tasks->takeFirst()}, away);
+        settle();
+
+        go(QString::fromLatin1(c.open));
+        EXPECT_EQ(waitFor(QString::fromLatin1(c.rowsIn)), rows.data()) << "the page was made anew";
+        EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(*c.tasks));
+        settle();
+        EXPECT_EQ(shownTasksUnder(rows), texts(*c.tasks));
+        EXPECT_EQ(rowsMadeUnder(rows), int(c.tasks->size())) << "a row kept back came to light";
+    }
+}
+
+TEST_F(KeptPagesTest, AListShownAgainIsWhereItWasLeftUnlessItShowsSomewhereElse) {
+    keepHiddenPagesFor(kAnHour);
+    const QList<QUuid> ids = addTasks(60, QStringLiteral("Inbox task"));
+    go(QStringLiteral("sidebarInbox"));
+    QQuickItem* page = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* list = waitFor(QStringLiteral("pageList"));
+    ASSERT_NE(list, nullptr);
+    // Left scrolled down to task 30, as a person leaves it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("holdsHeader").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(ids.at(0)) != nullptr; }, 5000));
+    const auto topRow = [&]() -> QString {
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->property("topMargin").toDouble() + 2));
+        QString found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (it->objectName() == QStringLiteral("taskRow") && onScreen(it).contains(at))
+                found = it->property("taskID").toString();
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(list);
+        return found;
+    };
+    const QString thirtieth = idText(ids.at(29));
+    for (int tries = 0; tries < 200 && topRow() != thirtieth; ++tries) {
+        list->setProperty("contentY", list->property("contentY").toDouble() + 10);
+        settle();
+    }
+    ASSERT_EQ(topRow(), thirtieth);
+
+    // The Inbox as a board and back: a task above completed meanwhile.
+    model->page()->setPageLayout(ProjectLayout::board, Destination::fixed(Destination::Kind::inbox));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isVisible(); }, 5000));
+    store->complete(ids.at(2));
+    settle();
+    model->page()->setPageLayout(ProjectLayout::list, Destination::fixed(Destination::Kind::inbox));
+    ASSERT_EQ(waitFor(QStringLiteral("listPage")), page);
+    EXPECT_EVENTUALLY_TRUE(topRow() == thirtieth);
+    settle();
+    EXPECT_EQ(topRow(), thirtieth) << "the list did not come back where it was left";
+
+    // Shown for somewhere else, it starts at its top.
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+    go(QStringLiteral("projectRow_Alder"));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    // However long it stays away.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("holdsHeader").toBool(); }, 5000));
+    go(QStringLiteral("sidebarInbox"));
+    ASSERT_EQ(waitFor(QStringLiteral("listPage")), page);
+    const auto atTop = [&] {
+        return list->property("contentY").toDouble() <=
+               list->property("originY").toDouble() - list->property("topMargin").toDouble() + 1;
+    };
+    EXPECT_EVENTUALLY_TRUE(atTop() && row(ids.at(0)) != nullptr);
+    settle();
+    EXPECT_TRUE(atTop()) << "the list kept the place it had on another page";
 }
 
 }  // namespace
