@@ -92,6 +92,13 @@ FocusScope {
         // Brings the rows up to date before the list makes any of them.
         const at = place && place.key ? rows.rowOfKey(place.key) : rows.rowOfKey("")
         list.model = rows
+        const waiting = page.waitingReveal
+        page.waitingReveal = ""
+        if (waiting.length > 0) {
+            list.forceLayout()
+            page.reveal(waiting)
+            return
+        }
         // Shown for somewhere else (the header is held), it starts at its top.
         if (!place || page.holdsHeader) {
             page.holdsHeader = true
@@ -113,6 +120,7 @@ FocusScope {
     Connections {
         target: AppModel.page
         function onDestinationChanged() {
+            page.waitingReveal = ""
             page.openAdd = ""
             page.openDivider = ""
             page.holdsHeader = true
@@ -121,16 +129,26 @@ FocusScope {
         }
     }
 
+    // A task asked for while the list has no rows' items (a link opened from
+    // another page) waits for them, until the page shows somewhere else.
+    property string waitingReveal: ""
     Connections {
         target: AppModel.viewRequests
         // A row asked for that the list has not built: scroll to it; the keys
         // focus it a turn later.
         function onTaskRevealChanged() {
-            const index = rows.rowOfTask(AppModel.viewRequests.taskReveal.id)
-            if (index >= 0) {
-                page.holdsHeader = false
-                ListReveal.contain(list, index)
+            if (list.model === null) {
+                page.waitingReveal = AppModel.viewRequests.taskReveal.id
+                return
             }
+            page.reveal(AppModel.viewRequests.taskReveal.id)
+        }
+    }
+    function reveal(taskID) {
+        const index = rows.rowOfTask(taskID)
+        if (index >= 0) {
+            page.holdsHeader = false
+            ListReveal.contain(list, index)
         }
     }
 

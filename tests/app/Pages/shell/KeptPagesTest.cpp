@@ -8,6 +8,8 @@
 #include "app/Pages/shell/PagesShell.h"
 
 #include "Qiro/Base/Destination.h"
+#include "Qiro/Base/TaskLink.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/FreedMemory.h"
@@ -409,6 +411,35 @@ TEST_F(KeptPagesTest, AListShownAgainIsWhereItWasLeftUnlessItShowsSomewhereElse)
     EXPECT_EVENTUALLY_TRUE(atTop() && row(ids.at(0)) != nullptr);
     settle();
     EXPECT_TRUE(atTop()) << "the list kept the place it had on another page";
+}
+
+TEST_F(KeptPagesTest, ATaskOpenedFromALinkIsBroughtIntoViewOnAListThatWasHidden) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
+    addTasks(2, QStringLiteral("Alder task"), alder);
+    const QList<QUuid> birches = addTasks(60, QStringLiteral("Birch task"), birch);
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+    go(QStringLiteral("projectRow_Birch"));
+    QQuickItem* page = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* list = waitFor(QStringLiteral("pageList"));
+    ASSERT_NE(list, nullptr);
+    go(QStringLiteral("projectRow_Alder"));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    ASSERT_FALSE(page->isVisible());
+
+    // Far below the fold of Birch's list.
+    const QUuid far = birches.at(54);
+    ASSERT_TRUE(model->taskActions()->openTaskLink(taskLink(far)));
+    ASSERT_EQ(waitFor(QStringLiteral("listPage")), page);
+    const auto inView = [&] {
+        QQuickItem* it = row(far);
+        return it && onScreen(list).contains(onScreen(it).center());
+    };
+    EXPECT_EVENTUALLY_TRUE(inView());
+    settle();
+    EXPECT_TRUE(inView()) << "the task asked for is not in view";
 }
 
 }  // namespace
