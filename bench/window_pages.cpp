@@ -10,7 +10,9 @@
 //                              list (L = 1). Counters hold_<page>_ms: the
 //                              longest the main thread went without a turn
 //                              of its event loop from the switch until the
-//                              window settled.
+//                              window settled; again_<page>_ms, the
+//                              same from the second round on, when every
+//                              page has been shown before.
 //   BM_WindowLocalReply/N      Talk without a model, Today shown: "add milk
 //                              to Home" typed in the command bar and Return
 //                              pressed. Counters: reply_ms, from Return to
@@ -184,17 +186,25 @@ void BM_WindowPageSwitches(benchmark::State& state) {
     };
     QMap<std::string, qint64> longest;
     QMap<std::string, double> longestCpu;
+    // From the second round on, every page has been shown before.
+    QMap<std::string, qint64> again;
+    bool firstRound = true;
     for (auto _ : state) {
         for (const Step& step : steps) {
             double cpu = 0;
-            longest[step.name] = std::max(longest.value(step.name), w.show(step.page, &cpu));
+            const qint64 hold = w.show(step.page, &cpu);
+            longest[step.name] = std::max(longest.value(step.name), hold);
             longestCpu[step.name] = std::max(longestCpu.value(step.name), cpu);
+            if (!firstRound)
+                again[step.name] = std::max(again.value(step.name), hold);
         }
+        firstRound = false;
     }
     Targets targets;
     for (const Step& step : steps) {
         state.counters[std::string("hold_") + step.name + "_ms"] = double(longest.value(step.name));
         state.counters[std::string("cpu_") + step.name + "_ms"] = longestCpu.value(step.name);
+        state.counters[std::string("again_") + step.name + "_ms"] = double(again.value(step.name));
         // The first switch starts from the Today the shell opens on.
         targets.check(step.name, double(longest.value(step.name)), 50);
     }

@@ -27,6 +27,8 @@ class BoardColumnModel : public IdListModel {
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
+    // While its page is kept but not shown, it does not rebuild; it catches up on waking.
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged)
     Q_PROPERTY(QString sectionID READ sectionID WRITE setSectionID NOTIFY sectionChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY sectionChanged)
     Q_PROPERTY(bool archived READ archived NOTIFY columnChanged)
@@ -46,6 +48,13 @@ public:
 
     PageViews* views() const;
     void setViews(PageViews* views);
+    bool resting() const { return m_watch.resting(); }
+    void setResting(bool resting) {
+        if (resting == m_watch.resting())
+            return;
+        m_watch.setResting(resting);
+        Q_EMIT restingChanged();
+    }
     QString sectionID() const;
     void setSectionID(const QString& id);
     QString projectID() const;
@@ -77,6 +86,7 @@ public:
 
 Q_SIGNALS:
     void viewsChanged();
+    void restingChanged();
     void sectionChanged();
     void columnChanged();
 

@@ -23,6 +23,8 @@ class CollectionBoardModel : public IdListModel {
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
+    // While its page is kept but not shown, it does not rebuild; it catches up on waking.
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged)
 
 public:
     enum Role { GroupIDRole = Qt::UserRole + 1, TitleRole, CountRole, TaskIDsRole };
@@ -39,12 +41,20 @@ public:
 
     PageViews* views() const;
     void setViews(PageViews* views);
+    bool resting() const { return m_watch.resting(); }
+    void setResting(bool resting) {
+        if (resting == m_watch.resting())
+            return;
+        m_watch.setResting(resting);
+        Q_EMIT restingChanged();
+    }
     Q_INVOKABLE void refresh();
     // The first column holding the task, -1 when none does.
     Q_INVOKABLE int columnOfTask(const QString& taskID) const;
 
 Q_SIGNALS:
     void viewsChanged();
+    void restingChanged();
 
 private:
     void rebuild();

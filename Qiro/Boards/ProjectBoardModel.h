@@ -25,6 +25,8 @@ class ProjectBoardModel : public IdListModel {
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
+    // While its page is kept but not shown, it does not rebuild; it catches up on waking.
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectChanged)
 
 public:
@@ -42,6 +44,13 @@ public:
 
     PageViews* views() const;
     void setViews(PageViews* views);
+    bool resting() const { return m_watch.resting(); }
+    void setResting(bool resting) {
+        if (resting == m_watch.resting())
+            return;
+        m_watch.setResting(resting);
+        Q_EMIT restingChanged();
+    }
     QString projectID() const;
     void setProjectID(const QString& id);
 
@@ -54,6 +63,7 @@ public:
 
 Q_SIGNALS:
     void viewsChanged();
+    void restingChanged();
     void projectChanged();
 
 private:

@@ -47,14 +47,10 @@ void DayPageModel::setViews(PageViews* views) {
         // The keys walk the page in this list's order.
         views->pageTasks().setToPlace(&m_toPlace);
         m_destination = views->page().destination();
+        // Hidden, the page follows where it shows only when it shows again.
         m_connections << connect(&views->page(), &Page::destinationChanged, this, [this] {
-            // Every page starts on its own default day.
-            if (m_views && m_destination != m_views->page().destination()) {
-                m_destination = m_views->page().destination();
-                m_selectedDay.reset();
-                Q_EMIT viewsChanged();
-                shownDayMaybeChanged();
-            }
+            if (!resting())
+                followDestination();
         });
         // A completion's hold starts and ends in the middle of other work:
         // the plan follows on the next turn, with the rest of that turn's changes.
@@ -93,6 +89,25 @@ void DayPageModel::setActive(bool active) {
     // Back on screen after midnight: the new day at once.
     if (active)
         shownDayMaybeChanged();
+}
+
+void DayPageModel::setResting(bool resting) {
+    if (resting == m_follower.resting())
+        return;
+    m_follower.setResting(resting);
+    Q_EMIT restingChanged();
+    if (!resting)
+        followDestination();
+}
+
+void DayPageModel::followDestination() {
+    // Every page starts on its own default day.
+    if (m_views && m_destination != m_views->page().destination()) {
+        m_destination = m_views->page().destination();
+        m_selectedDay.reset();
+        Q_EMIT viewsChanged();
+        shownDayMaybeChanged();
+    }
 }
 
 Instant DayPageModel::day() const {
@@ -196,6 +211,11 @@ void DayPageModel::reloadCalendar() {
 void DayPageModel::refresh() {
     if (!m_views)
         return;
+    if (m_follower.resting()) {
+        // Made on waking.
+        m_follower.schedule();
+        return;
+    }
     const Instant shown = day();
     // The same projection, day and calendar give the same plan and rows: the
     // page's own calls on showing and the follower's turn after them cost

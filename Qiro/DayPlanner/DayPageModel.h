@@ -32,6 +32,8 @@ class DayPageModel : public QObject {
     Q_MOC_INCLUDE("Qiro/DayPlanner/DayGridView.h")
     Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // While its page is kept but not shown, it does not rebuild; it catches up on waking.
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged)
     Q_PROPERTY(QDateTime day READ dayDate NOTIFY dayChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY dayChanged)
     Q_PROPERTY(QString kind READ kindName NOTIFY viewsChanged)
@@ -51,6 +53,8 @@ public:
     void setViews(PageViews* views);
     bool active() const { return m_active; }
     void setActive(bool active);
+    bool resting() const { return m_follower.resting(); }
+    void setResting(bool resting);
 
     // The shown day: the chosen one, else the start of today (+1 day on Upcoming).
     Instant day() const;
@@ -81,6 +85,7 @@ public:
 Q_SIGNALS:
     void viewsChanged();
     void activeChanged();
+    void restingChanged();
     void dayChanged();
     void calendarChanged();
     void planWidthChanged();
@@ -90,6 +95,7 @@ Q_SIGNALS:
 
 private:
     void setSelectedDay(std::optional<Instant> day);
+    void followDestination();
     void reloadCalendar();
     void shownDayMaybeChanged();
 

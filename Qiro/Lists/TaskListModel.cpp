@@ -177,6 +177,17 @@ void TaskListModel::setActive(bool active) {
     Q_EMIT activeChanged();
 }
 
+void TaskListModel::setResting(bool resting) {
+    if (m_resting == resting)
+        return;
+    m_resting = resting;
+    Q_EMIT restingChanged();
+    // Shown again: the rows it missed, at the end of the turn, once the
+    // page has given it the inputs of where it shows now.
+    if (!resting && m_dirty)
+        scheduleRefresh();
+}
+
 bool TaskListModel::describes(const PageRowsInput& input) const {
     if (input.page != m_input.page)
         return false;
@@ -401,12 +412,12 @@ void TaskListModel::detach() {
 
 void TaskListModel::scheduleRefresh() {
     m_dirty = true;
-    if (m_posted)
+    if (m_posted || m_resting)
         return;
     m_posted = true;
     QTimer::singleShot(0, this, [this] {
         m_posted = false;
-        if (m_dirty)
+        if (m_dirty && !m_resting)
             refreshNow();
     });
 }

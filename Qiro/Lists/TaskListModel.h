@@ -8,7 +8,8 @@
 // reader of `taskOrder` gets fresh rows at once.
 //
 // While `active`, the model is the page's list the application model asks for
-// the page's task order. Main thread only.
+// the page's task order. While `resting` (its page kept but not shown) it does
+// not rebuild; waking, it catches up at once. Main thread only.
 
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Pages/PageKey.h"
@@ -35,6 +36,7 @@ class TaskListModel : public QAbstractListModel {
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY inputChanged)
     Q_PROPERTY(QString projectID READ projectIDText WRITE setProjectIDText NOTIFY inputChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     // Upcoming: the first day shown and tomorrow (both starts of days in the store's calendar).
     Q_PROPERTY(QDateTime windowStart READ windowStart NOTIFY windowChanged)
@@ -79,6 +81,8 @@ public:
     void setProjectIDText(const QString& text);
     bool active() const { return m_active; }
     void setActive(bool active);
+    bool resting() const { return m_resting; }
+    void setResting(bool resting);
     int count() const { return static_cast<int>(m_rows.size()); }
     QDateTime windowStart() const;
     QDateTime tomorrow() const;
@@ -130,6 +134,7 @@ Q_SIGNALS:
     void viewsChanged();
     void inputChanged();
     void activeChanged();
+    void restingChanged();
     void countChanged();
     void windowChanged();
     void sourceEmptyChanged();
@@ -162,6 +167,7 @@ private:
     QList<const PageRow*> m_shown;
     bool m_telling = false;
     bool m_active = false;
+    bool m_resting = false;
     bool m_dirty = true;
     bool m_posted = false;
     bool m_sourceEmpty = false;

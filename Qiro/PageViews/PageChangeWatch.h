@@ -32,10 +32,19 @@ public:
             m_connections = watchPageChanges(*views, owner, [this] { schedule(); });
     }
 
+    // While resting (the view is kept but not shown), asked-for refreshes
+    // wait; waking asks for one on the next turn if any was asked for.
+    void setResting(bool resting) {
+        m_resting = resting;
+        if (!resting && m_dirty)
+            schedule();
+    }
+    bool resting() const { return m_resting; }
+
     // Asks for a refresh on the next turn (one per turn, however often asked).
     void schedule() {
         m_dirty = true;
-        if (m_pending || !m_owner)
+        if (m_pending || !m_owner || m_resting)
             return;
         m_pending = true;
         QMetaObject::invokeMethod(
@@ -49,7 +58,7 @@ public:
 
     // Runs an asked-for refresh now; the one on the next turn then does nothing.
     void flush() {
-        if (!m_dirty || !m_refresh)
+        if (!m_dirty || !m_refresh || m_resting)
             return;
         m_dirty = false;
         m_refresh();
@@ -61,6 +70,7 @@ private:
     std::function<void()> m_refresh;
     bool m_pending = false;
     bool m_dirty = false;
+    bool m_resting = false;
 };
 
 }  // namespace qiro

@@ -118,8 +118,21 @@ void SimpleTimelineGrid::reloadLater() {
     m_reloadPosted = true;
     QTimer::singleShot(0, this, [this] {
         m_reloadPosted = false;
+        // Hidden, the work waits until the roadmap shows again.
+        if (!isVisible()) {
+            m_reloadWaiting = true;
+            return;
+        }
         reload();
     });
+}
+
+void SimpleTimelineGrid::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue && m_reloadWaiting) {
+        m_reloadWaiting = false;
+        reloadLater();
+    }
 }
 
 QString SimpleTimelineGrid::projectID() const {

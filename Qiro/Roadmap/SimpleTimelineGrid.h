@@ -126,6 +126,7 @@ protected:
     void hoverMoveEvent(QHoverEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void updatePolish() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private Q_SLOTS:
@@ -171,6 +172,8 @@ private:
     std::optional<QUuid> m_revealed;  // the last reveal request carried out
     bool m_scrolledOnce = false;
     bool m_reloadPosted = false;
+    // A reload asked for while hidden (its page kept, another shown).
+    bool m_reloadWaiting = false;
     QTimer m_autoscroll;
     QPointF m_pointer;  // the dragging pointer, in item coordinates
     // What paint draws: written at polish, copied out by paint.

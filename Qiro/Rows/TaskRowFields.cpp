@@ -118,7 +118,20 @@ void TaskRowFields::take(TaskRowInput next) {
     m_summary = m_input.summary();
 }
 
+void TaskRowFields::setResting(bool resting) {
+    if (m_resting == resting)
+        return;
+    m_resting = resting;
+    Q_EMIT restingChanged();
+    if (!resting && std::exchange(m_missed, false))
+        refresh();
+}
+
 void TaskRowFields::refresh() {
+    if (m_resting) {
+        m_missed = true;
+        return;
+    }
     // A change that comes while the last one is still being told (a binding's
     // write moved the keyboard, which saved what was typed) is told after it:
     // told inside, it would run that binding again within its own write.

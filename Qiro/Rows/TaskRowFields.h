@@ -34,6 +34,9 @@ class TaskRowFields : public QObject {
     Q_PROPERTY(bool showProject READ showProject WRITE setShowProject NOTIFY changed FINAL)
     Q_PROPERTY(bool boardCard READ boardCard WRITE setBoardCard NOTIFY changed FINAL)
     Q_PROPERTY(bool calendarRail READ calendarRail WRITE setCalendarRail NOTIFY changed FINAL)
+    // While the row is not shown (its page kept hidden, its cell pooled), the
+    // changes it hears wait; shown again, it works them out at once.
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged FINAL)
 
     // The input's fields, named as TaskRowInput names them.
     Q_PROPERTY(QString content READ content NOTIFY changed FINAL)
@@ -89,6 +92,8 @@ public:
     void setBoardCard(bool on);
     bool calendarRail() const { return m_calendarRail; }
     void setCalendarRail(bool on);
+    bool resting() const { return m_resting; }
+    void setResting(bool resting);
 
     QString content() const { return in().contentText(); }
     QString shownTitle() const { return in().shownTitle(); }
@@ -133,6 +138,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void restingChanged();
 
 private:
     // The input, worked out on the first read after a change of the request:
@@ -159,6 +165,8 @@ private:
     // `changed` is being told; a refresh then waits for its end.
     bool m_telling = false;
     bool m_refreshAgain = false;
+    bool m_resting = false;
+    bool m_missed = false;
     bool m_markStale = true;
     TaskRowInput m_input;
     QString m_titleMarkup;

@@ -704,8 +704,10 @@ void AppShell::giveBackFreedMemoryAtRest() {
     // session resident memory only grew. Once the window rests they go back.
     const auto atRest = [] { freedMemory::giveBackAfter(kGiveBackAtRestMs); };
     connect(m_store.get(), &Store::snapshotChanged, this, atRest);
-    if (m_model)
+    if (m_model) {
         connect(m_model->page(), &Page::destinationChanged, this, atRest);
+        connect(m_model->windowState(), &WindowState::pageLetGo, this, atRest);
+    }
 }
 
 void AppShell::refreshBadge() {

@@ -59,6 +59,8 @@ public:
     void noteFirstFrame();
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduce);
+    // A page kept hidden has let go of itself: what it held is free now.
+    Q_INVOKABLE void notePageLetGo() { Q_EMIT pageLetGo(); }
 
 Q_SIGNALS:
     // Sent first when the program becomes interactive (the view preferences'
@@ -67,6 +69,7 @@ Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
+    void pageLetGo();
 
 private:
     void becomeInteractive();

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QSet>
+#include <QThread>
 
 #include <functional>
 #include <vector>
@@ -331,12 +333,19 @@ TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
          QStringLiteral("the row of Buy milk, due today"));
     expectAlive(QStringLiteral("Today"));
     shoot(QStringLiteral("today"));
-    const QImage screen = desktop().grab();
     const QRect inner = block.extents.adjusted(4, 4, -4, -4);
     ASSERT_FALSE(inner.isEmpty());
-    // The block is painted: its middle differs from the page around it.
-    EXPECT_NE(screen.pixel(inner.center()), screen.pixel(block.extents.right() + 40, block.extents.center().y()))
-        << "the day plan's block is not drawn";
+    // The block is painted: its middle differs from the page around it. A
+    // page shown again draws what changed meanwhile on its next frame.
+    const auto blockDrawn = [&] {
+        const QImage screen = desktop().grab();
+        return screen.pixel(inner.center()) != screen.pixel(block.extents.right() + 40, block.extents.center().y());
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!blockDrawn() && waited.elapsed() < 10000)
+        QThread::msleep(50);
+    EXPECT_TRUE(blockDrawn()) << "the day plan's block is not drawn";
 
     openPage(QStringLiteral("Upcoming"));
     find(named(QStringLiteral("list item"), rowName(QStringLiteral("Call the bank"), QStringLiteral("Inbox"),

@@ -28,6 +28,7 @@ Item {
         views: AppModel.pageViews
         sectionID: column.sectionID
         projectID: column.projectID
+        resting: !column.visible
     }
 
     SectionControls {

@@ -18,9 +18,16 @@ Item {
     CollectionBoardModel {
         id: groups
         views: AppModel.pageViews
+        resting: !board.visible
     }
 
     readonly property real columnWidth: groups.columnWidth(width, groups.count)
+
+    // Hidden, the page lets go of its columns.
+    ModelWhileShown {
+        view: strip
+        model: groups
+    }
 
     ListView {
         id: strip
@@ -32,7 +39,6 @@ Item {
         spacing: BoardStyle.columnSpacing
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: groups
         currentIndex: -1
         keyNavigationEnabled: false
         T.ScrollBar.horizontal: KivScrollBar {}

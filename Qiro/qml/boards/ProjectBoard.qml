@@ -23,9 +23,16 @@ Item {
         id: columns
         views: AppModel.pageViews
         projectID: board.projectID
+        resting: !board.visible
     }
 
     readonly property real columnWidth: columns.columnWidth(width, columns.count)
+
+    // Hidden, the page lets go of its columns.
+    ModelWhileShown {
+        view: strip
+        model: columns
+    }
 
     ListView {
         id: strip
@@ -37,7 +44,6 @@ Item {
         spacing: BoardStyle.columnSpacing
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: columns
         currentIndex: -1
         keyNavigationEnabled: false
         T.ScrollBar.horizontal: KivScrollBar {}

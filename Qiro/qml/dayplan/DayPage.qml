@@ -40,6 +40,7 @@ FocusScope {
         id: dayModel
         views: AppModel.pageViews
         active: page.visible
+        resting: !page.visible
     }
 
     readonly property int motion: Tokens.reduceMotion ? 0 : DayPlanStyle.toggleDuration
@@ -128,11 +129,13 @@ FocusScope {
 
             // Made over several frames: a page with many waiting tasks
             // shows without holding the window while their rows are made.
+            // Let go while the page is hidden: shown again, its rows are made
+            // anew over frames rather than all brought up to date at once.
             Loader {
                 x: DayPlanStyle.inset
                 width: column.width - 2 * DayPlanStyle.inset
                 asynchronous: true
-                active: dayModel.waiting.length > 0
+                active: dayModel.waiting.length > 0 && page.visible
                 visible: active
                 Component.onCompleted: setSource("WaitingSection.qml", {taskIDs: Qt.binding(() => dayModel.waiting)})
             }

@@ -86,6 +86,12 @@ Rectangle {
 
         Hairline { width: column.width }
 
+        // Hidden, the page lets go of its rows.
+        ModelWhileShown {
+            view: list
+            model: plan.rows
+        }
+
         ListView {
             id: list
             objectName: "toPlaceRows"
@@ -96,7 +102,6 @@ Rectangle {
             bottomMargin: DayPlanStyle.listPadV
             boundsBehavior: Flickable.StopAtBounds
             interactive: !plan.isSnapshot
-            model: plan.rows
             reuseItems: true
             // Rows are made as they come into sight, none ahead below the
             // fold: the page's model follows the next page's tasks before

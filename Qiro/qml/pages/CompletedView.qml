@@ -13,7 +13,8 @@ FocusScope {
 
     CompletedListModel {
         id: records
-        views: AppModel.pageViews
+        // Kept while another page shows, it lets go of its rows.
+        views: page.visible ? AppModel.pageViews : null
     }
 
     ListView {

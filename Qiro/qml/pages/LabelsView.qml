@@ -18,7 +18,8 @@ FocusScope {
 
     LabelListModel {
         id: labels
-        views: AppModel.pageViews
+        // Kept while another page shows, it lets go of its rows.
+        views: page.visible ? AppModel.pageViews : null
     }
 
     ListView {

@@ -33,7 +33,9 @@ FocusScope {
         page: page.kind
         label: page.label
         projectID: page.projectID
-        active: true
+        // Kept while another page shows: neither the page's list nor rebuilt.
+        active: page.visible
+        resting: !page.visible
     }
 
     // A new page starts at its header's top and stays there while its rows
@@ -58,9 +60,67 @@ FocusScope {
             list.contentY = list.originY - list.topMargin
     }
 
+    // Hidden (kept while another page shows), the list lets go of its rows'
+    // items, which hold megabytes on a long page, and remembers the row at its
+    // top; shown again, it takes them back on the next turn, once the rows
+    // have caught up with where it shows and the store, at that row.
+    property var keptPlace: null
+    onVisibleChanged: {
+        if (visible) {
+            KivLater.call(page, page.takeRows)
+        } else if (list.model !== null) {
+            page.keptPlace = page.placeNow()
+            // Nothing kept for reuse either: a row kept back would show what
+            // its task was when the list let go of it.
+            list.reuseItems = false
+            list.model = null
+            list.reuseItems = true
+        }
+    }
+    function placeNow() {
+        const at = list.indexAt(1, list.contentY + 1)
+        const top = at >= 0 ? list.itemAtIndex(at) : null
+        if (!top)
+            return { key: "", offset: list.contentY - list.originY }
+        return { key: rows.rowKey(at), offset: list.contentY - top.y }
+    }
+    function takeRows() {
+        if (!page.visible || list.model !== null)
+            return
+        const place = page.keptPlace
+        page.keptPlace = null
+        // Brings the rows up to date before the list makes any of them.
+        const at = place && place.key ? rows.rowOfKey(place.key) : rows.rowOfKey("")
+        list.model = rows
+        const waiting = page.waitingReveal
+        page.waitingReveal = ""
+        if (waiting.length > 0) {
+            list.forceLayout()
+            page.reveal(waiting)
+            return
+        }
+        // Shown for somewhere else (the header is held), it starts at its top.
+        if (!place || page.holdsHeader) {
+            page.holdsHeader = true
+            headerHold.restart()
+            page.showHeader()
+            return
+        }
+        list.forceLayout()
+        if (at < 0) {
+            list.contentY = list.originY + place.offset
+            return
+        }
+        list.positionViewAtIndex(at, ListView.Beginning)
+        const top = list.itemAtIndex(at)
+        if (top)
+            list.contentY = top.y + place.offset
+    }
+
     Connections {
         target: AppModel.page
         function onDestinationChanged() {
+            page.waitingReveal = ""
             page.openAdd = ""
             page.openDivider = ""
             page.holdsHeader = true
@@ -69,16 +129,26 @@ FocusScope {
         }
     }
 
+    // A task asked for while the list has no rows' items (a link opened from
+    // another page) waits for them, until the page shows somewhere else.
+    property string waitingReveal: ""
     Connections {
         target: AppModel.viewRequests
         // A row asked for that the list has not built: scroll to it; the keys
         // focus it a turn later.
         function onTaskRevealChanged() {
-            const index = rows.rowOfTask(AppModel.viewRequests.taskReveal.id)
-            if (index >= 0) {
-                page.holdsHeader = false
-                ListReveal.contain(list, index)
+            if (list.model === null) {
+                page.waitingReveal = AppModel.viewRequests.taskReveal.id
+                return
             }
+            page.reveal(AppModel.viewRequests.taskReveal.id)
+        }
+    }
+    function reveal(taskID) {
+        const index = rows.rowOfTask(taskID)
+        if (index >= 0) {
+            page.holdsHeader = false
+            ListReveal.contain(list, index)
         }
     }
 

@@ -13,6 +13,14 @@ FocusScope {
 
     objectName: "pageContent"
 
+    // Pages are made once the header state they are chosen by is complete.
+    property bool ready: false
+    // How long a page is kept hidden: moving between pages finds them made;
+    // one left for longer lets go of itself (its rows hold megabytes) and is
+    // made again when it next shows.
+    property int keepHiddenMs: 60000
+    Component.onCompleted: ready = true
+
     PageHeaderState {
         id: headerState
         views: AppModel.pageViews
@@ -42,12 +50,12 @@ FocusScope {
 
     // Each kind of page is loaded from its file when it first becomes the
     // current one: a page named here would be loaded at start with all it
-    // shows, though only the current page is on screen.
-    Loader {
+    // shows, though only the current page is on screen. Most are then kept:
+    // shown again, a page only follows what changed meanwhile instead of
+    // being made anew. A hidden page takes no pointer, keys or focus, its
+    // inputs stay as they were, and its models rest until it shows again.
+    QtObject {
         id: body
-        objectName: "pageBody"
-        anchors.fill: parent
-        focus: true
 
         readonly property string page: {
             if (AppModel.page.destination.kind === "start")
@@ -68,60 +76,149 @@ FocusScope {
             default: return "list"
             }
         }
-        // The kind in the body: a new source replaces the page even when it
-        // is the same file, so the same kind is never set again.
-        property string shown
-        onPageChanged: content.show(page)
-        Component.onCompleted: content.show(page)
+        // The inputs the pages take from the destination.
+        readonly property string destinationProject: AppModel.page.destination.kind === "project" ? AppModel.page.destination.id : ""
+        // A board's project: the Inbox's on the Inbox.
+        readonly property string boardProject: AppModel.page.destination.kind === "project"
+                                               || AppModel.page.destination.kind === "inbox"
+                                               ? AppModel.page.pageProjectID() : ""
     }
 
-    // Puts the page of that kind in the body, with the settings it takes
-    // from the header state and the destination (kept as bindings).
-    function show(page) {
-        if (page === body.shown)
-            return
-        body.shown = page
-        switch (page) {
-        case "start":
-            body.setSource(Qt.resolvedUrl("../start/StartPage.qml"), { focus: true })
-            break
-        case "search":
-            body.setSource(Qt.resolvedUrl("../search/SearchView.qml"), { focus: true })
-            break
-        case "board":
-            body.setSource(Qt.resolvedUrl("../boards/PageBoardWorkspace.qml"), {
-                pageState: headerState,
-                projectID: Qt.binding(() => {
-                    AppModel.page.destination
-                    return AppModel.page.pageProjectID()
-                }),
-                focus: true
-            })
-            break
-        case "roadmap":
-            body.setSource(Qt.resolvedUrl("../boards/RoadmapWorkspace.qml"), {
-                pageState: headerState,
-                projectID: Qt.binding(() => AppModel.page.destination.kind === "project" ? AppModel.page.destination.id : ""),
-                focus: true
-            })
-            break
-        case "day":
-            body.setSource(Qt.resolvedUrl("../dayplan/DayPage.qml"), { pageState: headerState, focus: true })
-            break
-        case "labels":
-            body.setSource(Qt.resolvedUrl("LabelsView.qml"), { focus: true })
-            break
-        case "completed":
-            body.setSource(Qt.resolvedUrl("CompletedView.qml"), { focus: true })
-            break
-        default:
-            body.setSource(Qt.resolvedUrl("ListPage.qml"), {
-                pageState: headerState,
-                kind: Qt.binding(() => headerState.listPage),
-                label: Qt.binding(() => AppModel.page.destination.label),
-                projectID: Qt.binding(() => AppModel.page.destination.kind === "project" ? AppModel.page.destination.id : ""),
-                focus: true
-            })
+    // One kind of page: made when it first shows, then kept while hidden for
+    // a while.
+    component KeptPage: Loader {
+        id: kept
+        required property string kind
+        required property url file
+        // What the page is made with; those it follows while shown are
+        // given again by a Binding beside it.
+        property var settings: ({})
+        readonly property bool shown: body.page === kind
+        anchors.fill: parent
+        active: false
+        visible: shown
+        enabled: shown
+        focus: shown
+        onShownChanged: make()
+        Connections {
+            target: content
+            function onReadyChanged() { make() }
         }
+        Timer {
+            interval: content.keepHiddenMs
+            running: kept.active && !kept.shown
+            onTriggered: {
+                kept.active = false
+                AppModel.windowState.notePageLetGo()
+            }
+        }
+        function make() {
+            if (!shown || active || !content.ready)
+                return
+            const properties = Object.assign({ focus: true }, settings)
+            setSource(file, properties)
+            active = true
+        }
+    }
+
+    // A page made each time it shows and let go when another shows: the
+    // start page watches the keyboard while it exists, the search page keeps
+    // a lookup of its own and takes the keyboard when made.
+    component MadePage: Loader {
+        required property string kind
+        required property url file
+        readonly property bool shown: body.page === kind
+        anchors.fill: parent
+        active: shown && content.ready
+        visible: shown
+        focus: shown
+        Component.onCompleted: setSource(file, { focus: true })
+    }
+
+    MadePage {
+        kind: "start"
+        file: Qt.resolvedUrl("../start/StartPage.qml")
+    }
+
+    MadePage {
+        kind: "search"
+        file: Qt.resolvedUrl("../search/SearchView.qml")
+    }
+
+    KeptPage {
+        id: board
+        kind: "board"
+        file: Qt.resolvedUrl("../boards/PageBoardWorkspace.qml")
+        settings: ({ pageState: headerState, projectID: body.boardProject })
+    }
+    Binding {
+        target: board.item
+        when: board.shown && board.item !== null
+        property: "projectID"
+        value: body.boardProject
+        restoreMode: Binding.RestoreNone
+    }
+
+    KeptPage {
+        id: roadmap
+        kind: "roadmap"
+        file: Qt.resolvedUrl("../boards/RoadmapWorkspace.qml")
+        settings: ({ pageState: headerState, projectID: body.destinationProject })
+    }
+    Binding {
+        target: roadmap.item
+        when: roadmap.shown && roadmap.item !== null
+        property: "projectID"
+        value: body.destinationProject
+        restoreMode: Binding.RestoreNone
+    }
+
+    KeptPage {
+        kind: "day"
+        file: Qt.resolvedUrl("../dayplan/DayPage.qml")
+        settings: ({ pageState: headerState })
+    }
+
+    KeptPage {
+        kind: "labels"
+        file: Qt.resolvedUrl("LabelsView.qml")
+    }
+
+    KeptPage {
+        kind: "completed"
+        file: Qt.resolvedUrl("CompletedView.qml")
+    }
+
+    KeptPage {
+        id: list
+        kind: "list"
+        file: Qt.resolvedUrl("ListPage.qml")
+        settings: ({
+            pageState: headerState,
+            kind: headerState.listPage,
+            label: AppModel.page.destination.label,
+            projectID: body.destinationProject
+        })
+    }
+    Binding {
+        target: list.item
+        when: list.shown && list.item !== null
+        property: "kind"
+        value: headerState.listPage
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: list.item
+        when: list.shown && list.item !== null
+        property: "label"
+        value: AppModel.page.destination.label
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: list.item
+        when: list.shown && list.item !== null
+        property: "projectID"
+        value: body.destinationProject
+        restoreMode: Binding.RestoreNone
     }
 }

@@ -719,5 +719,6 @@ Item {
         title: row.title
         boardCard: row.boardCard
         calendarRail: row.calendarRail
+        resting: !row.visible
     }
 }

@@ -3,9 +3,9 @@
 // row asked for below the fold would stay asked for), Today in its calendar
 // layout shows a To place list longer than the window; the owner then goes to
 // another page, whose tasks the day page's model follows before the page goes.
-// Once the day page is gone, the list never had to call off a row at a place
-// its rows no longer have: such a row cannot be called off and would stay for
-// the life of the window.
+// Once the day page is hidden and has let go of its rows, or is gone, the
+// list never had to call off a row at a place its rows no longer have: such a
+// row cannot be called off and would stay for the life of the window.
 
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
@@ -107,30 +107,47 @@ TEST_F(DayPageLeavingTest, NoRowOfTheToPlaceListIsLeftInTheMaking) {
         {"to the Inbox from the sidebar", [&] { click(QStringLiteral("sidebarInbox")); }},
         {"to a project shown as a roadmap", [&] { model->page()->showProject(idText(plans)); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        shell->engine()->setIncubationController(window->incubationController());
-        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("sidebarInbox")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("listPage")) != nullptr; }, kLeavingPatience));
-        // Whatever the window had in the making is made before the hold.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->incubationController()->incubatingObjectCount() == 0; },
-                                    kLeavingPatience));
-        shell->engine()->setIncubationController(&held);
+    // The day page kept hidden, and let go of as soon as it is hidden.
+    for (const int keepHiddenMs : {3'600'000, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(keepHiddenMs > 0 ? "kept hidden" : "let go");
+            QQuickItem* content = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (content = shown(QStringLiteral("pageContent"))) != nullptr; },
+                                        kLeavingPatience));
+            content->setProperty("keepHiddenMs", keepHiddenMs);
+            shell->engine()->setIncubationController(window->incubationController());
+            ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("sidebarInbox")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("listPage")) != nullptr; }, kLeavingPatience));
+            // Whatever the window had in the making is made before the hold.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->incubationController()->incubatingObjectCount() == 0; },
+                                        kLeavingPatience));
+            shell->engine()->setIncubationController(&held);
 
-        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("sidebarToday")));
-        QQuickItem* list = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            list = shown(QStringLiteral("toPlaceRows"));
-            return list && list->property("count").toInt() >= 60;
-        }, kLeavingPatience));
-        ASSERT_GT(list->property("contentHeight").toDouble(), 2 * list->height()) << "no rows below the fold";
-        QPointer<QQuickItem> dayPage = shown(QStringLiteral("dayPage"));
-        ASSERT_NE(dayPage, nullptr);
+            ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("sidebarToday")));
+            QQuickItem* list = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                list = shown(QStringLiteral("toPlaceRows"));
+                return list && list->property("count").toInt() >= 60;
+            }, kLeavingPatience));
+            ASSERT_GT(list->property("contentHeight").toDouble(), 2 * list->height()) << "no rows below the fold";
+            QPointer<QQuickItem> dayPage = shown(QStringLiteral("dayPage"));
+            ASSERT_NE(dayPage, nullptr);
+            const QPointer<QQuickItem> rows = list;
 
-        CalledOffWarnings warnings;
-        c.leave();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dayPage.isNull(); }, kLeavingPatience)) << "the day page stayed";
-        EXPECT_EQ(warnings.count(), 0) << "the To place list could not call off a row it was making";
+            CalledOffWarnings warnings;
+            c.leave();
+            if (keepHiddenMs > 0) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return dayPage && !dayPage->isVisible(); }, kLeavingPatience))
+                    << "the day page was not kept";
+                ASSERT_TRUE(QTest::qWaitFor([&] { return rows.isNull() || rows->property("count").toInt() == 0; },
+                                            kLeavingPatience))
+                    << "the hidden To place list kept its rows";
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return dayPage.isNull(); }, kLeavingPatience)) << "the day page stayed";
+            }
+            EXPECT_EQ(warnings.count(), 0) << "the To place list could not call off a row it was making";
+        }
     }
 }
 

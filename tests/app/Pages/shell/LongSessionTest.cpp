@@ -2,11 +2,14 @@
 // completions a person makes with the E key, kept or taken back with Ctrl+Z,
 // leave no bookkeeping behind for the tasks they completed; and what showing
 // a page or changing the store freed goes back to the system once the window
-// rests, instead of staying with the allocator.
+// rests (a page made or one kept shown again), instead of staying with the
+// allocator.
 
 #include "app/Pages/shell/PagesShell.h"
 
+#include "Qiro/Base/Destination.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 
 namespace qiro {
@@ -39,7 +42,14 @@ TEST_F(LongSessionTest, CompletionsKeptOrTakenBackLeaveNoHoldsBehind) {
 }
 
 TEST_F(LongSessionTest, WhatAPageOrAChangeFreedGoesBackOnceTheWindowRests) {
+    // Hidden pages stay made: what a switch to a kept page freed goes back
+    // by itself, not with a page letting go later.
+    QQuickItem* content = waitFor(QStringLiteral("pageContent"));
+    ASSERT_NE(content, nullptr);
+    content->setProperty("keepHiddenMs", 3'600'000);
     QList<QUuid> ids;
+    const QUuid garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage).id;
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(garden));
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -48,6 +58,8 @@ TEST_F(LongSessionTest, WhatAPageOrAChangeFreedGoesBackOnceTheWindowRests) {
         {"tasks added", [&] { ids = addTasks(2); }},
         {"Upcoming shown with its key", [&] { key(Qt::Key_3, Qt::ControlModifier); }},
         {"the Inbox shown from the sidebar", [&] { go(QStringLiteral("sidebarInbox")); }},
+        {"a board shown", [&] { go(QStringLiteral("projectRow_Garden")); }},
+        {"the Inbox's page shown again", [&] { go(QStringLiteral("sidebarInbox")); }},
         // On the Inbox already: only the store changes.
         {"a task completed with E",
          [&] {
