@@ -20,6 +20,7 @@
 // routes and completion outlive it.
 
 #include "Qiro/Roles/ConnectionWait.h"
+#include "Qiro/Roles/RunningDirectHandoffs.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -51,7 +52,7 @@ class Selection;
 class Store;
 class TaskClipboard;
 
-class Handoffs final : public QObject, public ConnectionWait {
+class Handoffs final : public QObject, public ConnectionWait, public RunningDirectHandoffs {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -138,6 +139,7 @@ public:
     // only while hand-offs do not go to the server. Signing out takes these
     // back, so the sign-out question counts the same set.
     QList<QUuid> openDirectHandoffs() const;
+    int runningDirectHandoffCount() const override { return int(openDirectHandoffs().size()); }
     // Takes back the open hand-offs that run directly (the key was forgotten).
     void takeBackOpenDirectHandoffs();
     // A completion box's press begins: beginPress with the driver's cancel as

@@ -40,6 +40,7 @@ class CapturePalette;
 class Completion;
 class CompletionHandoffs;
 class CurrentPageTasks;
+class DayBlockWords;
 class DayPlanner;
 class DelayScheduler;
 class Delays;
@@ -70,6 +71,7 @@ class TalkArchive;
 class TalkSession;
 class TalkState;
 class TalkToolCalls;
+class TalkTurnRunner;
 class TaskActions;
 class TaskClipboard;
 struct TalkReach;
@@ -275,6 +277,8 @@ private:
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
     std::shared_ptr<const TalkReach> m_talkReach;
+    std::unique_ptr<DayBlockWords> m_dayBlocks;
+    std::unique_ptr<TalkTurnRunner> m_agentTurns;
 
     // The features: children of the model.
     WindowState* m_window = nullptr;

@@ -21,6 +21,7 @@
 #include "Qiro/Page/KeptRulePass.h"
 #include "Qiro/Page/TodayScope.h"
 #include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Roles/DisplayCalendar.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/ProjectSection.h"
@@ -44,7 +45,7 @@ class HandoffInputs;
 class Page;
 class Store;
 
-class PageProjector final : public QObject {
+class PageProjector final : public QObject, public DisplayCalendar {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -82,7 +83,7 @@ public:
     bool currentPageShows(const TaskItem& task);
     // The display calendar: the store's time zone, and weeks starting on
     // `firstDayOfWeek` when that is set.
-    const CivilCalendar& calendar() const;
+    const CivilCalendar& calendar() const override;
 
     // The store's clock may have entered another minute (the page key's
     // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.

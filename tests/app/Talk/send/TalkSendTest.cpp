@@ -459,6 +459,50 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     EXPECT_EQ(t.model().page()->destination(), Destination::fixed(Destination::Kind::inbox));
 }
 
+// On a roadmap, a task without dates has no bar: the page turns to its list.
+// A task of an archived section is listed once the page shows everything.
+TEST(TalkReveal, ARoadmapTurnsToTheListForAnUndatedTaskAndAnArchivedSectionShowsEverything) {
+    using Who = PageViewOptions::Who;
+    const struct {
+        const char* name;
+        bool dated;
+        bool archived;
+        ProjectLayout layout;
+        bool everything;
+    } cases[] = {
+        {"undated", false, false, ProjectLayout::list, false},
+        {"dated", true, false, ProjectLayout::roadmap, false},
+        {"dated, archived section", true, true, ProjectLayout::roadmap, true},
+    };
+    for (const auto& c : cases) {
+        TalkRig t;
+        const QUuid project = t.rig->addProject(QStringLiteral("Garden"));
+        const std::optional<ProjectSection> section = t.store().addSection(project, QStringLiteral("Old beds"));
+        ASSERT_TRUE(section) << c.name;
+        const QUuid task = t.rig->addTask(QStringLiteral("Dig"), [&](TaskItem& item) {
+            item.setProjectID(project);
+            item.setSectionID(section->id);
+            if (c.dated)
+                item.setStartDate(t.rig->clock);
+        });
+        if (c.archived)
+            t.store().setSectionArchived(section->id, true);
+        Page& page = *t.model().page();
+        page.setDestination(Destination::project(project));
+        page.setPageLayout(ProjectLayout::roadmap);
+        page.setPageWho(Who::mine);
+        ASSERT_EQ(page.pageLayout(), ProjectLayout::roadmap) << c.name;
+
+        t.model().talkSession()->revealTalkTask(t.rig->task(task));
+        EXPECT_EQ(page.destination(), Destination::project(project)) << c.name;
+        EXPECT_EQ(page.pageLayout(), c.layout) << c.name;
+        EXPECT_EQ(page.pageWho(), c.everything ? Who::all : Who::mine) << c.name;
+        EXPECT_EQ(page.storedViewOptions().completed, c.everything) << c.name;
+        EXPECT_TRUE(page.pageRetained().contains(task)) << c.name;
+        EXPECT_EQ(t.model().selection()->selectedTask(), task) << c.name;
+    }
+}
+
 TEST(TalkTranscript, ItsOwnFileOwnerOnlyAndRestoredByMessage) {
     QTemporaryDir folder;
     const QString views = folder.filePath(QStringLiteral("store.views.json"));
