@@ -23,6 +23,7 @@
 #include "Qiro/Roles/HandoffConnection.h"
 #include "Qiro/Roles/HandoffFollowUps.h"
 #include "Qiro/Roles/LearnedLines.h"
+#include "Qiro/Roles/RunningDirectHandoffs.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -59,7 +60,8 @@ class Handoffs final : public QObject,
                        public ConnectionWait,
                        public HandoffConnection,
                        public HandoffFollowUps,
-                       public LearnedLines {
+                       public LearnedLines,
+                       public RunningDirectHandoffs {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -136,6 +138,7 @@ public:
     // only while hand-offs do not go to the server. Signing out takes these
     // back, so the sign-out question counts the same set.
     QList<QUuid> openDirectHandoffs() const;
+    int runningDirectHandoffCount() const override { return int(openDirectHandoffs().size()); }
     // Takes back the open hand-offs that run directly (the key was forgotten).
     void takeBackOpenDirectHandoffs();
     // A completion box's press begins: beginPress with the driver's cancel as

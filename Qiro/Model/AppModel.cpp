@@ -7,12 +7,14 @@
 // other, the later one is handed over once it exists, never through a hook:
 // the hand-off state is made first and is given completion (its pending set
 // and holds) once completion, which keeps drafts in it, is made; completion
-// is given the runs once the model connection they go through is made. The
-// page and its projection hold each other: the page is given the projection
+// is given the runs once the model connection they go through is made; the
+// conversation is given its turns (AgentTurns) once the assistant's reach,
+// made last from every feature, exists. The page and its projection hold each other: the page is given the projection
 // once it is made; both are given completion (its pending set) once it is
 // made, and the projection the row inputs (their hand-off counter). The
-// page list (ShownPageTasks), the page cover (WindowCover), the navigator and
-// the day planner (FirstUseDayPlanner) are read when asked, so features made
+// page list (ShownPageTasks), the page cover (WindowCover), the navigator,
+// the day planner (FirstUseDayPlanner) and its block command (DayPlannerBlocks)
+// are read when asked, so features made
 // before the list, the pane, the account menu or the planner may hold them.
 //
 // The task chat's roads (ModelTaskChatRoads) run over features made after the
@@ -30,6 +32,7 @@
 // connected as soon as the preferences exist.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/DayPlannerBlocks.h"
 #include "Qiro/Model/FirstUseDayPlanner.h"
 #include "Qiro/Model/Navigation.h"
 #include "Qiro/Model/PageUnderCapture.h"
@@ -69,7 +72,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Talk/TalkTurn.h"
-#include "Qiro/TalkAgentLoop/SendTalkTurn.h"
+#include "Qiro/TalkAgentLoop/AgentTurns.h"
 #include "Qiro/Talk/TalkToolCalls.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -189,15 +192,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The board's drags and section headers; the cards read the page's list and drafts.
     m_boards = new Boards(m_store, *m_undoToasts, *m_selection, *m_handoffs, *m_shownPageTasks, this);
     // Completion, with the page, the selection and the hand-offs it reaches.
-    // Keeps a task listed on the page whatever its filters say, or lets it go.
-    const auto retainOnPage = [this](const QUuid& taskID, bool retain) {
-        QSet<QUuid> retained = m_pageFeature->pageRetained();
-        if (retain)
-            retained.insert(taskID);
-        else
-            retained.remove(taskID);
-        m_pageFeature->setPageRetained(std::move(retained));
-    };
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, *m_handoffState, *m_selection,
                                   {*m_shownPageTasks, *m_pageFeature}, this);
     // The hand-off state and completion hold each other: it was made first.
@@ -212,8 +206,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
     // "block 2-3pm for …" places time on the day plan before any model hears it.
-    if (!m_talkServices.dayBlockCommand)
-        m_talkServices.dayBlockCommand = [this](const QString& words) { return dayPlanner()->dayBlockCommand(words); };
+    m_dayBlocks = std::make_unique<DayPlannerBlocks>(*this);
     // The briefs are handed the connection and the hand-offs once those exist.
     m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)}, this);
     // The side pane, with the page's list it clears a task's unread mark in and
@@ -325,41 +318,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             &Onboarding::startFlowNeedsConnection);
     connect(m_handoffsFeature, &Handoffs::taskHandedOff, m_onboarding, &Onboarding::startFlowHandedOff);
     connect(m_capture, &CapturePalette::taskAdded, m_onboarding, &Onboarding::startTaskAdded);
-    if (!services.router.runningDirectHandoffs)
-        services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
-    m_routerSettings = new RouterSettings(*m_window, *m_routerConnection, this, std::move(services.router));
+    m_routerSettings =
+        new RouterSettings(*m_window, *m_routerConnection, *m_handoffsFeature, this, std::move(services.router));
     m_sidePane->setRouterSettings(*m_routerSettings);
     // Sending in the conversation, with the connection, the page and the pane it reaches.
-    TalkSession::Hooks talk;
-    talk.connectionKey = [this] { return m_routerConnection->routerKey(); };
-    talk.connectionOnline = [this] { return m_routerSettings->routerOnline(); };
-    talk.connectionConnected = [this] { return m_routerConnection->openRouterConnected(); };
-    talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
-    talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
-    talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(m_store, *m_talk, taskID); };
-    talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
-        inputs.reach = m_talkReach;
-        sendTalkRequest(std::move(inputs), std::move(cancel), generation);
-    };
-    talk.runActionIntent = [this](const TalkIntent& intent, const OwnerRequest& owner) {
-        talkTools().runActionIntent(*m_talkReach, intent, owner);
-    };
-    talk.pageLayout = [this] { return m_pageFeature->pageLayout(); };
-    talk.setPageLayout = [this](ProjectLayout layout) { m_pageFeature->setPageLayout(layout); };
-    talk.showEverythingOnPage = [this] {
-        m_pageFeature->updatePageOptions([](PageViewOptions& o) {
-            o.completed = true;
-            o.who = PageViewOptions::Who::all;
-            o.mark = PageViewOptions::Mark::any;
-        });
-        m_pageFeature->setPageWho(PageViewOptions::Who::all);
-        m_pageFeature->setPageMark(PageViewOptions::Mark::any);
-    };
-    talk.retainOnPage = [retainOnPage](const QUuid& taskID) { retainOnPage(taskID, true); };
-    talk.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
                                     *m_handoffState, *m_completion, *m_preferences, *m_sidePane, *m_selection,
-                                    *m_requests, *m_navigator, std::move(talk), this);
+                                    *m_requests, *m_navigator,
+                                    {*m_routerSettings, *m_pageFeature, *m_pageFeature, *m_projector, *m_dayBlocks},
+                                    this);
     // The task detail, with the roads of its task chat that run over the whole
     // model (read when asked), the row faces, the hand-offs' follow-ups and
     // whether the owner handed off before.
@@ -423,6 +390,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_talkReach = std::make_shared<const TalkReach>(makeTalkReach(*this));
     if (!m_talkServices.tools)
         m_talkServices.tools = std::make_shared<TalkTools>(*m_talkReach);
+    // The conversation, made before the reach, is handed the turns that run over it.
+    m_agentTurns = std::make_unique<AgentTurns>(m_talkReach, *m_talkServices.tools);
+    m_talkSession->setTurns(*m_agentTurns);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     m_preferences->decideHandedTask();

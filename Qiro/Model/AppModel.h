@@ -41,6 +41,7 @@ class CapturePalette;
 class Completion;
 class CompletionHandoffs;
 class CurrentPageTasks;
+class DayBlockWords;
 class DayPlanner;
 class DayPlannerSource;
 class DelayScheduler;
@@ -73,6 +74,7 @@ class TalkArchive;
 class TalkSession;
 class TalkState;
 class TalkToolCalls;
+class TalkTurnRunner;
 class TaskActions;
 class TaskClipboard;
 struct TalkReach;
@@ -286,6 +288,8 @@ private:
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
     std::shared_ptr<const TalkReach> m_talkReach;
+    std::unique_ptr<DayBlockWords> m_dayBlocks;
+    std::unique_ptr<TalkTurnRunner> m_agentTurns;
 
     // The features: children of the model.
     WindowState* m_window = nullptr;

@@ -23,6 +23,7 @@
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Roles/PageListingControl.h"
 #include "Qiro/Roles/SavedFilterShelf.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
@@ -49,7 +50,7 @@ class Store;
 class TaskItem;
 class WindowState;
 
-class Page final : public QObject, public SavedFilterShelf {
+class Page final : public QObject, public SavedFilterShelf, public PageListingControl {
     Q_OBJECT
     // Not "Page": that would hide QtQuick.Controls' Page in this module's files.
     QML_NAMED_ELEMENT(ShownPage)
@@ -127,7 +128,7 @@ public:
     PageViewOptions effectiveViewOptions() const;
     // Rows may be dragged: not a saved filter, no active filter, not the start page.
     bool rowsReorderable() const;
-    ProjectLayout pageLayout() const;
+    ProjectLayout pageLayout() const override;
     // The layout stored for the Upcoming page, whatever page is shown.
     ProjectLayout upcomingLayout() const;
     bool pageAllowsGrouping() const;
@@ -139,7 +140,7 @@ public:
     Q_INVOKABLE QString pageTitle() const;
     std::optional<SavedFilter> savedFilterForDestination() const;
     // The built-in filter of Kiv's work, then the owner's.
-    QList<SavedFilter> allSavedFilters() const;
+    QList<SavedFilter> allSavedFilters() const override;
     // Whether the filters panel shows "Who" and the header its owner word.
     bool pageShowsOwnerFilter() const;
     // The tasks a mark selects: none for any.
@@ -171,18 +172,23 @@ public:
     void togglePageMarkFilter(PageViewOptions::Mark mark);
     Q_INVOKABLE void resetPageFilters();
     void updatePageOptions(const std::function<void(PageViewOptions&)>& edit);
+    // Completed tasks, anyone's, with any mark: every task of the page.
+    void showEverythingOnPage() override;
 
     // MARK: Page settings (PageSettings.cpp)
 
     // Sets the layout of `page` (the current page when none); a layout the
     // page does not offer changes nothing.
     void setPageLayout(ProjectLayout layout, const std::optional<Destination>& page = std::nullopt);
+    void setShownPageLayout(ProjectLayout layout) override { setPageLayout(layout); }
     // Saves the current page as a new saved filter and shows it; none for a blank name.
     std::optional<SavedFilter> saveFilterFromPage(const QString& name);
     // Keeps a just-added task on a filtered page it belongs on.
     void retainAddedTask(const TaskItem& task);
     // Keeps a shown task on screen after a change to it.
     void retainShownTask(const QUuid& taskID);
+    // Keeps the task listed whatever the page's filters say.
+    void keepListedOnPage(const QUuid& taskID) override;
     Q_INVOKABLE void togglePlanHidden();
     // The distinct top-level ancestors of the tasks, in the order first reached.
     QList<TaskItem> rootTasks(const QList<TaskItem>& tasks) const;

@@ -48,6 +48,16 @@ void Page::updatePageOptions(const std::function<void(PageViewOptions&)>& edit) 
     writePageOptions(std::move(options));
 }
 
+void Page::showEverythingOnPage() {
+    updatePageOptions([](PageViewOptions& o) {
+        o.completed = true;
+        o.who = PageViewOptions::Who::all;
+        o.mark = PageViewOptions::Mark::any;
+    });
+    setPageWho(PageViewOptions::Who::all);
+    setPageMark(PageViewOptions::Mark::any);
+}
+
 void Page::setPageGrouping(PageViewOptions::Grouping grouping) {
     updatePageOptions([&](PageViewOptions& o) { o.grouping = grouping; });
 }

@@ -115,6 +115,12 @@ void Page::retainShownTask(const QUuid& taskID) {
     Q_EMIT pageRetainedChanged();
 }
 
+void Page::keepListedOnPage(const QUuid& taskID) {
+    QSet<QUuid> retained = m_pageRetained;
+    retained.insert(taskID);
+    setPageRetained(retained);
+}
+
 // MARK: Plan
 
 void Page::togglePlanHidden() {

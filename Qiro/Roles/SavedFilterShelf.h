@@ -1,9 +1,10 @@
 #pragma once
-// The owner's saved filters as the sidebar's menu edits them: the list, adding
-// and deleting one, putting a deleted one back with its page's own options,
+// The owner's saved filters as the sidebar's menu reads and edits them: the
+// list, adding and deleting one, putting a deleted one back with its page's own options,
 // and opening the filters panel. The page plays it. Main thread only.
 
 #include "Qiro/Base/Destination.h"
+#include "Qiro/Roles/SavedFilterList.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
@@ -15,12 +16,8 @@
 
 namespace qiro {
 
-class SavedFilterShelf {
+class SavedFilterShelf : public SavedFilterList {
 public:
-    virtual ~SavedFilterShelf() = default;
-
-    // In order, without the built-in one.
-    virtual const QList<SavedFilter>& savedFilters() const = 0;
     // Adds the filter and shows its page; none for a blank name.
     virtual std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options) = 0;
     virtual void deleteSavedFilter(const QUuid& filterID) = 0;

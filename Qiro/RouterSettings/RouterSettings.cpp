@@ -1,6 +1,7 @@
 #include "Qiro/RouterSettings/RouterSettings.h"
 
 #include "Qiro/RouterConnection/RouterConnection.h"
+#include "Qiro/Roles/RunningDirectHandoffs.h"
 #include "Qiro/Platform/NetworkReachability.h"
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Platform/WindowPresenter.h"
@@ -41,7 +42,6 @@ RouterSettings::Services withDefaults(RouterSettings::Services services, WindowS
         };
     }
     if (!services.network) services.network = NetworkReachability::createDefault();
-    if (!services.runningDirectHandoffs) services.runningDirectHandoffs = [] { return 0; };
     return services;
 }
 
@@ -53,8 +53,12 @@ std::optional<RouterSettings::Watcher> watcherNamed(const QString& name) {
 
 }  // namespace
 
-RouterSettings::RouterSettings(WindowState& window, RouterConnection& connection, QObject* parent, Services services)
-    : QObject(parent), m_connection(connection), m_services(withDefaults(std::move(services), window)) {
+RouterSettings::RouterSettings(WindowState& window, RouterConnection& connection,
+                               const RunningDirectHandoffs& handoffs, QObject* parent, Services services)
+    : QObject(parent),
+      m_connection(connection),
+      m_handoffs(handoffs),
+      m_services(withDefaults(std::move(services), window)) {
     connect(&m_connection, &RouterConnection::hasRouterKeyChanged, this, &RouterSettings::refreshCard);
     connect(&m_connection, &RouterConnection::connectionSavingChanged, this, &RouterSettings::refreshCard);
     // A new key or none: a check of the old one no longer counts, and no
@@ -118,7 +122,13 @@ bool RouterSettings::isSigningIn() const {
     return m_signInState == SignInState::opening || m_signInState == SignInState::waiting;
 }
 
-int RouterSettings::runningDirectHandoffCount() const { return m_services.runningDirectHandoffs(); }
+int RouterSettings::runningDirectHandoffCount() const {
+    return m_services.runningDirectHandoffs ? m_services.runningDirectHandoffs() : m_handoffs.runningDirectHandoffCount();
+}
+
+const std::optional<QString>& RouterSettings::routerKey() const { return m_connection.routerKey(); }
+
+bool RouterSettings::openRouterConnected() const { return m_connection.openRouterConnected(); }
 
 QString RouterSettings::chatGPTLine() {
     return QStringLiteral("Not available in Kiv. OpenAI limits this to selected apps.");

@@ -2,9 +2,11 @@
 // The model side of the OpenRouter connection card (and of the account menu
 // while it is shown): the browser sign-in with its states, the status line and
 // the button, sign out with its confirmation, the check of the key in use, and
-// whether this computer is online. Views only draw these; QML reads it as
+// whether this computer is online; also the connection as the conversation
+// reads it before it sends. Views only draw these; QML reads it as
 // `AppModel.routerSettings`. Main thread; jobs hold it weakly.
 
+#include "Qiro/Roles/ModelConnectionState.h"
 #include "QiroCore/Foundation/CancelToken.h"
 
 #include <QObject>
@@ -24,9 +26,10 @@ namespace qiro {
 
 class NetworkReachability;
 class RouterConnection;
+class RunningDirectHandoffs;
 class WindowState;
 
-class RouterSettings final : public QObject {
+class RouterSettings final : public QObject, public ModelConnectionState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -65,16 +68,21 @@ public:
         // Brings the main window forward after a browser sign-in.
         std::function<void()> bringForward;
         std::shared_ptr<NetworkReachability> network;
-        // Direct hand-offs at work (not on the hand-off server, not samples).
+        // Direct hand-offs at work; none: the count `handoffs` gives.
         std::function<int()> runningDirectHandoffs;
     };
 
-    // `window` holds the main window the sign-in brings forward.
-    RouterSettings(WindowState& window, RouterConnection& connection, QObject* parent, Services services = {});
+    // `window` holds the main window the sign-in brings forward; `handoffs`
+    // counts the direct hand-offs signing out takes back.
+    RouterSettings(WindowState& window, RouterConnection& connection, const RunningDirectHandoffs& handoffs,
+                   QObject* parent, Services services = {});
     ~RouterSettings() override;
 
     SignInState signInState() const { return m_signInState; }
-    bool routerOnline() const { return m_routerOnline; }
+    bool routerOnline() const override { return m_routerOnline; }
+    // The connection's key and whether its key route is connected.
+    const std::optional<QString>& routerKey() const override;
+    bool openRouterConnected() const override;
     bool routerSignOutConfirmation() const { return m_signOutConfirmation; }
     void setRouterSignOutConfirmation(bool confirming);
     bool routerChecking() const { return m_checking; }
@@ -129,6 +137,7 @@ private:
     static QCoro::Task<> runCheck(QPointer<RouterSettings> self, std::uint64_t check, QString key, CancelToken cancel);
 
     RouterConnection& m_connection;
+    const RunningDirectHandoffs& m_handoffs;
     Services m_services;
     SignInState m_signInState = SignInState::idle;
     bool m_routerOnline = true;

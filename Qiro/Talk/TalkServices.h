@@ -37,8 +37,6 @@ struct TalkServices {
     std::function<std::optional<QString>()> routerKey;
     // The network path is usable; none: the connection card's reachability.
     std::function<bool()> routerOnline;
-    // The day planner's block command; none: never handles the words.
-    std::function<bool(const QString& words)> dayBlockCommand;
     // Tests: wraps (or replaces) each turn's step function; sees its spend account.
     std::function<TalkStep(TalkStep routeStep, std::shared_ptr<TalkTurnSpend> spend)> stepHook;
 };

@@ -10,6 +10,9 @@
 #include "Qiro/Roles/RunRouteState.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Roles/CommandBarPresenter.h"
+#include "Qiro/Roles/ModelConnectionState.h"
+#include "Qiro/Roles/SavedFilterList.h"
+#include "Qiro/Talk/TaskChatReferences.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
@@ -36,15 +39,15 @@ void TalkSession::setCommandBarText(const QString& text) {
 // MARK: Route values
 
 std::optional<QString> TalkSession::routerKey() const {
-    return m_services.routerKey ? m_services.routerKey() : m_hooks.connectionKey();
+    return m_services.routerKey ? m_services.routerKey() : m_features.connection.routerKey();
 }
 
 bool TalkSession::routerOnline() const {
-    return m_services.routerOnline ? m_services.routerOnline() : m_hooks.connectionOnline();
+    return m_services.routerOnline ? m_services.routerOnline() : m_features.connection.routerOnline();
 }
 
 bool TalkSession::openRouterConnected() const {
-    return m_hooks.connectionConnected() || m_runs.route().openRouterConnected;
+    return m_features.connection.openRouterConnected() || m_runs.route().openRouterConnected;
 }
 
 TalkLink TalkSession::talkLink() const {
@@ -55,7 +58,7 @@ TalkLink TalkSession::talkLink() const {
 
 QStringList TalkSession::talkFilterNames() const {
     QStringList names;
-    for (const SavedFilter& filter : m_hooks.allSavedFilters())
+    for (const SavedFilter& filter : m_features.savedFilters.allSavedFilters())
         names.append(filter.name);
     return names;
 }
@@ -76,13 +79,13 @@ TalkToolContext TalkSession::talkToolContext() const {
     context.resolvedToolIDs = m_talk.resolvedToolIDs;
     context.handoffDrafts = talkHandoffDrafts();
     context.agentTaskIDs = m_handoffInputs.agentTaskIDs();
-    context.savedFilters = m_hooks.savedFilters();
+    context.savedFilters = m_features.savedFilters.savedFilters();
     if (const std::optional<TalkPending>& pending = m_talk.archive().pending())
         context.pendingConfirmation = pending->confirmation;
     // What each task chat's latest reply listed (still valid ids only).
     if (const auto& references = m_talk.archive().taskToolReferences)
         for (auto it = references->cbegin(); it != references->cend(); ++it)
-            context.taskChatReferences.insert(it.key(), m_hooks.taskChatReferences(it.key()));
+            context.taskChatReferences.insert(it.key(), referencedTaskIDs(m_store, m_talk, it.key()));
     return context;
 }
 

@@ -5,6 +5,8 @@
 
 #include "Qiro/Talk/TalkSession.h"
 
+#include "Qiro/Roles/DisplayCalendar.h"
+#include "Qiro/Roles/PageListingControl.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -30,26 +32,26 @@ void TalkSession::revealTalkTask(const TaskItem& task) {
         current = parent ? m_store.task(parent->id()) : std::nullopt;
     }
 
-    const auto placeable = [&] { return RoadmapSpan::forTask(task, m_hooks.calendar()).has_value(); };
+    const auto placeable = [&] { return RoadmapSpan::forTask(task, m_features.calendar.calendar()).has_value(); };
     const bool shownHere = m_navigator.pageTaskOrder().contains(task.id()) &&
-                           (m_hooks.pageLayout() != ProjectLayout::roadmap || placeable());
+                           (m_features.page.pageLayout() != ProjectLayout::roadmap || placeable());
     if (!shownHere) {
         const Destination home = task.projectID() == m_store.inbox().id ? Destination::fixed(Destination::Kind::inbox)
                                                                        : Destination::project(task.projectID());
         if (!(home == m_navigator.page()))
             m_navigator.showPage(home);
-        if (m_hooks.pageLayout() == ProjectLayout::roadmap && !placeable())
-            m_hooks.setPageLayout(ProjectLayout::list);
+        if (m_features.page.pageLayout() == ProjectLayout::roadmap && !placeable())
+            m_features.page.setShownPageLayout(ProjectLayout::list);
         if (task.sectionID()) {
             for (const ProjectSection& section : m_store.sectionsIncludingNone(task.projectID(), true)) {
                 if (section.id == *task.sectionID() && section.isArchived()) {
                     // Everything on the page, so the archived section's task is listed.
-                    m_hooks.showEverythingOnPage();
+                    m_features.page.showEverythingOnPage();
                     break;
                 }
             }
         }
-        m_hooks.retainOnPage(task.id());
+        m_features.page.keepListedOnPage(task.id());
     }
     m_selection.setSelectedTasks({});
     m_selection.setSelectionAnchor(task.id());

@@ -9,7 +9,9 @@
 
 #include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Roles/CommandBarPresenter.h"
+#include "Qiro/Roles/DayBlockWords.h"
 #include "Qiro/Roles/RunRouteState.h"
+#include "Qiro/Roles/TalkTurnRunner.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 
 #include "Qiro/Base/IdText.h"
@@ -56,8 +58,8 @@ QStringList shownProjectNames(const Store& store) {
 TalkSession::TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
                          const RunRouteState& runs, const HandoffInputs& handoffInputs, const HandoffState& drafts,
                          const Completion& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
-                         Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks,
-                         QObject* parent)
+                         Selection& selection, ViewRequests& requests, PageNavigator& navigator,
+                         Features features, QObject* parent)
     : QObject(parent),
       m_store(store),
       m_talk(talk),
@@ -72,9 +74,15 @@ TalkSession::TalkSession(Store& store, TalkState& talk, CommandBarPresenter& cap
       m_selection(selection),
       m_requests(requests),
       m_navigator(navigator),
-      m_hooks(std::move(hooks)) {}
+      m_features(features) {}
 
 TalkSession::~TalkSession() = default;
+
+TalkTurnRunner& TalkSession::turns() const {
+    if (!m_turns)
+        qFatal("TalkSession sent words before its turn runner was handed over");
+    return *m_turns;
+}
 
 void TalkSession::sendTalk() {
     TalkCommandBar* bar = commandBar();
@@ -105,7 +113,7 @@ void TalkSession::sendTalk() {
     if (m_talk.reading())
         return;
     const std::optional<TalkPending> pending = m_talk.archive().pending();
-    if (!pending && m_services.dayBlockCommand && m_services.dayBlockCommand(words))
+    if (!pending && m_features.dayBlocks.placeDayBlock(words))
         return;
     // The owner's words, read once: every decision of this message reads this value.
     const OwnerRequest owner = readOwnerRequest(m_store, talkFilterNames(), m_talk.archive(), words, std::nullopt,
@@ -204,7 +212,7 @@ void TalkSession::sendTalk() {
     inputs.localClient = m_services.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));
     const TalkState::Job job{CancelToken(), m_talk.nextJobGeneration()};
     m_talk.job = job;
-    m_hooks.startTurn(std::move(inputs), job.cancel, job.generation);
+    turns().startTurn(std::move(inputs), job.cancel, job.generation);
 }
 
 void TalkSession::runLocalIntent(const TalkIntent& intent, const OwnerRequest& owner) {
@@ -219,7 +227,7 @@ void TalkSession::runLocalIntent(const TalkIntent& intent, const OwnerRequest& o
     m_talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
     std::optional<QString> failure;
     try {
-        m_hooks.runActionIntent(intent, owner);
+        turns().runActionIntent(intent, owner);
     } catch (const TalkToolFailure& e) {
         failure = e.message();
     } catch (const std::exception&) {

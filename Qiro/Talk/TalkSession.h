@@ -9,9 +9,10 @@
 // Used by the command bar and the transcript's chips (qml/talk) as
 // `AppModel.talkSession`; in C++ by the floating command bar's model, the
 // transcript model, the agent loop, the tools, the failure report and the
-// task chats. What it needs of the rest (the connection, the page, the pane,
-// the settings pane, the turn itself) comes through `Hooks`, set by the
-// application model; the view preferences' save follows `archiveChanged`.
+// task chats. What it reads and changes of the features above it (the
+// connection, the page, the display calendar, the day planner) comes in
+// `Features`; the turn itself through the runner the application model hands
+// over once it exists; the view preferences' save follows `archiveChanged`.
 //
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; the store, the conversation state, the capture
@@ -45,16 +46,21 @@ namespace qiro {
 
 class AssistantPreferences;
 class CommandBarPresenter;
-class CivilCalendar;
 class Completion;
+class DayBlockWords;
+class DisplayCalendar;
 class HandoffInputs;
 class HandoffState;
+class ModelConnectionState;
+class PageListingControl;
 class RunRouteState;
 class PageNavigator;
+class SavedFilterList;
 class Selection;
 class Store;
 class TalkCommandBar;
 class TalkState;
+class TalkTurnRunner;
 class TaskPaneOpener;
 class TaskItem;
 class ViewRequests;
@@ -68,36 +74,28 @@ class TalkSession final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
 public:
-    // What the conversation asks of the rest; each must be set.
-    struct Hooks {
-        // The model connection: its key, whether the network path is usable,
-        // whether the key route is connected.
-        std::function<std::optional<QString>()> connectionKey;
-        std::function<bool()> connectionOnline;
-        std::function<bool()> connectionConnected;
-        // The owner's saved filters, and all of them with the built-in one first.
-        std::function<QList<SavedFilter>()> savedFilters;
-        std::function<QList<SavedFilter>()> allSavedFilters;
-        // What a task chat's latest reply listed.
-        std::function<QList<QUuid>(const QUuid& taskID)> taskChatReferences;
-        // Starts the model turn over `inputs` (their owner set by the caller).
-        std::function<void(TalkTurnInputs inputs, CancelToken cancel, quint64 generation)> startTurn;
-        // Runs an intent through the assistant's tools; throws as they do.
-        std::function<void(const TalkIntent& intent, const OwnerRequest& owner)> runActionIntent;
-        // The page's layout, which a revealed task may change.
-        std::function<ProjectLayout()> pageLayout;
-        std::function<void(ProjectLayout layout)> setPageLayout;
-        // Every task of the page: completed ones, anyone's, with any mark.
-        std::function<void()> showEverythingOnPage;
-        std::function<void(const QUuid& taskID)> retainOnPage;
-        std::function<const CivilCalendar&()> calendar;
+    // What it reads and changes of the features above it; each outlives it.
+    struct Features {
+        // The model connection's key, the network path, the key route.
+        const ModelConnectionState& connection;
+        const SavedFilterList& savedFilters;
+        // The page a revealed task must be listed on.
+        PageListingControl& page;
+        const DisplayCalendar& calendar;
+        // The day plan's block command, tried before any model hears the words.
+        DayBlockWords& dayBlocks;
     };
 
     TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
                 const RunRouteState& runs, const HandoffInputs& handoffInputs, const HandoffState& drafts,
                 const Completion& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
-                Selection& selection, ViewRequests& requests, PageNavigator& navigator, Hooks hooks, QObject* parent);
+                Selection& selection, ViewRequests& requests, PageNavigator& navigator, Features features,
+                QObject* parent);
     ~TalkSession() override;
+
+    // The runner of the model turns and at-once intents, made after the
+    // session; sending before it is handed over stops the program.
+    void setTurns(TalkTurnRunner& turns) { m_turns = &turns; }
 
     // MARK: Command bar
 
@@ -166,6 +164,8 @@ Q_SIGNALS:
     void archiveChanged();
 
 private:
+    TalkTurnRunner& turns() const;
+
     Store& m_store;
     TalkState& m_talk;
     CommandBarPresenter& m_capture;
@@ -183,7 +183,8 @@ private:
     ViewRequests& m_requests;
     // The page a revealed task must be listed on, and the task open in the pane.
     PageNavigator& m_navigator;
-    Hooks m_hooks;
+    Features m_features;
+    TalkTurnRunner* m_turns = nullptr;
     bool m_revealingTalkTask = false;
 };
 

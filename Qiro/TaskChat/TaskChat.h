@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include "Qiro/Talk/TaskChatReferences.h"
 #include "Qiro/TaskChat/TaskChatInputs.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -54,7 +55,6 @@ void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const
 // MARK: Tools, answers, Undo, references
 
 void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID);
-QList<QUuid> referencedTaskIDs(const Store& store, const TalkState& talk, const QUuid& taskID);
 
 // MARK: The task's own spend account (its own-key direct run)
 

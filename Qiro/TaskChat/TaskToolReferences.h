@@ -1,9 +1,11 @@
 #pragma once
-// What the task chat's replies refer to: the task's latest assistant reply
-// (the one a kept reference belongs to) and the subtasks a text names.
+// What the task chat's replies refer to: the subtasks a text names (the
+// task's latest assistant reply, the one a kept reference belongs to, is
+// the conversation's).
 //
 // Pure functions over comments and the store; main thread (the store's).
 
+#include "Qiro/Talk/TaskChatReferences.h"
 #include "QiroCore/Model/Comment.h"
 
 #include <QList>
@@ -15,10 +17,6 @@
 namespace qiro {
 
 class Store;
-
-// From the last comment back, the first of the assistant that is not a notice
-// (a system comment or a spending-limit stop).
-std::optional<Comment> latestAssistantReply(const QList<Comment>& comments);
 
 // The task's subtasks whose titles the text contains (any case), ordered by
 // where each first occurs (child order on ties).

@@ -12,7 +12,6 @@
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Model/RunSpend.h"
 #include "QiroCore/Model/SpendLines.h"
-#include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/IdText.h"
@@ -101,33 +100,6 @@ void TaskDetail::recordReference(const QList<QUuid>& ids, const QUuid& commentID
         archive.taskToolReferences = map.isEmpty() ? std::nullopt : std::optional(map);
     });
     Q_EMIT archiveChanged();
-}
-
-std::optional<Comment> latestAssistantReply(const QList<Comment>& comments) {
-    for (auto it = comments.crbegin(); it != comments.crend(); ++it)
-        if (it->author == Comment::Author::agent && !SystemWords::isLimitStop(*it))
-            return *it;
-    return std::nullopt;
-}
-
-QList<QUuid> referencedTaskIDs(const Store& store, const TalkState& talk, const QUuid& taskID) {
-    const TalkArchive& archive = talk.archive();
-    if (!archive.taskToolReferences)
-        return {};
-    const auto it = archive.taskToolReferences->constFind(taskID);
-    if (it == archive.taskToolReferences->cend())
-        return {};
-    // Valid only while its reply is the task's latest.
-    const std::optional<Comment> latest = latestAssistantReply(store.comments(taskID));
-    if (!latest || latest->id != it->commentID)
-        return {};
-    QList<QUuid> kept;
-    for (const QUuid& id : it->ids) {
-        const std::optional<TaskItem> task = store.task(id);
-        if (task && (it->appWide || task->parentID() == taskID))
-            kept << id;
-    }
-    return kept;
 }
 
 QList<QUuid> taskToolReferencesFor(const QString& text, const QUuid& taskID, const Store& store) {

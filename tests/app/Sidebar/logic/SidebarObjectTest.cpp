@@ -69,6 +69,7 @@ protected:
         SidebarAlone& rig;
         explicit Shelf(SidebarAlone& r) : rig(r) {}
         const QList<SavedFilter>& savedFilters() const override { return rig.filters; }
+        QList<SavedFilter> allSavedFilters() const override { return rig.filters; }
         std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options) override {
             if (name.trimmed().isEmpty())
                 return std::nullopt;

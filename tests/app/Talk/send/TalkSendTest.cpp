@@ -2,7 +2,10 @@
 // revealing a task, and the transcript's own file.
 
 #include "app/TalkAgentLoop/TalkRig.h"
+#include "Qiro/Platform/NetworkReachability.h"
 #include "Qiro/Preferences/Preferences.h"
+#include "Qiro/RouterConnection/RouterConnection.h"
+#include "Qiro/RouterSettings/RouterSettings.h"
 
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -11,6 +14,7 @@
 #include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
+#include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
@@ -53,6 +57,81 @@ std::unique_ptr<TalkRig> rigWith(std::shared_ptr<Route> route) {
             options.talk.link = [](QString, CancelToken) -> QCoro::Task<QByteArray> { co_return QByteArray(); };
         }
     });
+}
+
+// A network path the test switches (reported while the card watches it).
+struct SwitchedNetwork final : NetworkReachability {
+    std::function<void(bool)> update;
+    void start(std::function<void(bool)> u) override { update = std::move(u); }
+    void stop() override { update = nullptr; }
+};
+
+// Without stand-ins for the route values, the send reads the model connection
+// itself: its key, kept in a scratch file, and the network path its card watches.
+TEST(TalkSendRoute, ReadsTheModelConnectionsKeyAndNetwork) {
+    auto network = std::make_shared<SwitchedNetwork>();
+    TalkRig t([network](ModelRig::Options& options) {
+        options.talk.routerKey = nullptr;
+        options.talk.routerOnline = nullptr;
+        options.router.network = network;
+    });
+    QTemporaryDir folder;
+    RouterConnection& connection = *t.model().routerConnection();
+    connection.setCredentialFile(OpenRouterKeyFile{folder.filePath(QStringLiteral("openrouter-key")), nullptr, {}});
+    const auto sendWords = [&] {
+        t.model().talkSession()->setCommandBarText(QStringLiteral("what is due"));
+        t.model().talkSession()->sendTalk();
+    };
+
+    sendWords();
+    EXPECT_EQ(t.talk().failure(), std::optional<QString>(QStringLiteral("Kiv isn't connected yet.")));
+    EXPECT_TRUE(t.steps->calls.isEmpty());
+
+    connection.connectRouterKey(QStringLiteral("sk-or-v1-0123456789abcdef"));
+    ASSERT_TRUE(spinUntil([&] { return connection.keyJobsPending() == 0; }, 5000));
+    ASSERT_TRUE(connection.hasRouterKey());
+    t.model().routerSettings()->watchRouter(RouterSettings::Watcher::settingsCards);
+    ASSERT_TRUE(network->update) << "the card watches the network path";
+    RouterSettings& card = *t.model().routerSettings();
+    network->update(false);
+    ASSERT_TRUE(spinUntil([&] { return !card.routerOnline(); }, 5000));
+    sendWords();
+    EXPECT_EQ(t.talk().failure(), std::optional<QString>(QStringLiteral("You're offline. Your words stay here.")));
+    EXPECT_TRUE(t.steps->calls.isEmpty());
+
+    network->update(true);
+    ASSERT_TRUE(spinUntil([&] { return card.routerOnline(); }, 5000));
+    t.steps->reply(chatReply(QStringLiteral("Nothing is due.")));
+    sendWords();
+    t.finish();
+    EXPECT_FALSE(t.talk().failure().has_value());
+    EXPECT_EQ(t.steps->calls.size(), 1) << "the words went to the model on the key";
+}
+
+// What the assistant reads of the rest: the page's saved filters (the built-in
+// one first) and what a task chat's latest reply listed, while it is still
+// the latest and only for the task's subtasks.
+TEST(TalkContext, ReadsThePagesSavedFiltersAndTheTaskChatsLatestReferences) {
+    TalkRig t;
+    ASSERT_TRUE(t.model().page()->addSavedFilter(QStringLiteral("Errands"), PageViewOptions()));
+    const QStringList names = t.model().talkSession()->talkFilterNames();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names.first(), SavedFilter::withKivWork({}).first().name);
+    EXPECT_EQ(names.last(), QStringLiteral("Errands"));
+    ASSERT_EQ(t.model().talkSession()->talkToolContext().savedFilters.size(), 1);
+
+    const QUuid parent = t.rig->addTask(QStringLiteral("Plan trip"));
+    const QUuid child = t.rig->addTask(QStringLiteral("Book train"), parent);
+    const QUuid elsewhere = t.rig->addTask(QStringLiteral("Water plants"));
+    const QUuid reply = QUuid::createUuid();
+    t.store().addComment(QStringLiteral("Book train first."), parent, reply, Comment::Author::agent);
+    t.talk().modifyArchive([&](TalkArchive& a) {
+        a.taskToolReferences = QMap<QUuid, TaskToolReference>{{parent, TaskToolReference{reply, {child, elsewhere}}}};
+    });
+    EXPECT_EQ(t.model().talkSession()->talkToolContext().taskChatReferences.value(parent), QList<QUuid>{child});
+    t.store().addComment(QStringLiteral("Done."), parent, std::nullopt, Comment::Author::agent);
+    EXPECT_TRUE(t.model().talkSession()->talkToolContext().taskChatReferences.value(parent).isEmpty())
+        << "a newer reply ends what the older one listed";
 }
 
 struct SendRow {
@@ -457,6 +536,50 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     const QUuid inboxTask = t.rig->addTask(QStringLiteral("In the inbox"));
     t.model().talkSession()->revealTalkTask(t.rig->task(inboxTask));
     EXPECT_EQ(t.model().page()->destination(), Destination::fixed(Destination::Kind::inbox));
+}
+
+// On a roadmap, a task without dates has no bar: the page turns to its list.
+// A task of an archived section is listed once the page shows everything.
+TEST(TalkReveal, ARoadmapTurnsToTheListForAnUndatedTaskAndAnArchivedSectionShowsEverything) {
+    using Who = PageViewOptions::Who;
+    const struct {
+        const char* name;
+        bool dated;
+        bool archived;
+        ProjectLayout layout;
+        bool everything;
+    } cases[] = {
+        {"undated", false, false, ProjectLayout::list, false},
+        {"dated", true, false, ProjectLayout::roadmap, false},
+        {"dated, archived section", true, true, ProjectLayout::roadmap, true},
+    };
+    for (const auto& c : cases) {
+        TalkRig t;
+        const QUuid project = t.rig->addProject(QStringLiteral("Garden"));
+        const std::optional<ProjectSection> section = t.store().addSection(project, QStringLiteral("Old beds"));
+        ASSERT_TRUE(section) << c.name;
+        const QUuid task = t.rig->addTask(QStringLiteral("Dig"), [&](TaskItem& item) {
+            item.setProjectID(project);
+            item.setSectionID(section->id);
+            if (c.dated)
+                item.setStartDate(t.rig->clock);
+        });
+        if (c.archived)
+            t.store().setSectionArchived(section->id, true);
+        Page& page = *t.model().page();
+        page.setDestination(Destination::project(project));
+        page.setPageLayout(ProjectLayout::roadmap);
+        page.setPageWho(Who::mine);
+        ASSERT_EQ(page.pageLayout(), ProjectLayout::roadmap) << c.name;
+
+        t.model().talkSession()->revealTalkTask(t.rig->task(task));
+        EXPECT_EQ(page.destination(), Destination::project(project)) << c.name;
+        EXPECT_EQ(page.pageLayout(), c.layout) << c.name;
+        EXPECT_EQ(page.pageWho(), c.everything ? Who::all : Who::mine) << c.name;
+        EXPECT_EQ(page.storedViewOptions().completed, c.everything) << c.name;
+        EXPECT_TRUE(page.pageRetained().contains(task)) << c.name;
+        EXPECT_EQ(t.model().selection()->selectedTask(), task) << c.name;
+    }
 }
 
 TEST(TalkTranscript, ItsOwnFileOwnerOnlyAndRestoredByMessage) {

@@ -1,7 +1,7 @@
 // The conversation's send and its waiting changes on their own: a store in
 // memory, the real conversation state, palette, selection and completion,
-// and the rest of the application stood in for by hooks that record what
-// they were asked, without the application model.
+// and the rest of the application stood in for by small players of its roles
+// that record what they were asked, without the application model.
 
 #include "app/support/UndoOverSelection.h"
 #include "app/support/FieldsNavigator.h"
@@ -17,7 +17,13 @@
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Roles/CommandBarPanes.h"
+#include "Qiro/Roles/DayBlockWords.h"
+#include "Qiro/Roles/DisplayCalendar.h"
 #include "Qiro/Roles/HandoffInputs.h"
+#include "Qiro/Roles/ModelConnectionState.h"
+#include "Qiro/Roles/PageListingControl.h"
+#include "Qiro/Roles/SavedFilterList.h"
+#include "Qiro/Roles/TalkTurnRunner.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
@@ -85,6 +91,58 @@ private:
     std::optional<SlashPane> noPane;
 };
 
+// The model connection with the key and network path the test sets.
+class Connection final : public ModelConnectionState {
+public:
+    std::optional<QString> key;
+    bool online = true;
+    const std::optional<QString>& routerKey() const override { return key; }
+    bool routerOnline() const override { return online; }
+    bool openRouterConnected() const override { return false; }
+};
+
+// The owner's saved filters: none.
+class NoFilters final : public SavedFilterList {
+public:
+    const QList<SavedFilter>& savedFilters() const override { return none; }
+    QList<SavedFilter> allSavedFilters() const override { return none; }
+
+private:
+    QList<SavedFilter> none;
+};
+
+// A list page that changes nothing when asked.
+class ListPage final : public PageListingControl, public DisplayCalendar {
+public:
+    ProjectLayout pageLayout() const override { return ProjectLayout::list; }
+    void setShownPageLayout(ProjectLayout) override {}
+    void showEverythingOnPage() override {}
+    void keepListedOnPage(const QUuid&) override {}
+    const CivilCalendar& calendar() const override { return utc; }
+
+private:
+    CivilCalendar utc{QStringLiteral("UTC")};
+};
+
+// A day plan whose block command takes only the words the test names.
+class DayBlocks final : public DayBlockWords {
+public:
+    QString taken;
+    QStringList heard;
+    bool placeDayBlock(const QString& words) override {
+        heard << words;
+        return !taken.isEmpty() && words == taken;
+    }
+};
+
+// Records the turns it is asked to start.
+class Turns final : public TalkTurnRunner {
+public:
+    QList<TalkTurnInputs> started;
+    void startTurn(TalkTurnInputs inputs, CancelToken, quint64) override { started.append(std::move(inputs)); }
+    void runActionIntent(const TalkIntent&, const OwnerRequest&) override {}
+};
+
 class SessionAlone : public test::StoreAlone {
 public:
     SessionAlone() : StoreAlone(QStringLiteral("/talksession/store.json")) {}
@@ -100,17 +158,21 @@ public:
         talk.reset();
     }
 
-    // What the hooks and the navigator answer.
+    // What the roles and the navigator answer.
     Destination page = Destination::fixed(Destination::Kind::inbox);
     QList<QUuid> order;
     test::FieldsNavigator navigator{page, order};
-    std::optional<QString> key;
-    bool online = true;
+    Connection connection;
+    NoFilters filters;
+    ListPage listPage;
+    DayBlocks dayBlocks;
     ModelChoice preferences;
     QuietPane pane;
-    // What the hooks were asked.
+    // What they were asked.
     int saves = 0;
-    QList<TalkTurnInputs> turns;
+    Turns turns;
+    // A session made without its runner (the root always hands it over).
+    bool withTurns = true;
 
     TalkServices services;
     RouteRuns runs;
@@ -144,26 +206,13 @@ private:
                                             completionReach.onPage(), nullptr);
     }
     std::unique_ptr<TalkSession> makeSession() {
-        TalkSession::Hooks hooks;
-        hooks.connectionKey = [this] { return key; };
-        hooks.connectionOnline = [this] { return online; };
-        hooks.connectionConnected = [] { return false; };
-        hooks.savedFilters = [] { return QList<SavedFilter>(); };
-        hooks.allSavedFilters = [] { return QList<SavedFilter>(); };
-        hooks.taskChatReferences = [](const QUuid&) { return QList<QUuid>(); };
-        hooks.startTurn = [this](TalkTurnInputs inputs, CancelToken, quint64) { turns.append(std::move(inputs)); };
-        hooks.runActionIntent = [](const TalkIntent&, const OwnerRequest&) {};
-        hooks.pageLayout = [] { return ProjectLayout::list; };
-        hooks.setPageLayout = [](ProjectLayout) {};
-        hooks.showEverythingOnPage = [] {};
-        hooks.retainOnPage = [](const QUuid&) {};
-        hooks.calendar = []() -> const CivilCalendar& {
-            static const CivilCalendar utc(QStringLiteral("UTC"));
-            return utc;
-        };
-        return std::make_unique<TalkSession>(*store, *talk, *capture, services, runs, handoffInputs, completionReach.drafts,
-                                             *completion, preferences, pane, *selection, *requests, navigator,
-                                             std::move(hooks), nullptr);
+        auto built = std::make_unique<TalkSession>(
+            *store, *talk, *capture, services, runs, handoffInputs, completionReach.drafts, *completion, preferences,
+            pane, *selection, *requests, navigator,
+            TalkSession::Features{connection, filters, listPage, listPage, dayBlocks}, nullptr);
+        if (withTurns)
+            built->setTurns(turns);
+        return built;
     }
 };
 
@@ -191,8 +240,8 @@ class SendTest : public ::testing::TestWithParam<SendCase> {};
 TEST_P(SendTest, RefusesKeepingTheWordsOrHandsOnExactlyOneRoute) {
     const SendCase& c = GetParam();
     SessionAlone t;
-    t.key = c.key;
-    t.online = c.online;
+    t.connection.key = c.key;
+    t.connection.online = c.online;
     t.preferences.localModel = c.localModel;
     if (c.serverLink) {
         t.runs.toServer = true;
@@ -207,8 +256,8 @@ TEST_P(SendTest, RefusesKeepingTheWordsOrHandsOnExactlyOneRoute) {
     const TalkArchive& archive = t.talk->archive();
     if (QString::fromUtf8(c.failure).isEmpty()) {
         EXPECT_FALSE(t.talk->failure().has_value());
-        ASSERT_EQ(t.turns.size(), 1);
-        const TalkTurnInputs& turn = t.turns.first();
+        ASSERT_EQ(t.turns.started.size(), 1);
+        const TalkTurnInputs& turn = t.turns.started.first();
         EXPECT_EQ(turn.words, c.words.trimmed());
         EXPECT_EQ(turn.routerKey.has_value(), c.route == Route::key);
         EXPECT_EQ(turn.localModelName.has_value(), c.route == Route::local);
@@ -230,7 +279,7 @@ TEST_P(SendTest, RefusesKeepingTheWordsOrHandsOnExactlyOneRoute) {
         EXPECT_EQ(t.talk->failureOffer(), c.offer);
         EXPECT_EQ(t.talk->failedWords(), c.words);
         EXPECT_EQ(session.commandBarText(), c.words) << "the words stay";
-        EXPECT_TRUE(t.turns.isEmpty());
+        EXPECT_TRUE(t.turns.started.isEmpty());
         EXPECT_TRUE(archive.messages.isEmpty()) << "nothing is recorded of refused words";
         EXPECT_FALSE(t.talk->reading());
     }
@@ -268,6 +317,39 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+// The day plan's block command takes its words before any model hears them;
+// other words go on to the turn.
+TEST(SendDayBlock, TakenWordsStartNoTurn) {
+    const QString block = QStringLiteral("block 2-3pm for write report");
+    for (const QString& words : {block, kWords}) {
+        const bool taken = words == block;
+        SessionAlone t;
+        t.connection.key = kKey;
+        t.dayBlocks.taken = block;
+        TalkSession& session = t.made();
+        session.setCommandBarText(words);
+        session.sendTalk();
+        EXPECT_EQ(t.dayBlocks.heard, QStringList{words}) << words.toStdString();
+        EXPECT_EQ(t.turns.started.size(), taken ? 0 : 1) << words.toStdString();
+        EXPECT_EQ(t.talk->archive().messages.size(), taken ? 0 : 1) << "the command's reply is its own";
+    }
+}
+
+// A session sending without its turn runner stops at once, in every build,
+// instead of the owner's words going nowhere.
+TEST(TalkSessionDeathTest, StopsWithoutItsTurnRunner) {
+    EXPECT_DEATH(
+        {
+            SessionAlone t;
+            t.withTurns = false;
+            t.connection.key = kKey;
+            TalkSession& session = t.made();
+            session.setCommandBarText(kWords);
+            session.sendTalk();
+        },
+        "before its turn runner was handed over");
+}
 
 // MARK: Waiting changes of the conversation and of task chats
 
