@@ -13,7 +13,7 @@
 // once it is made; both are given completion (its pending set) once it is
 // made, and the projection the row inputs (their hand-off counter). The
 // page list (ShownPageTasks), the page cover (WindowCover), the navigator,
-// the day planner (FirstUseDayPlanner) and its block command (DayPlannerBlocks)
+// the day planner and its block command (FirstUseDayPlanner)
 // are read when asked, so features made
 // before the list, the pane, the account menu or the planner may hold them.
 //
@@ -32,7 +32,6 @@
 // connected as soon as the preferences exist.
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/DayPlannerBlocks.h"
 #include "Qiro/Model/FirstUseDayPlanner.h"
 #include "Qiro/Model/Navigation.h"
 #include "Qiro/Model/PageUnderCapture.h"
@@ -205,8 +204,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
-    // "block 2-3pm for …" places time on the day plan before any model hears it.
-    m_dayBlocks = std::make_unique<DayPlannerBlocks>(*this);
+    // The day planner, made on first use: "block 2-3pm for …" places time on
+    // the day plan before any model hears it; the page's views hand it on.
+    m_firstUseDayPlanner = std::make_unique<FirstUseDayPlanner>(*this);
     // The briefs are handed the connection and the hand-offs once those exist.
     m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)}, this);
     // The side pane, with the page's list it clears a task's unread mark in and
@@ -325,7 +325,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
                                     *m_handoffState, *m_completion, *m_preferences, *m_sidePane, *m_selection,
                                     *m_requests, *m_navigator,
-                                    {*m_routerSettings, *m_pageFeature, *m_pageFeature, *m_projector, *m_dayBlocks},
+                                    {*m_routerSettings, *m_pageFeature, *m_pageFeature, *m_projector,
+                                     *m_firstUseDayPlanner},
                                     this);
     // The task detail, with the roads of its task chat that run over the whole
     // model (read when asked), the row faces, the hand-offs' follow-ups and
@@ -367,7 +368,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_notices = new WindowNotices(this);
     m_preferences->setNotices(*m_notices);
     (new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this))->look();
-    m_firstUseDayPlanner = std::make_unique<FirstUseDayPlanner>(*this);
     m_pageViews = new PageViews({{m_store, *m_pageFeature, *m_projector, *m_rows}, *m_completion, *m_pageEdits,
                                  *m_display, *m_onboarding, *m_selection, *m_requests, *m_undoToasts, *m_sidePane,
                                  *m_sidebar, *m_boards, *m_capture, *m_notices, *m_pageTasks},

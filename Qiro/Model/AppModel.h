@@ -41,9 +41,8 @@ class CapturePalette;
 class Completion;
 class CompletionHandoffs;
 class CurrentPageTasks;
-class DayBlockWords;
+class FirstUseDayPlanner;
 class DayPlanner;
-class DayPlannerSource;
 class DelayScheduler;
 class Delays;
 class DisplaySettings;
@@ -279,7 +278,7 @@ private:
     std::unique_ptr<CurrentPageTasks> m_shownPageTasks;
     std::unique_ptr<PageCover> m_windowCover;
     std::unique_ptr<CapturePage> m_pageUnderCapture;
-    std::unique_ptr<DayPlannerSource> m_firstUseDayPlanner;
+    std::unique_ptr<FirstUseDayPlanner> m_firstUseDayPlanner;
     std::unique_ptr<TaskChatRoads> m_taskChatRoads;
     std::unique_ptr<HandoffHistory> m_handoffHistory;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
@@ -288,7 +287,6 @@ private:
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
     std::shared_ptr<const TalkReach> m_talkReach;
-    std::unique_ptr<DayBlockWords> m_dayBlocks;
     std::unique_ptr<TalkTurnRunner> m_agentTurns;
 
     // The features: children of the model.
