@@ -2,7 +2,7 @@
 
 #include "Qiro/Boards/BoardPageOrder.h"
 #include "Qiro/Lists/PageRows.h"
-#include "Qiro/Roadmap/RoadmapScope.h"
+#include "Qiro/Page/RoadmapScope.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"

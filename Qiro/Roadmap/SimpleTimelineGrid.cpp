@@ -10,7 +10,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Roadmap/RoadmapAccessible.h"
-#include "Qiro/Roadmap/RoadmapScope.h"
+#include "Qiro/Page/RoadmapScope.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"

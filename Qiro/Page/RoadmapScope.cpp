@@ -1,4 +1,4 @@
-#include "Qiro/Roadmap/RoadmapScope.h"
+#include "Qiro/Page/RoadmapScope.h"
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
