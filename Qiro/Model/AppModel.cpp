@@ -176,6 +176,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // page and its projection hold each other.
     m_projector = new PageProjector(m_store, *m_pageFeature, *m_display, *m_handoffInputs, this);
     m_pageFeature->setProjector(*m_projector);
+    // Weeks start elsewhere: "this week" filters and week headings change.
+    connect(m_display, &DisplaySettings::firstDayOfWeekChanged, m_projector, &PageProjector::dropProjections);
     // Saves that fail: retried on their own, "Save again", and said in the
     // toast of every change made meanwhile. Undo next: every feature below may
     // register a change or show a toast.

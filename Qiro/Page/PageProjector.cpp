@@ -9,7 +9,7 @@
 #include "Qiro/Roles/HeldCompletions.h"
 
 #include "Qiro/Page/Page.h"
-#include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Roles/DisplayChoices.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "Qiro/Roles/HandoffInputs.h"
@@ -66,11 +66,9 @@ QList<DayBlock> shownDayBlocks(const Store& store, Instant day,
 
 }  // namespace
 
-PageProjector::PageProjector(Store& store, Page& page, DisplaySettings& display, const HandoffInputs& handoffs,
+PageProjector::PageProjector(Store& store, Page& page, const DisplayChoices& display, const HandoffInputs& handoffs,
                              QObject* parent)
     : QObject(parent), m_store(store), m_page(page), m_display(display), m_handoffInputs(handoffs) {
-    // Weeks start elsewhere: "this week" filters and week headings change.
-    connect(&m_display, &DisplaySettings::firstDayOfWeekChanged, this, &PageProjector::dropProjections);
     // A change of the store's time zone moves the display calendar's days.
     connect(&m_store, &Store::dateParserChanged, this, &PageProjector::dropProjections);
 }

@@ -42,7 +42,7 @@
 namespace qiro {
 
 class AgentRevision;
-class DisplaySettings;
+class DisplayChoices;
 class HandoffInputs;
 class HeldCompletions;
 class Page;
@@ -55,7 +55,7 @@ class PageProjector final : public QObject, public DisplayCalendar {
 
 public:
     // `handoffs` gives the hand-off sets the projection reads.
-    PageProjector(Store& store, Page& page, DisplaySettings& display, const HandoffInputs& handoffs,
+    PageProjector(Store& store, Page& page, const DisplayChoices& display, const HandoffInputs& handoffs,
                   QObject* parent);
 
     // Completions still in their hold: they stay listed and count as open.
@@ -86,6 +86,9 @@ public:
     // The display calendar: the store's time zone, and weeks starting on
     // `firstDayOfWeek` when that is set.
     const CivilCalendar& calendar() const override;
+    // Forgets the calendar and every kept projection (the calendar changed).
+    // The root calls it when the display's weeks start on another day.
+    void dropProjections();
 
     // The store's clock may have entered another minute (the page key's
     // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
@@ -106,13 +109,11 @@ private:
     PageKey currentPageKey(Instant now) const;
     // The ids `shownTasks` passes along with the page's options.
     PageViewRules::TaskIDs shownTaskIDs(const PageViewOptions& options);
-    // Forgets the calendar and every kept projection (the calendar changed).
-    void dropProjections();
     QSet<QUuid> pendingCompletions() const;
 
     Store& m_store;
     Page& m_page;
-    DisplaySettings& m_display;
+    const DisplayChoices& m_display;
     const HandoffInputs& m_handoffInputs;
     const HeldCompletions* m_completions = nullptr;
     const AgentRevision* m_agentRevision = nullptr;

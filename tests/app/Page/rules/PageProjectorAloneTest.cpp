@@ -35,6 +35,8 @@ public:
         projector = std::make_unique<PageProjector>(*store, *page, *display, noHandoffs, nullptr);
         // As the application model hands them over.
         page->setProjector(*projector);
+        QObject::connect(display.get(), &DisplaySettings::firstDayOfWeekChanged, projector.get(),
+                         &PageProjector::dropProjections);
         page->setCompletions(completions);
         projector->setCompletions(completions);
         projector->setAgentRevision(counter);
