@@ -5,7 +5,7 @@
 // QML makes it over the store, the rows' inputs, the hand-offs and the side
 // pane; it reads nothing until all are set. Main thread only.
 
-#include "Qiro/TaskChat/TaskReadingModel.h"
+#include "Qiro/TaskDetail/TaskReadingModel.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -8,7 +8,7 @@
 // between them. QML makes it over the store, the rows' inputs, the hand-offs
 // and the side pane; it shows nothing until all are set. Main thread only.
 
-#include "Qiro/TaskChat/TaskReadingModel.h"
+#include "Qiro/TaskDetail/TaskReadingModel.h"
 
 #include <QVariantList>
 

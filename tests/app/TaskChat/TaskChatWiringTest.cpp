@@ -9,7 +9,7 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskContextModel.h"
-#include "Qiro/TaskChat/TaskFollowUpsModel.h"
+#include "Qiro/TaskDetail/TaskFollowUpsModel.h"
 #include "Qiro/TaskDetail/UsedReceiptModel.h"
 #include "QiroCore/Model/AgentQuestion.h"
 #include "QiroCore/Store/Store.h"

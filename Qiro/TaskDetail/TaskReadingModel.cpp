@@ -1,4 +1,4 @@
-#include "Qiro/TaskChat/TaskReadingModel.h"
+#include "Qiro/TaskDetail/TaskReadingModel.h"
 
 #include "Qiro/Base/InputField.h"
 #include "Qiro/Handoff/Handoffs.h"

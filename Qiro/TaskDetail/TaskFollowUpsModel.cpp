@@ -1,4 +1,4 @@
-#include "Qiro/TaskChat/TaskFollowUpsModel.h"
+#include "Qiro/TaskDetail/TaskFollowUpsModel.h"
 
 #include "Qiro/Base/InputField.h"
 #include "Qiro/Completion/Completion.h"

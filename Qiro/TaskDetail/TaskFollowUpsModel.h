@@ -12,7 +12,7 @@
 // store, the rows' inputs, the hand-offs and the completion; it offers
 // nothing until all are set. Main thread only.
 
-#include "Qiro/TaskChat/TaskReadingModel.h"
+#include "Qiro/TaskDetail/TaskReadingModel.h"
 
 #include <QStringList>
 #include <QVariantList>
