@@ -80,6 +80,10 @@ TalkCommandBar* CapturePalette::commandBar() const {
     return m_palette;
 }
 
+SettingsCommandLine* CapturePalette::settingsLine() const {
+    return m_palette;
+}
+
 void CapturePalette::focusCommandBar() {
     if (m_palette)
         m_palette->requestFocus();

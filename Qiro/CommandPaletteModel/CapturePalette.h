@@ -13,7 +13,8 @@
 // role the side pane plays, the landing marks through the view requests, the
 // window's hold from the window state, the Undo step from the undo toasts,
 // and what it does to the page around it (the page, the selection) as a role
-// the root plays; the start flow hears of an add through `taskAdded`.
+// the root plays; the start flow hears of an add through `taskAdded`. The
+// side pane's settings pane reaches the bar through SettingsPaneBar.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the palette model itself is made on first use and kept.
@@ -23,6 +24,7 @@
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Base/SidePanes.h"
 #include "Qiro/Roles/CommandBarPresenter.h"
+#include "Qiro/Roles/SettingsPaneBar.h"
 #include "QiroCore/Model/Due.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Store/Snapshot.h"
@@ -47,7 +49,7 @@ class UndoToasts;
 class ViewRequests;
 class WindowState;
 
-class CapturePalette final : public QObject, public CommandBarPresenter {
+class CapturePalette final : public QObject, public CommandBarPresenter, public SettingsPaneBar {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -72,10 +74,11 @@ public:
                    QObject* parent);
 
     CommandPaletteModel* palette() const { return m_palette; }
-    bool palettePresented() const { return m_palettePresented; }
+    bool palettePresented() const override { return m_palettePresented; }
     // The conversation shows the bar as it stands (no focus or clearing).
     void setPalettePresented(bool presented) override;
-    bool capturePanelPresented() const { return m_capturePanelPresented; }
+    bool capturePanelPresented() const override { return m_capturePanelPresented; }
+    SettingsCommandLine* settingsLine() const override;
     const QString& talkWordsUnderCapture() const { return m_talkWordsUnderCapture; }
     // Makes the palette model once (after the first frame, or on first use).
     void makeCapturePalette() override;
@@ -93,8 +96,8 @@ public:
     // The same for QML: the new task's id text, "" when nothing was added.
     Q_INVOKABLE QString addFromPaletteText(bool reduceMotion);
     void presentCapturePanel();
-    Q_INVOKABLE void closeCapturePanel();
-    void openPalette();
+    Q_INVOKABLE void closeCapturePanel() override;
+    void openPalette() override;
     Q_INVOKABLE void closePalette();
     void togglePalette(bool closesWhenShown);
 

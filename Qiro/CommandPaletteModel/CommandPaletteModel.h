@@ -16,6 +16,7 @@
 
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Base/SidePanes.h"
+#include "Qiro/Roles/SettingsCommandLine.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "QiroCore/Model/Due.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
@@ -36,7 +37,7 @@
 
 namespace qiro {
 
-class CommandPaletteModel : public QObject, public TalkCommandBar {
+class CommandPaletteModel : public QObject, public TalkCommandBar, public SettingsCommandLine {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -85,12 +86,12 @@ public:
     void setOnSlashPane(std::function<void(std::optional<SlashPane>)> callback) { m_onSlashPane = std::move(callback); }
     const std::optional<SlashPane>& slashPane() const { return m_slashPane; }
     bool showsAgents() const { return m_showsAgents; }
-    void setShowsAgents(bool shows);
+    void setShowsAgents(bool shows) override;
     // The settings card the bar highlights: -1 none (as the pane opens), 0 or 1.
-    int settingsSelection() const { return m_settingsSelection; }
-    void setSettingsSelection(int selection);
+    int settingsSelection() const override { return m_settingsSelection; }
+    void setSettingsSelection(int selection) override;
     qint64 focusRequest() const { return m_focusRequest; }
-    void requestFocus();
+    void requestFocus() override;
     const QuickAddParser& parser() const { return m_parser; }
     void setParser(QuickAddParser parser);
     const QStringList& projects() const { return m_projects; }
@@ -101,7 +102,7 @@ public:
     // MARK: Operations
 
     // "/" first in the untrimmed text, then "/settings" once trimmed and lower-cased.
-    bool isSettingsCommand() const;
+    bool isSettingsCommand() const override;
     void reparse();
     void syncSlashPane();
     // After every write of `text`: empty literal for an empty line, the note

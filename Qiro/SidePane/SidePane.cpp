@@ -1,10 +1,10 @@
 #include "Qiro/SidePane/SidePane.h"
 
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Roles/PageNavigator.h"
+#include "Qiro/Roles/SettingsCommandLine.h"
+#include "Qiro/Roles/SettingsPaneBar.h"
 #include "Qiro/RouterSettings/RouterSettings.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"
@@ -86,8 +86,8 @@ void SidePane::openTaskInPane(const QUuid& taskID) {
     Q_EMIT taskOpened(taskID);
     m_taskChat.setConversationTask(taskID);
     setOpenTask(taskID);
-    if (revealed && m_capture->palette())
-        m_capture->palette()->requestFocus();
+    if (revealed && m_capture->settingsLine())
+        m_capture->settingsLine()->requestFocus();
 }
 
 void SidePane::openTaskInPane(const QString& taskID) {
@@ -186,8 +186,8 @@ void SidePane::openSettingsFromPalette() {
     closeSlashPane();
 }
 
-CommandPaletteModel* SidePane::commandPalette() const {
-    return m_capture ? m_capture->palette() : nullptr;
+SettingsCommandLine* SidePane::commandPalette() const {
+    return m_capture ? m_capture->settingsLine() : nullptr;
 }
 
 void SidePane::endSignOutConfirmation() {
@@ -204,7 +204,7 @@ void SidePane::showSettingsPane() {
         m_capture->closeCapturePanel();
     if (!m_capture->palettePresented())
         m_capture->openPalette();
-    CommandPaletteModel* palette = m_capture->palette();
+    SettingsCommandLine* palette = m_capture->settingsLine();
     if (palette) {
         // Keep the bar's words to come back to, unless the line already is the
         // settings word or a caller has set the draft itself.
@@ -222,7 +222,7 @@ void SidePane::showSettingsPane() {
 
 void SidePane::leaveSettingsPane() {
     endSignOutConfirmation();
-    CommandPaletteModel* palette = commandPalette();
+    SettingsCommandLine* palette = commandPalette();
     if (palette)
         palette->setText(m_talk.settingsDraft().value_or(QString()));
     m_talk.setSettingsDraft(std::nullopt);
@@ -231,7 +231,7 @@ void SidePane::leaveSettingsPane() {
 }
 
 void SidePane::closeSlashPane() {
-    CommandPaletteModel* palette = commandPalette();
+    SettingsCommandLine* palette = commandPalette();
     if (!palette || !m_slashPane)
         return;
     if (palette->isSettingsCommand())
@@ -241,7 +241,7 @@ void SidePane::closeSlashPane() {
 }
 
 void SidePane::openSettingsPane(int step) {
-    CommandPaletteModel* palette = commandPalette();
+    SettingsCommandLine* palette = commandPalette();
     if (!palette || !palette->isSettingsCommand())
         return;
     const int current = palette->settingsSelection();

@@ -47,11 +47,11 @@
 namespace qiro {
 
 class Briefs;
-class CapturePalette;
-class CommandPaletteModel;
 class CurrentPageTasks;
 class PageNavigator;
 class RouterSettings;
+class SettingsCommandLine;
+class SettingsPaneBar;
 class Selection;
 class Store;
 class TalkState;
@@ -80,7 +80,7 @@ public:
     ~SidePane() override;
 
     // The command bar and the capture panel; none before the palette exists.
-    void setCapture(CapturePalette& capture) { m_capture = &capture; }
+    void setCapture(SettingsPaneBar& capture) { m_capture = &capture; }
     // The model connection's settings cards the settings pane acts on.
     void setRouterSettings(RouterSettings& settings) { m_routerSettings = &settings; }
 
@@ -184,7 +184,7 @@ private:
     // A task or brief takes the side pane: the palette's slash pane ends.
     void openSettingsFromPalette();
     // The command bar's model; none before the palette exists or made its bar.
-    CommandPaletteModel* commandPalette() const;
+    SettingsCommandLine* commandPalette() const;
     // The sign-out card's question ends with any move of the settings pane.
     void endSignOutConfirmation();
 
@@ -198,7 +198,7 @@ private:
     PageNavigator& m_navigator;
     CurrentPageTasks& m_pageTasks;
     WindowState& m_window;
-    CapturePalette* m_capture = nullptr;
+    SettingsPaneBar* m_capture = nullptr;
     RouterSettings* m_routerSettings = nullptr;
 
     std::optional<QUuid> m_checkTask;
