@@ -4,7 +4,7 @@
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkSurfaces.h"
