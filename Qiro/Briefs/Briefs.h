@@ -18,6 +18,7 @@
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Base/ObservedField.h"
+#include "Qiro/Roles/BriefOpener.h"
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Model/Comment.h"
 #include "QiroCore/Model/LearnedLine.h"
@@ -46,7 +47,7 @@ class ModelKey;
 class Store;
 struct AgentReply;
 
-class Briefs final : public QObject {
+class Briefs final : public QObject, public BriefOpener {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -83,7 +84,7 @@ public:
 
     const std::optional<QUuid>& briefOpen() const { return m_briefOpen; }
     // Another brief (or none) ends the assistant's work on the last one.
-    void setBriefOpen(const std::optional<QUuid>& projectID);
+    void setBriefOpen(const std::optional<QUuid>& projectID) override;
     const std::optional<QString>& briefTemplate() const { return m_briefTemplate; }
     void setBriefTemplate(const std::optional<QString>& text);
     const std::optional<QString>& briefReply() const { return m_briefReply; }

@@ -25,7 +25,7 @@
 #include "Qiro/HandoffState/CompletionHold.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Platform/DelayScheduler.h"
-#include "Qiro/Roles/HeldCompletions.h"
+#include "Qiro/Roles/AssistantCompletions.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/TaskItem.h"
 
@@ -50,7 +50,7 @@ class Selection;
 class Store;
 class UndoToasts;
 
-class Completion final : public QObject, public HeldCompletions {
+class Completion final : public QObject, public AssistantCompletions {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -121,14 +121,14 @@ public:
 
     // The holds completing the task would make: it and (unless it repeats and
     // the completion is not for good) its open descendants that are with the assistant.
-    CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
+    CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const override;
     // The holds, after finishing every held hand-off.
     CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
     // Holds what completing the task ends and keeps it to give back.
     void holdForCompletion(const QUuid& taskID, bool forever) override;
     // Gives back what the completion of the task held, and forgets it.
     void releaseHolds(const QUuid& taskID) override;
-    void restoreHold(const CompletionHold& hold, const QUuid& taskID);
+    void restoreHold(const CompletionHold& hold, const QUuid& taskID) override;
     const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
     void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);
 

@@ -1,5 +1,6 @@
 #include "Qiro/HandoffState/RowHandoffRules.h"
 
+#include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

@@ -58,7 +58,7 @@
 
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"

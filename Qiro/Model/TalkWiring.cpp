@@ -10,10 +10,13 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Search/Search.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkTools.h"
+#include "Qiro/TaskActions/TaskActions.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 namespace qiro {
 

@@ -10,7 +10,7 @@
 
 #include "Qiro/Page/Page.h"
 
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 
 #include <QThread>
 

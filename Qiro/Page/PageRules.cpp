@@ -8,7 +8,7 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Pages/PageProjection.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {

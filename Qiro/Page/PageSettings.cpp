@@ -8,7 +8,7 @@
 #include "Qiro/Window/WindowState.h"
 
 #include "Qiro/Pages/PageProjection.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "QiroCore/Rules/EmptyPageMessage.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/Store.h"

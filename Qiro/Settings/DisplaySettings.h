@@ -16,7 +16,7 @@
 //
 // Main thread only. Made by the application model and kept as long as it.
 
-#include "Qiro/Roles/DisplayChoices.h"
+#include "Qiro/Roles/DisplayControls.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +27,7 @@
 
 namespace qiro {
 
-class DisplaySettings final : public QObject, public DisplayChoices {
+class DisplaySettings final : public QObject, public DisplayControls {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -50,13 +50,13 @@ public:
     void setTextSizeStep(int step);
     int firstDayOfWeek() const override { return m_firstDayOfWeek; }
     void setFirstDayOfWeek(int day);
-    bool openAtLogin() const { return m_openAtLogin; }
-    void setOpenAtLogin(bool open);
+    bool openAtLogin() const override { return m_openAtLogin; }
+    void setOpenAtLogin(bool open) override;
 
     // Changes any of the three display preferences (text size clamped to 0-3,
     // a first day outside 1-7 becomes 0) and saves, also when nothing changed.
     void setDisplayPreferences(std::optional<AppAppearance> appearance, std::optional<int> textSizeStep = std::nullopt,
-                               std::optional<int> firstDayOfWeek = std::nullopt);
+                               std::optional<int> firstDayOfWeek = std::nullopt) override;
     // The menu's Larger, Smaller and Actual Size: the step wanted (clamped to 0-3).
     Q_INVOKABLE void setTextSizePreference(int step) { setDisplayPreferences(std::nullopt, step); }
     // "System", "Light" or "Dark"; another word changes nothing.

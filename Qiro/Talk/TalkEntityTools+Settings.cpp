@@ -3,8 +3,8 @@
 
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Settings/DisplaySettings.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Roles/DisplayControls.h"
+#include "Qiro/Base/PageStorage.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkSurfaces.h"

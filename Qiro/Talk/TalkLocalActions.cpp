@@ -1,6 +1,6 @@
 #include "Qiro/Talk/TalkLocalActions.h"
 
-#include "Qiro/Completion/Completion.h"
+#include "Qiro/Roles/AssistantCompletions.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkAppContext.h"
@@ -240,7 +240,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const Ow
     QList<TaskItem> tasks;
     for (const QUuid& id : *ids) {
         const auto task = store().task(id);
-        if (!task || store().isProjectArchived(task->projectID()) || m_reach.completion.isPendingCompletion(id))
+        if (!task || store().isProjectArchived(task->projectID()) || m_reach.completion.pendingCompletions().contains(id))
             return finish(textReply(TalkActions::kSetChanged));
         tasks << *task;
     }

@@ -31,9 +31,9 @@
 namespace qiro {
 
 class Briefs;
-class Completion;
+class AssistantCompletions;
 class CalendarIntegration;
-class DisplaySettings;
+class DisplayControls;
 class HandoffState;
 class Page;
 class PageProjector;
@@ -42,8 +42,8 @@ class TalkHandoffRoute;
 class TalkHandoffUndo;
 class TalkSession;
 class TalkState;
-class TaskActions;
-class TaskDetail;
+class TaskChatAnswers;
+class TaskLinkCopier;
 class ViewRequests;
 struct TalkServices;
 
@@ -56,20 +56,20 @@ struct TalkReach {
     HandoffState& handoffState;
     const HandoffInputs& handoffInputs;
     TaskPaneOpener& sidePane;
-    Completion& completion;
+    AssistantCompletions& completion;
     // The tools' hand-off route, and what undo needs of hand-offs beyond it
     // (both the root's one application route).
     std::shared_ptr<TalkHandoffRoute> handoffRoute;
     std::shared_ptr<TalkHandoffUndo> handoffUndo;
     AssistantPreferences& preferences;
-    DisplaySettings& display;
+    DisplayControls& display;
     ViewRequests& requests;
-    TaskActions& taskActions;
+    TaskLinkCopier& taskLinks;
     SearchQuery& search;
     StartFlowOpener& onboarding;
     Briefs& briefs;
     CommandBarPresenter& capture;
-    TaskDetail& taskDetail;
+    TaskChatAnswers& taskChatAnswers;
     TalkState& talk;
     TalkSession& talkSession;
     // The tools, the model clients and the test seams of the conversation.

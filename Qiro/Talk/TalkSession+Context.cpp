@@ -5,7 +5,7 @@
 #include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/Roles/PageNavigator.h"
-#include "Qiro/Completion/Completion.h"
+#include "Qiro/Roles/HeldCompletions.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Roles/RunRouteState.h"
 #include "Qiro/Roles/HandoffInputs.h"

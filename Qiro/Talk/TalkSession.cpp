@@ -57,7 +57,7 @@ QStringList shownProjectNames(const Store& store) {
 
 TalkSession::TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
                          const RunRouteState& runs, const HandoffInputs& handoffInputs, const HandoffState& drafts,
-                         const Completion& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
+                         const HeldCompletions& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
                          Selection& selection, ViewRequests& requests, PageNavigator& navigator,
                          Features features, QObject* parent)
     : QObject(parent),

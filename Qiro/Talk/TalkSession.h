@@ -46,7 +46,7 @@ namespace qiro {
 
 class AssistantPreferences;
 class CommandBarPresenter;
-class Completion;
+class HeldCompletions;
 class DayBlockWords;
 class DisplayCalendar;
 class HandoffInputs;
@@ -88,7 +88,7 @@ public:
 
     TalkSession(Store& store, TalkState& talk, CommandBarPresenter& capture, const TalkServices& services,
                 const RunRouteState& runs, const HandoffInputs& handoffInputs, const HandoffState& drafts,
-                const Completion& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
+                const HeldCompletions& completion, const AssistantPreferences& preferences, TaskPaneOpener& pane,
                 Selection& selection, ViewRequests& requests, PageNavigator& navigator, Features features,
                 QObject* parent);
     ~TalkSession() override;
@@ -174,7 +174,7 @@ private:
     const HandoffInputs& m_handoffInputs;
     // The hand-off drafts the context lists.
     const HandoffState& m_drafts;
-    const Completion& m_completion;
+    const HeldCompletions& m_completion;
     // The chosen local model.
     const AssistantPreferences& m_preferences;
     // The settings pane and a task's pane the conversation opens.

@@ -7,7 +7,7 @@
 
 namespace qiro {
 
-class Briefs;
+class BriefOpener;
 class Page;
 class StartFlowOpener;
 class Store;
@@ -19,7 +19,7 @@ struct TalkSurfaceReach {
     Page& page;
     TaskPaneOpener& pane;
     ViewRequests& requests;
-    Briefs& briefs;
+    BriefOpener& briefs;
     StartFlowOpener& startFlow;
 };
 

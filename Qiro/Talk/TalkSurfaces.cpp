@@ -1,6 +1,6 @@
 #include "Qiro/Talk/TalkSurfaces.h"
 
-#include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Roles/BriefOpener.h"
 #include "Qiro/Roles/StartFlowOpener.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Talk/TalkSurfaceReach.h"

@@ -2,7 +2,7 @@
 #include "QiroCore/Assistant/TalkDayKey.h"
 
 #include "Qiro/Talk/TalkHandoffRoute.h"
-#include "Qiro/TaskActions/TaskActions.h"
+#include "Qiro/Roles/TaskLinkCopier.h"
 #include "QiroCore/Assistant/AnswerNotes.h"
 #include "QiroCore/Assistant/TalkFieldText.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
@@ -54,8 +54,8 @@ QStringList subtaskTitles(const QString& value, const QStringList& values) {
 
 }  // namespace
 
-TalkTaskTools::TalkTaskTools(Store& store, TaskActions& taskActions, TalkHandoffRoute& handoffs)
-    : m_store(store), m_taskActions(taskActions), m_handoffs(handoffs) {}
+TalkTaskTools::TalkTaskTools(Store& store, TaskLinkCopier& taskLinks, TalkHandoffRoute& handoffs)
+    : m_store(store), m_taskLinks(taskLinks), m_handoffs(handoffs) {}
 
 Store& TalkTaskTools::store() const {
     return m_store;
@@ -208,7 +208,7 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
         return;
     case Action::taskCopyLink:
         if (!TestDataIsolation::isolation())
-            m_taskActions.copyTaskLinks(id);
+            m_taskLinks.copyTaskLinks(id);
         return;
     case Action::taskUnplace:
         unplace(task);

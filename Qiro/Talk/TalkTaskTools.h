@@ -23,13 +23,13 @@
 namespace qiro {
 
 class Store;
-class TaskActions;
+class TaskLinkCopier;
 class TalkHandoffRoute;
 class TaskItem;
 
 class TalkTaskTools {
 public:
-    TalkTaskTools(Store& store, TaskActions& taskActions, TalkHandoffRoute& handoffs);
+    TalkTaskTools(Store& store, TaskLinkCopier& taskLinks, TalkHandoffRoute& handoffs);
 
     // Runs the operation's action on the task. Throws TalkToolFailure:
     // "That task no longer exists." before anything else, "Please choose a task
@@ -74,7 +74,7 @@ private:
     Store& store() const;
 
     Store& m_store;
-    TaskActions& m_taskActions;
+    TaskLinkCopier& m_taskLinks;
     TalkHandoffRoute& m_handoffs;
 };
 

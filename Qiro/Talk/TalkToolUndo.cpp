@@ -1,10 +1,10 @@
 #include "Qiro/Talk/TalkToolUndo.h"
 
-#include "Qiro/Completion/Completion.h"
+#include "Qiro/Roles/AssistantCompletions.h"
 #include "Qiro/Talk/TalkHandoffUndo.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Roles/DisplayControls.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -28,7 +28,7 @@ TalkViewState currentViewState(const Page& page) {
     return state;
 }
 
-TalkDisplayState currentDisplayState(const DisplaySettings& display) {
+TalkDisplayState currentDisplayState(const DisplayControls& display) {
     TalkDisplayState state;
     state.appearance = rawValue(display.appearance());
     state.textSize = display.textSizeStep();

@@ -31,7 +31,7 @@
 namespace qiro {
 
 struct TalkReach;
-class DisplaySettings;
+class DisplayControls;
 class Page;
 class Store;
 class TalkHandoffRoute;
@@ -63,7 +63,7 @@ namespace TalkToolUndo {
 
 // The page's saved filters, view options, who and mark as the tools' Undo keeps them.
 TalkViewState currentViewState(const Page& page);
-TalkDisplayState currentDisplayState(const DisplaySettings& display);
+TalkDisplayState currentDisplayState(const DisplayControls& display);
 QString currentZone(const Store& store);
 
 // The present state an effect is checked against.

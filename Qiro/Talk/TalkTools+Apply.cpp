@@ -1,7 +1,7 @@
 // The apply pass: each operation checked once more, its questions asked, its
 // handler run and its change detected; the step's changes saved once at the end.
 
-#include "Qiro/Completion/Completion.h"
+#include "Qiro/Roles/AssistantCompletions.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Page/Page.h"

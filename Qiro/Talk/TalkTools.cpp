@@ -97,7 +97,7 @@ TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> h
     : m_reach(reach),
       m_handoffs(handoffs ? std::move(handoffs) : reach.handoffRoute),
       m_services(std::make_unique<TalkAppServices>()),
-      m_taskTools(std::make_unique<TalkTaskTools>(reach.store, reach.taskActions, *m_handoffs)),
+      m_taskTools(std::make_unique<TalkTaskTools>(reach.store, reach.taskLinks, *m_handoffs)),
       m_entityTools(std::make_unique<TalkEntityTools>(reach, *m_taskTools, *m_handoffs, *m_services)),
       m_localActions(std::make_unique<TalkLocalActions>(reach, *m_handoffs)) {
     m_services->setArchiveTimeZone = [&talk = reach.talk](const QString& zone) {

@@ -3,7 +3,7 @@
 
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Roles/TaskChatAnswers.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/EqualNames.h"
@@ -129,7 +129,7 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
         }
         if (!titles.isEmpty())
             text += QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
-        const QUuid comment = reach.taskDetail.recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
+        const QUuid comment = reach.taskChatAnswers.recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
         if (std::optional<TalkPending> pending = reach.talkSession.taskToolPending(taskID)) {
             pending->recordCommentID = comment;
             reach.talkSession.setTaskToolPending(std::move(pending), taskID);

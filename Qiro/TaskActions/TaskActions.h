@@ -20,6 +20,7 @@
 
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Base/Destination.h"
+#include "Qiro/Roles/TaskLinkCopier.h"
 #include "Qiro/Roles/TaskProjectMoves.h"
 #include "QiroCore/Model/Priority.h"
 #include "QiroCore/Model/TaskItem.h"
@@ -55,7 +56,7 @@ class TaskDeletion;
 class UndoToasts;
 class ViewRequests;
 
-class TaskActions final : public QObject, public TaskProjectMoves {
+class TaskActions final : public QObject, public TaskProjectMoves, public TaskLinkCopier {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -94,7 +95,7 @@ public:
     // Shows the task's project, reveals and opens the task; false when nothing opened.
     bool openTaskLink(const QString& url);
     // Puts the task's link on the clipboard; nothing for a task the store lacks.
-    void copyTaskLinks(const QUuid& taskID);
+    void copyTaskLinks(const QUuid& taskID) override;
     // A link from task text: https, http and mailto leave through the desktop,
     // kiv links open here, every other scheme does nothing. True when handled.
     Q_INVOKABLE bool openLink(const QString& url);

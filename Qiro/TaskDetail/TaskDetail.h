@@ -24,6 +24,7 @@
 // store and the features it is given outlive it.
 
 #include "Qiro/HandoffState/HandoffDraft.h"
+#include "Qiro/Roles/TaskChatAnswers.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -59,7 +60,7 @@ class TaskChatSession;
 class TaskItem;
 class UndoToasts;
 
-class TaskDetail final : public QObject {
+class TaskDetail final : public QObject, public TaskChatAnswers {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -172,7 +173,7 @@ public:
     // Records a task chat's change as Kiv's comment on the task; its id.
     // `system` marks a notice; `appWide` references that are not the task's subtasks.
     QUuid recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
-                               bool system, const QList<QUuid>& listed, bool appWide);
+                               bool system, const QList<QUuid>& listed, bool appWide) override;
     // The owner's latest comment with these words was dealt with by the task tools.
     void markWordsHandled(const QString& words, const QUuid& taskID);
 

@@ -6,7 +6,7 @@
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "Qiro/Window/WindowState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"

@@ -3,7 +3,7 @@
 
 #include "Qiro/FiltersPanel/FiltersPanelModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "app/Page/rules/PagesFixture.h"
 #include "Qiro/PageViews/PageViews.h"
 

@@ -2,7 +2,7 @@
 // state (storage keys, layout choices, stored options, marks).
 
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "app/support/ModelRig.h"
 #include "Qiro/Base/Destination.h"

@@ -5,7 +5,7 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Settings/DisplayTokens.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/EmptyPageMessage.h"
 #include "QiroDesign/Design.h"

@@ -2,7 +2,7 @@
 // of tasks needing the owner beside each filter.
 
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "app/Page/rules/PagesFixture.h"
 
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -11,6 +11,7 @@
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkTaskTools.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "app/support/ModelRig.h"
 

@@ -31,7 +31,7 @@ void reply(const TalkReach& reach, TalkMessage message) {
 // sentence, or none once opened.
 std::optional<QString> openNamedPage(const TalkReach& reach, const TalkIntent& intent, const TalkOperation& operation) {
     TalkHandoffRoute& route = *reach.handoffRoute;
-    TalkTaskTools taskTools(reach.store, reach.taskActions, route);
+    TalkTaskTools taskTools(reach.store, reach.taskLinks, route);
     TalkAppServices services;
     TalkEntityTools tools(reach, taskTools, route, services);
     QList<TalkEntityRow> rows;

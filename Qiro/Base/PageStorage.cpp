@@ -1,4 +1,4 @@
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Base/PageStorage.h"
 
 #include "QiroCore/Foundation/Json.h"
 
