@@ -43,10 +43,8 @@ public:
     void setViews(PageViews* views);
     bool resting() const { return m_watch.resting(); }
     void setResting(bool resting) {
-        if (resting == m_watch.resting())
-            return;
-        m_watch.setResting(resting);
-        Q_EMIT restingChanged();
+        if (m_watch.setResting(resting))
+            Q_EMIT restingChanged();
     }
     Q_INVOKABLE void refresh();
     // The first column holding the task, -1 when none does.

@@ -46,10 +46,8 @@ public:
     void setViews(PageViews* views);
     bool resting() const { return m_watch.resting(); }
     void setResting(bool resting) {
-        if (resting == m_watch.resting())
-            return;
-        m_watch.setResting(resting);
-        Q_EMIT restingChanged();
+        if (m_watch.setResting(resting))
+            Q_EMIT restingChanged();
     }
     QString projectID() const;
     void setProjectID(const QString& id);

@@ -92,9 +92,8 @@ void DayPageModel::setActive(bool active) {
 }
 
 void DayPageModel::setResting(bool resting) {
-    if (resting == m_follower.resting())
+    if (!m_follower.setResting(resting))
         return;
-    m_follower.setResting(resting);
     Q_EMIT restingChanged();
     if (!resting)
         followDestination();

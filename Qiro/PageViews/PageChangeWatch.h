@@ -34,10 +34,14 @@ public:
 
     // While resting (the view is kept but not shown), asked-for refreshes
     // wait; waking asks for one on the next turn if any was asked for.
-    void setResting(bool resting) {
+    // Returns whether resting changed (the view model then says so).
+    bool setResting(bool resting) {
+        if (resting == m_resting)
+            return false;
         m_resting = resting;
         if (!resting && m_dirty)
             schedule();
+        return true;
     }
     bool resting() const { return m_resting; }
 
