@@ -25,7 +25,7 @@ TalkReach makeTalkReach(AppModel& model) {
                                                      model.rows()->handoffState());
     return {&model,
             model.store(),
-            *model.page(),
+            {model.navigator(), *model.page(), *model.page(), *model.page(), *model.page()},
             model.projector(),
             model.rows()->handoffState(),
             model.rows()->handoffInputs(),
@@ -48,7 +48,7 @@ TalkReach makeTalkReach(AppModel& model) {
             [&model]() -> CalendarIntegration& { return *model.dayPlanner()->calendar(); },
             {model.store(), *model.sidePane(), *model.completion(), model.rows()->handoffInputs(),
              model.rows()->handoffState(), *model.page(), *model.talk()},
-            {model.store(), *model.page(), *model.sidePane(), *model.requests(), *model.briefs(),
+            {model.store(), model.navigator(), *model.sidePane(), *model.requests(), *model.briefs(),
              *model.onboarding()}};
 }
 

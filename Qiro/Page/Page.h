@@ -8,14 +8,15 @@
 //
 // Used by the page header, lists, boards, the day page, the filters panel and
 // the sidebar (QML as `AppModel.page`); in C++ by the list and board models,
-// the filters panel model, Talk's page tools, the sidebar, the page's
+// the filters panel model, the sidebar, the page's
 // projection (PageProjector) and the model's view preferences, which read
 // and write the options, saved filters and plan visibility kept here. It reads
 // the hand-off sets through HandoffInputs and holds the window still through
 // the window state; the projection (the current one, what the page would list,
 // the display calendar) and the pending completions are handed over once they
 // exist (setProjector, setCompletions). The start flow, the selection and the
-// view preferences' save follow its signals.
+// view preferences' save follow its signals. The conversation's page tools
+// reach it through the roles it plays (Qiro/Roles).
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store outlives it.
@@ -23,8 +24,11 @@
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Roles/PageFilterControls.h"
 #include "Qiro/Roles/PageListingControl.h"
-#include "Qiro/Roles/SavedFilterShelf.h"
+#include "Qiro/Roles/PageViewControls.h"
+#include "Qiro/Roles/PageViewRecord.h"
+#include "Qiro/Roles/SavedFilterEdits.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
@@ -50,7 +54,12 @@ class Store;
 class TaskItem;
 class WindowState;
 
-class Page final : public QObject, public SavedFilterShelf, public PageListingControl {
+class Page final : public QObject,
+                   public SavedFilterEdits,
+                   public PageListingControl,
+                   public PageViewControls,
+                   public PageFilterControls,
+                   public PageViewRecord {
     Q_OBJECT
     // Not "Page": that would hide QtQuick.Controls' Page in this module's files.
     QML_NAMED_ELEMENT(ShownPage)
@@ -88,10 +97,10 @@ public:
     Q_INVOKABLE void showProject(const QString& projectID);
     Q_INVOKABLE void showLabel(const QString& name);
     Q_INVOKABLE void showSavedFilter(const QString& filterID);
-    PageViewOptions::Who pageWho() const { return m_pageWho; }
-    void setPageWho(PageViewOptions::Who who);
-    PageViewOptions::Mark pageMark() const { return m_pageMark; }
-    void setPageMark(PageViewOptions::Mark mark);
+    PageViewOptions::Who pageWho() const override { return m_pageWho; }
+    void setPageWho(PageViewOptions::Who who) override;
+    PageViewOptions::Mark pageMark() const override { return m_pageMark; }
+    void setPageMark(PageViewOptions::Mark mark) override;
     bool filtersPresented() const { return m_filtersPresented; }
     void setFiltersPresented(bool presented) override;
     QRectF filtersAnchor() const { return m_filtersAnchor; }
@@ -99,9 +108,9 @@ public:
     const QSet<QUuid>& pageRetained() const { return m_pageRetained; }
     void setPageRetained(const QSet<QUuid>& ids);
     const QList<SavedFilter>& savedFilters() const override { return m_savedFilters; }
-    void setSavedFilters(const QList<SavedFilter>& filters);
-    const QHash<QString, PageViewOptions>& viewOptions() const { return m_viewOptions; }
-    void setViewOptions(const QHash<QString, PageViewOptions>& options);
+    void setSavedFilters(const QList<SavedFilter>& filters) override;
+    const QHash<QString, PageViewOptions>& viewOptions() const override { return m_viewOptions; }
+    void setViewOptions(const QHash<QString, PageViewOptions>& options) override;
     bool planHidden() const { return m_planHidden; }
     void setPlanHidden(bool hidden);
 
@@ -131,10 +140,10 @@ public:
     ProjectLayout pageLayout() const override;
     // The layout stored for the Upcoming page, whatever page is shown.
     ProjectLayout upcomingLayout() const;
-    bool pageAllowsGrouping() const;
-    bool pageAllowsSorting() const;
-    bool pageAllowsDateFilter() const;
-    bool pageAllowsProjectFilter() const;
+    bool pageAllowsGrouping() const override;
+    bool pageAllowsSorting() const override;
+    bool pageAllowsDateFilter() const override;
+    bool pageAllowsProjectFilter() const override;
     bool isKivWorkPage() const;
     bool isGroupedList() const;
     Q_INVOKABLE QString pageTitle() const;
@@ -155,22 +164,22 @@ public:
     // Each changes a copy of the stored options and writes it back through
     // writePageOptions, which decides where the page keeps its options.
 
-    void setPageGrouping(PageViewOptions::Grouping grouping);
-    void setPageSort(PageViewOptions::Sort sort);
-    void setPageDescending(bool descending);
+    void setPageGrouping(PageViewOptions::Grouping grouping) override;
+    void setPageSort(PageViewOptions::Sort sort) override;
+    void setPageDescending(bool descending) override;
     void togglePageDescending();
-    void setPageCompleted(bool completed);
-    void setPageDateFilter(PageViewOptions::DateFilter date);
+    void setPageCompleted(bool completed) override;
+    void setPageDateFilter(PageViewOptions::DateFilter date) override;
     void togglePageDateFilter(PageViewOptions::DateFilter date);
-    void setPagePriorities(const QList<Priority>& priorities);
+    void setPagePriorities(const QList<Priority>& priorities) override;
     void togglePagePriority(Priority priority);
-    void setPageLabels(const QStringList& labels);
-    void setPageProjects(const QList<QUuid>& projects);
+    void setPageLabels(const QStringList& labels) override;
+    void setPageProjects(const QList<QUuid>& projects) override;
     void clearPageChoice(FiltersPanelChoice choice);
-    void setPageWhoFilter(PageViewOptions::Who who);
-    void setPageMarkFilter(PageViewOptions::Mark mark);
+    void setPageWhoFilter(PageViewOptions::Who who) override;
+    void setPageMarkFilter(PageViewOptions::Mark mark) override;
     void togglePageMarkFilter(PageViewOptions::Mark mark);
-    Q_INVOKABLE void resetPageFilters();
+    Q_INVOKABLE void resetPageFilters() override;
     void updatePageOptions(const std::function<void(PageViewOptions&)>& edit);
     // Completed tasks, anyone's, with any mark: every task of the page.
     void showEverythingOnPage() override;
@@ -179,10 +188,10 @@ public:
 
     // Sets the layout of `page` (the current page when none); a layout the
     // page does not offer changes nothing.
-    void setPageLayout(ProjectLayout layout, const std::optional<Destination>& page = std::nullopt);
+    void setPageLayout(ProjectLayout layout, const std::optional<Destination>& page = std::nullopt) override;
     void setShownPageLayout(ProjectLayout layout) override { setPageLayout(layout); }
     // Saves the current page as a new saved filter and shows it; none for a blank name.
-    std::optional<SavedFilter> saveFilterFromPage(const QString& name);
+    std::optional<SavedFilter> saveFilterFromPage(const QString& name) override;
     // Keeps a just-added task on a filtered page it belongs on.
     void retainAddedTask(const TaskItem& task);
     // Keeps a shown task on screen after a change to it.
@@ -210,8 +219,8 @@ public:
 
     // Appends a filter under the trimmed name and shows it; none for a blank name.
     std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options) override;
-    void renameSavedFilter(const QUuid& filterID, const QString& name);
-    void toggleSavedFilterFavorite(const QUuid& filterID);
+    void renameSavedFilter(const QUuid& filterID, const QString& name) override;
+    void toggleSavedFilterFavorite(const QUuid& filterID) override;
     // The built-in filter cannot be deleted; an unknown id still drops its
     // stored page options and leaves its page.
     void deleteSavedFilter(const QUuid& filterID) override;

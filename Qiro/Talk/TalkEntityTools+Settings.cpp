@@ -2,7 +2,10 @@
 // actions of the entity tools.
 
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Page/Page.h"
+#include "Qiro/Roles/PageFilterControls.h"
+#include "Qiro/Roles/PageNavigator.h"
+#include "Qiro/Roles/PageViewControls.h"
+#include "Qiro/Roles/SavedFilterEdits.h"
 #include "Qiro/Roles/DisplayControls.h"
 #include "Qiro/Base/PageStorage.h"
 #include "Qiro/Talk/TalkAppServices.h"
@@ -87,8 +90,8 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
             talkToolFailure(u"Choose a nonempty, different label name.");
         const QString joined = splitWords(operation.value).join(u'_');
         const QString renamed = TalkPageTargets::existingLabel(store().labels(), joined).value_or(joined);
-        if (m_reach.page.destination() == Destination::labelPage(label))
-            m_reach.page.setDestination(Destination::labelPage(renamed));
+        if (m_reach.page.navigator.page() == Destination::labelPage(label))
+            m_reach.page.navigator.showPage(Destination::labelPage(renamed));
         rows << TalkEntityRow::fresh(QStringLiteral("Label"), operation.value,
                                      AppCommandRegistry::title(operation.action));
         return;
@@ -96,8 +99,8 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
     default: {
         const QString label = labelNamed(operation, store());
         store().deleteLabel(label);
-        if (m_reach.page.destination() == Destination::labelPage(label))
-            m_reach.page.setDestination(Destination::fixed(Destination::Kind::labels));
+        if (m_reach.page.navigator.page() == Destination::labelPage(label))
+            m_reach.page.navigator.showPage(Destination::fixed(Destination::Kind::labels));
         rows << TalkEntityRow::fresh(QStringLiteral("Label"), label, AppCommandRegistry::title(operation.action));
         return;
     }
@@ -110,15 +113,16 @@ void TalkEntityTools::createFilter(const TalkOperation& operation, QList<TalkEnt
     if (operation.value.trimmed().isEmpty())
         talkToolFailure(u"What should the filter be called?");
     const auto options = TalkPageTargets::filterOptions(operation, store());
-    const auto filter = options ? m_reach.page.addSavedFilter(operation.value, *options)
-                                : m_reach.page.saveFilterFromPage(operation.value);
+    const auto filter = options ? m_reach.page.filters.addSavedFilter(operation.value, *options)
+                                : m_reach.page.filters.saveFilterFromPage(operation.value);
     if (!filter)
         talkToolFailure(u"What should the filter be called?");
     rows << TalkEntityRow{filter->id, QStringLiteral("Filter"), filter->name, QStringLiteral("Created")};
 }
 
 void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEntityRow>& rows) {
-    const QList<SavedFilter> named = TalkPageTargets::savedFiltersNamed(operation, m_reach.page.allSavedFilters());
+    const QList<SavedFilter> named =
+        TalkPageTargets::savedFiltersNamed(operation, m_reach.page.filters.allSavedFilters());
     if (named.size() != 1 || named.first().id == SavedFilter::kivWork().id)
         talkToolFailure(u"Choose an editable saved filter.");
     const SavedFilter filter = named.first();
@@ -127,15 +131,15 @@ void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEnt
     case Action::filterRename:
         if (operation.value.isEmpty())
             talkToolFailure(u"What should the filter be called?");
-        m_reach.page.renameSavedFilter(filter.id, operation.value);
+        m_reach.page.filters.renameSavedFilter(filter.id, operation.value);
         title = operation.value;
         break;
     case Action::filterDelete:
-        m_reach.page.deleteSavedFilter(filter.id);
+        m_reach.page.filters.deleteSavedFilter(filter.id);
         break;
     case Action::filterFavorite:
         if (TalkResolution::resolveOnOff(operation.value) != filter.isFavorite)
-            m_reach.page.toggleSavedFilterFavorite(filter.id);
+            m_reach.page.filters.toggleSavedFilterFavorite(filter.id);
         break;
     default: {
         const PageViewOptions wanted = TalkPageTargets::filterOptions(operation, store()).value_or(PageViewOptions{});
@@ -149,14 +153,14 @@ void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEnt
             options.labels = wanted.labels;
         if (!operation.due.isEmpty())
             options.date = wanted.date;
-        QList<SavedFilter> filters = m_reach.page.savedFilters();
+        QList<SavedFilter> filters = m_reach.page.filters.savedFilters();
         const auto it = std::find_if(filters.begin(), filters.end(),
                                      [&](const SavedFilter& f) { return f.id == filter.id; });
         if (it == filters.end())
             talkToolFailure(u"Choose an editable saved filter.");
         it->options = options;
         // The file is written when the dispatcher records the step.
-        m_reach.page.setSavedFilters(filters);
+        m_reach.page.filters.setSavedFilters(filters);
         break;
     }
     }
@@ -173,37 +177,37 @@ void TalkEntityTools::viewAction(const TalkOperation& operation, const TalkToolC
     case Action::open_page:
         return openPage(operation, context, touchedTasks);
     case Action::viewSort: {
-        if (!m_reach.page.pageAllowsSorting())
+        if (!m_reach.page.view.pageAllowsSorting())
             talkToolFailure(kSortHere);
         const auto sort = TalkPageTargets::sortNamed(operation.value.toLower());
         if (!sort)
             talkToolFailure(u"Choose manual, date, priority, name or added.");
-        m_reach.page.setPageSort(*sort);
+        m_reach.page.view.setPageSort(*sort);
         return;
     }
     case Action::viewGroup: {
-        if (!m_reach.page.pageAllowsGrouping())
+        if (!m_reach.page.view.pageAllowsGrouping())
             talkToolFailure(u"Open a task list before grouping it.");
         const auto grouping = TalkPageTargets::groupingNamed(operation);
         if (!grouping)
             talkToolFailure(u"Choose a grouping: none, date, priority, project, label or who.");
-        m_reach.page.setPageGrouping(*grouping);
+        m_reach.page.view.setPageGrouping(*grouping);
         return;
     }
     case Action::viewCompleted:
-        m_reach.page.setPageCompleted(TalkResolution::resolveOnOff(operation.value));
+        m_reach.page.view.setPageCompleted(TalkResolution::resolveOnOff(operation.value));
         return;
     case Action::viewDescending: {
-        if (!m_reach.page.pageAllowsSorting())
+        if (!m_reach.page.view.pageAllowsSorting())
             talkToolFailure(kSortHere);
-        m_reach.page.setPageDescending(TalkResolution::resolveOnOff(operation.value));
+        m_reach.page.view.setPageDescending(TalkResolution::resolveOnOff(operation.value));
         return;
     }
     case Action::viewReset:
-        m_reach.page.resetPageFilters();
+        m_reach.page.viewFilters.resetPageFilters();
         return;
     case Action::viewFilter:
-        TalkViewTools::runViewTool(m_reach.page, m_reach.store, operation);
+        TalkViewTools::runViewTool(m_reach.page.viewFilters, m_reach.store, operation);
         return;
     default:
         return setLayout(operation, context);
@@ -216,10 +220,10 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
     const Target target = TalkPageTargets::openPage(operation, context);
     switch (target.kind) {
     case Target::Kind::page:
-        m_reach.page.setDestination(destinationOf(target.page));
+        m_reach.page.navigator.showPage(destinationOf(target.page));
         return;
     case Target::Kind::search:
-        m_reach.page.setDestination(Destination::fixed(Destination::Kind::search));
+        m_reach.page.navigator.showPage(Destination::fixed(Destination::Kind::search));
         m_reach.search.setQuery(target.query);
         return;
     case Target::Kind::start:
@@ -249,7 +253,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
 
 void TalkEntityTools::setLayout(const TalkOperation& operation, const TalkToolContext& context) {
     const Destination page =
-        destinationOf(TalkPageTargets::layoutPage(operation, talkPageOf(m_reach.page.destination()), context));
+        destinationOf(TalkPageTargets::layoutPage(operation, talkPageOf(m_reach.page.navigator.page()), context));
     const QList<ProjectLayout> choices = layoutChoices(page);
     if (choices.isEmpty())
         talkToolFailure(u"Open Inbox, Today, Upcoming, a project, label or filter before changing its layout.");
@@ -259,7 +263,7 @@ void TalkEntityTools::setLayout(const TalkOperation& operation, const TalkToolCo
     if (!choices.contains(*layout))
         talkToolFailure(QStringLiteral("Choose ") + TalkPageTargets::layoutWords(choices).join(QStringLiteral(", ")) +
                         QStringLiteral(" for this page."));
-    m_reach.page.setPageLayout(*layout, page);
+    m_reach.page.view.setPageLayout(*layout, page);
 }
 
 // MARK: Settings

@@ -1,7 +1,7 @@
 #include "Qiro/Talk/TalkOwnerRequest.h"
 
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Page/Page.h"
+#include "Qiro/Roles/SavedFilterEdits.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
@@ -30,7 +30,7 @@ std::optional<QString> previousOwnerWords(const TalkArchive& archive, const QStr
 OwnerRequest readOwnerRequest(const TalkReach& reach, const QString& words, const std::optional<QUuid>& taskID,
                               const TalkToolContext& context) {
     QStringList filters;
-    for (const SavedFilter& filter : reach.page.allSavedFilters())
+    for (const SavedFilter& filter : reach.page.filters.allSavedFilters())
         filters.append(filter.name);
     return readOwnerRequest(reach.store, filters, reach.talk.archive(), words, taskID, context);
 }

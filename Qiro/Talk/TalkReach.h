@@ -19,6 +19,7 @@
 #include "Qiro/Roles/SearchQuery.h"
 #include "Qiro/Roles/StartFlowOpener.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
+#include "Qiro/Talk/TalkPageReach.h"
 #include "Qiro/Talk/TalkReadReach.h"
 #include "Qiro/Talk/TalkSurfaceReach.h"
 
@@ -35,7 +36,6 @@ class AssistantCompletions;
 class CalendarIntegration;
 class DisplayControls;
 class HandoffState;
-class Page;
 class PageProjector;
 class Store;
 class TalkHandoffRoute;
@@ -51,7 +51,7 @@ struct TalkReach {
     // The object that owns everything below.
     QPointer<QObject> owner;
     Store& store;
-    Page& page;
+    TalkPageReach page;
     PageProjector& projector;
     HandoffState& handoffState;
     const HandoffInputs& handoffInputs;

@@ -8,7 +8,7 @@
 namespace qiro {
 
 class BriefOpener;
-class Page;
+class PageNavigator;
 class StartFlowOpener;
 class Store;
 class TaskPaneOpener;
@@ -16,7 +16,7 @@ class ViewRequests;
 
 struct TalkSurfaceReach {
     const Store& store;
-    Page& page;
+    PageNavigator& navigator;
     TaskPaneOpener& pane;
     ViewRequests& requests;
     BriefOpener& briefs;

@@ -1,10 +1,10 @@
 #include "Qiro/Talk/TalkSurfaces.h"
 
 #include "Qiro/Roles/BriefOpener.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Roles/StartFlowOpener.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Talk/TalkSurfaceReach.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
@@ -13,17 +13,17 @@
 namespace qiro::TalkSurfaces {
 
 void openBrief(const TalkSurfaceReach& reach, const QUuid& projectID) {
-    reach.page.setDestination(Destination::project(projectID));
+    reach.navigator.showPage(Destination::project(projectID));
     reach.briefs.setBriefOpen(projectID);
 }
 
 void openPageBrief(const TalkSurfaceReach& reach) {
-    const Destination& page = reach.page.destination();
+    const Destination page = reach.navigator.page();
     if (page.kind() == Destination::Kind::project && reach.store.project(page.id())) {
         reach.briefs.setBriefOpen(page.id());
         return;
     }
-    reach.page.setDestination(Destination::fixed(Destination::Kind::inbox));
+    reach.navigator.showPage(Destination::fixed(Destination::Kind::inbox));
     reach.briefs.setBriefOpen(Project::inboxID());
 }
 
@@ -34,7 +34,7 @@ void openSettingsSection(const TalkSurfaceReach& reach, SettingsSection section)
 
 void openStartFlow(const TalkSurfaceReach& reach) {
     // The progress stays: the owner's finished onboarding is not undone by a visit.
-    reach.page.setDestination(Destination::fixed(Destination::Kind::start));
+    reach.navigator.showPage(Destination::fixed(Destination::Kind::start));
     reach.startFlow.openStartFlow();
 }
 

@@ -3,7 +3,7 @@
 #include "Qiro/Roles/AssistantCompletions.h"
 #include "Qiro/Talk/TalkHandoffUndo.h"
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Page/Page.h"
+#include "Qiro/Roles/PageViewRecord.h"
 #include "Qiro/Roles/DisplayControls.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
@@ -18,7 +18,7 @@
 
 namespace qiro::TalkToolUndo {
 
-TalkViewState currentViewState(const Page& page) {
+TalkViewState currentViewState(const PageViewRecord& page) {
     TalkViewState state;
     state.filters = page.savedFilters();
     for (auto it = page.viewOptions().cbegin(); it != page.viewOptions().cend(); ++it)
@@ -45,7 +45,7 @@ TalkEffect::Present present(const TalkUndoContext& context, const TalkEffect& ef
     TalkEffect::Present now;
     now.snapshot = &context.reach.store.snapshot();
     now.index = &context.reach.store.index();
-    now.views = currentViewState(context.reach.page);
+    now.views = currentViewState(context.reach.page.record);
     now.zone = currentZone(context.reach.store);
     now.display = currentDisplayState(context.reach.display);
     now.drafts = context.handoffs.drafts();
@@ -105,13 +105,13 @@ bool canRestore(const TalkEffect& effect, const TalkUndoContext& context) {
 namespace {
 
 void setViews(const TalkReach& reach, const TalkViewState& views) {
-    reach.page.setSavedFilters(views.filters);
+    reach.page.record.setSavedFilters(views.filters);
     QHash<QString, PageViewOptions> options;
     for (auto it = views.options.cbegin(); it != views.options.cend(); ++it)
         options.insert(it.key(), it.value());
-    reach.page.setViewOptions(options);
-    reach.page.setPageWho(views.who);
-    reach.page.setPageMark(views.mark);
+    reach.page.record.setViewOptions(options);
+    reach.page.record.setPageWho(views.who);
+    reach.page.record.setPageMark(views.mark);
 }
 
 void setDisplay(const TalkUndoContext& context, const TalkDisplayState& display) {

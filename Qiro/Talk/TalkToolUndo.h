@@ -32,7 +32,7 @@ namespace qiro {
 
 struct TalkReach;
 class DisplayControls;
-class Page;
+class PageViewRecord;
 class Store;
 class TalkHandoffRoute;
 class TalkLocalActions;
@@ -62,7 +62,7 @@ struct TalkUndoContext {
 namespace TalkToolUndo {
 
 // The page's saved filters, view options, who and mark as the tools' Undo keeps them.
-TalkViewState currentViewState(const Page& page);
+TalkViewState currentViewState(const PageViewRecord& page);
 TalkDisplayState currentDisplayState(const DisplayControls& display);
 QString currentZone(const Store& store);
 

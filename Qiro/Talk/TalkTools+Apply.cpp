@@ -4,7 +4,7 @@
 #include "Qiro/Roles/AssistantCompletions.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
-#include "Qiro/Page/Page.h"
+#include "Qiro/Roles/SavedFilterEdits.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -113,7 +113,7 @@ void TalkTools::applyPass(TalkIntent& intent, Step& step) {
 
 TalkTools::Next TalkTools::ask(const TalkMessage& question, Step& step) {
     const bool nothingChanged = m_reach.store.snapshot() == step.storeBefore &&
-                                TalkToolUndo::currentViewState(m_reach.page) == step.viewsBefore &&
+                                TalkToolUndo::currentViewState(m_reach.page.record) == step.viewsBefore &&
                                 step.started.isEmpty() && step.stopped.isEmpty();
     if (nothingChanged) {
         deliver(question, step.sink);
@@ -156,7 +156,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         bool isPage = isPageWord(operation.target) || !operation.project.isEmpty();
         for (const Project& project : store.activeProjects())
             isPage = isPage || sameNameIgnoringCase(project.name, operation.target);
-        for (const SavedFilter& filter : m_reach.page.allSavedFilters())
+        for (const SavedFilter& filter : m_reach.page.filters.allSavedFilters())
             isPage = isPage || sameNameIgnoringCase(filter.name, operation.target);
         isPage = isPage || store.labels().contains(operation.target);
         if (!isPage) {
@@ -287,7 +287,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
     Snapshot before = store.snapshot();
     if (ownTasksOnly)
         before.tasks = currentTasks(ids, store);
-    const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_reach.page);
+    const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_reach.page.record);
     const TalkDisplayState displayBefore = TalkToolUndo::currentDisplayState(m_reach.display);
     const qsizetype touchedBefore = step.touched.size();
     const qsizetype rowsBefore = step.rows.size();
@@ -344,7 +344,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
 
         // 11. Did it change anything?
         const bool changed = storeChanged(before, ownTasksOnly, revisionBefore, tasksBefore, store) ||
-                             !(TalkToolUndo::currentViewState(m_reach.page) == viewsBefore) ||
+                             !(TalkToolUndo::currentViewState(m_reach.page.record) == viewsBefore) ||
                              !(TalkToolUndo::currentDisplayState(m_reach.display) == displayBefore) ||
                              step.started.size() != startedBefore || step.stopped.size() != stoppedBefore;
         if (changed) {

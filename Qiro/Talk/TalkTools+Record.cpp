@@ -42,7 +42,7 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         step.touched.append(task.id());
     for (const TaskItem& task : delta.after.tasks)
         step.touched.append(task.id());
-    const TalkViewState viewsAfter = TalkToolUndo::currentViewState(m_reach.page);
+    const TalkViewState viewsAfter = TalkToolUndo::currentViewState(m_reach.page.record);
     const QString zoneAfter = TalkToolUndo::currentZone(store);
     const TalkDisplayState displayAfter = TalkToolUndo::currentDisplayState(m_reach.display);
 
@@ -407,7 +407,7 @@ void TalkTools::undoChangeOf(Step& step) {
     store.save();
     TalkEffect effect;
     effect.delta = TalkStoreDelta::between(before, store.snapshot());
-    effect.viewsBefore = effect.viewsAfter = TalkToolUndo::currentViewState(m_reach.page);
+    effect.viewsBefore = effect.viewsAfter = TalkToolUndo::currentViewState(m_reach.page.record);
     effect.zoneBefore = effect.zoneAfter = TalkToolUndo::currentZone(store);
     step.reply.text = QStringLiteral("Undone.");
     step.reply.effect = effect;

@@ -200,7 +200,7 @@ void TalkTools::run(TalkIntent intent, const OwnerRequest& owner, bool confirmed
     if (!confirmed && !picked)
         step.owner = owner;
     step.storeBefore = m_reach.store.snapshot();
-    step.viewsBefore = TalkToolUndo::currentViewState(m_reach.page);
+    step.viewsBefore = TalkToolUndo::currentViewState(m_reach.page.record);
     step.zoneBefore = TalkToolUndo::currentZone(m_reach.store);
     step.displayBefore = TalkToolUndo::currentDisplayState(m_reach.display);
     step.draftsBefore = m_handoffs->drafts();

@@ -1,15 +1,16 @@
 #include "Qiro/Talk/TalkViewTools.h"
 
-#include "Qiro/Page/Page.h"
+#include "Qiro/Roles/PageFilterControls.h"
 #include "QiroCore/Assistant/TalkViewFilter.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace qiro::TalkViewTools {
 
-void runViewTool(Page& page, const Store& store, const TalkOperation& operation) {
-    Q_ASSERT(QThread::currentThread() == page.thread());
+void runViewTool(PageFilterControls& page, const Store& store, const TalkOperation& operation) {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     const TalkViewFilter::Page shown{page.pageAllowsDateFilter(), page.pageAllowsProjectFilter()};
     const TalkViewFilter::Change change = TalkViewFilter::read(operation, shown, store);
     std::visit(

@@ -11,13 +11,13 @@
 
 namespace qiro {
 
-class Page;
+class PageFilterControls;
 class Store;
 
 namespace TalkViewTools {
 
 // Throws TalkToolFailure with the owner's sentence, or the project lookup's failure.
-void runViewTool(Page& page, const Store& store, const TalkOperation& operation);
+void runViewTool(PageFilterControls& page, const Store& store, const TalkOperation& operation);
 
 }  // namespace TalkViewTools
 

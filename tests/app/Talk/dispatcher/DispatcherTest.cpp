@@ -3,6 +3,8 @@
 // route: what asks first, what applies, what one Undo takes back.
 
 #include "app/support/OwnerSaid.h"
+#include "Qiro/Base/PageStorage.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
@@ -483,6 +485,37 @@ TEST_F(DispatcherTest, UndoOfAStartedHandoffPutsTheStoreBackBeforeTakingItBack) 
     ASSERT_TRUE(tools.undoMessage(started.id));
     EXPECT_TRUE(route->calls.contains("takeBack"));
     EXPECT_FALSE(rig.model->talk()->redoEffect);
+}
+
+// Undo of a change to the views puts the page's options, the saved filters and
+// the page's mark back as they were; Redo sets them again.
+TEST_F(DispatcherTest, UndoPutsTheViewsBackAndRedoSetsThemAgain) {
+    Page& page = *rig.model->page();
+    const Destination inbox = Destination::fixed(Destination::Kind::inbox);
+    page.setDestination(inbox);
+    page.setPageMark(PageViewOptions::Mark::needsYou);
+    const QHash<QString, PageViewOptions> options = page.viewOptions();
+    TalkOperation filter = op(Action::filterCreate, {}, "Urgent");
+    filter.number = 1;
+    apply(step({op(Action::viewSort, {}, "added", TalkOperation::Scope::last), filter}),
+          "sort by date added and save the p1 tasks as a filter called Urgent");
+    ASSERT_TRUE(archive().pending()) << "two changes ask first";
+    confirm();
+    ASSERT_TRUE(last().effect) << last().text.toStdString();
+    EXPECT_EQ(page.viewOptions().value(pageStorageKey(inbox)).sort, PageViewOptions::Sort::added);
+    ASSERT_EQ(page.savedFilters().size(), 1);
+    EXPECT_EQ(page.pageMark(), PageViewOptions::Mark::any) << "the new filter's page starts without a mark";
+
+    ASSERT_TRUE(tools.undoMessage(last().id));
+    EXPECT_EQ(last().text, "Undone.");
+    EXPECT_TRUE(page.viewOptions() == options);
+    EXPECT_TRUE(page.savedFilters().isEmpty());
+    EXPECT_EQ(page.pageMark(), PageViewOptions::Mark::needsYou);
+
+    apply(step({op(Action::redo, {}, {}, TalkOperation::Scope::last)}), "redo");
+    EXPECT_EQ(last().text, "Redone.");
+    EXPECT_EQ(page.viewOptions().value(pageStorageKey(inbox)).sort, PageViewOptions::Sort::added);
+    EXPECT_EQ(page.savedFilters().size(), 1);
 }
 
 }  // namespace

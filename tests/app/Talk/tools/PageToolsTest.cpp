@@ -87,6 +87,12 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     EXPECT_EQ(runEntity(named(Action::open_page, QStringLiteral("Search"), QStringLiteral("milk"))), QString());
     EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::search));
     EXPECT_EQ(rig.model->search()->query(), QStringLiteral("milk"));
+    EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("Start"))), QString());
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::start));
+    // Off a project's page, the brief opens the Inbox's, on its page.
+    EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("brief"))), QString());
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(rig.model->briefs()->briefOpen(), Project::inboxID());
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("garden"))), QString());
     EXPECT_EQ(rig.model->page()->destination(), Destination::project(project));
 

@@ -1,7 +1,9 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 
 #include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -21,6 +23,13 @@ namespace qiro {
 namespace {
 
 using Action = AppCommandRegistry::Action;
+
+// The shown page's title as its header says it: read off the model that owns
+// the reach (none without one).
+QString shownPageTitle(const TalkReach& reach) {
+    const auto* model = qobject_cast<const AppModel*>(reach.owner.data());
+    return model ? model->page()->pageTitle() : QString();
+}
 
 void reply(const TalkReach& reach, TalkMessage message) {
     reach.talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(std::move(message)); });
@@ -60,7 +69,7 @@ void LeastTalkToolCalls::applyToolCalls(const TalkReach&, const TalkIntent&, con
 void LeastTalkToolCalls::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest&) {
     if (intent.operations.isEmpty() && !intent.text.isEmpty()) {
         reach.search.setQuery(intent.text);
-        reach.page.setDestination(Destination::fixed(Destination::Kind::search));
+        reach.page.navigator.showPage(Destination::fixed(Destination::Kind::search));
         reply(reach, TalkMessage::reply(QStringLiteral("Searching for \u201C%1\u201D.").arg(intent.text)));
         return;
     }
@@ -73,7 +82,7 @@ void LeastTalkToolCalls::runActionIntent(const TalkReach& reach, const TalkInten
             }
             const QString opened = reach.sidePane.slashPane() == SlashPane::settings
                                        ? QStringLiteral("Settings")
-                                       : reach.page.pageTitle();
+                                       : shownPageTitle(reach);
             reply(reach, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
             return;
         }
