@@ -49,7 +49,46 @@ TalkReach makeTalkReach(AppModel& model) {
             {model.store(), *model.sidePane(), *model.completion(), model.rows()->handoffInputs(),
              model.rows()->handoffState(), *model.page(), *model.talk()},
             {model.store(), *model.page(), *model.sidePane(), *model.requests(), *model.briefs(),
-             *model.onboarding()}};
+             *model.onboarding()},
+            // What each of the other tool families reaches, and no more.
+            {.store = model.store(),
+             .page = *model.page(),
+             .requests = *model.requests(),
+             .search = *model.search(),
+             .pane = *model.sidePane(),
+             .talk = *model.talk(),
+             .preferences = *model.preferences(),
+             .display = model.display(),
+             .surfaces = {model.store(), *model.page(), *model.sidePane(), *model.requests(), *model.briefs(),
+                          *model.onboarding()}},
+            {.store = model.store(),
+             .pane = *model.sidePane(),
+             .preferences = *model.preferences(),
+             .reading = {model.store(), *model.sidePane(), *model.completion(), model.rows()->handoffInputs(),
+                         model.rows()->handoffState(), *model.page(), *model.talk()}},
+            {.store = model.store(),
+             .page = *model.page(),
+             .display = model.display(),
+             .talk = *model.talk(),
+             .preferences = *model.preferences(),
+             .completion = *model.completion(),
+             .handoffUndo = route},
+            {.owner = &model,
+             .talk = *model.talk(),
+             .session = *model.talkSession(),
+             .store = model.store(),
+             .pane = *model.sidePane(),
+             .preferences = *model.preferences()},
+            {.talk = *model.talk(),
+             .store = model.store(),
+             .session = *model.talkSession(),
+             .capture = *model.capture(),
+             .preferences = *model.preferences()},
+            {.store = model.store(),
+             .talk = *model.talk(),
+             .session = *model.talkSession(),
+             .taskChatAnswers = *model.taskDetail(),
+             .preferences = *model.preferences()}};
 }
 
 const TalkReach& talkReach(const AppModel& model) {
@@ -63,7 +102,7 @@ TalkTools* talkDispatcher(const AppModel& model) {
 // The QML singleton acts on the engine's model.
 TalkSheetActions* TalkSheetActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
     AppModel* model = AppModel::create(qmlEngine, jsEngine);
-    return new TalkSheetActions(model ? std::optional<TalkReach>(talkReach(*model)) : std::nullopt);
+    return new TalkSheetActions(model ? std::optional<TalkSheetReach>(talkReach(*model).sheet) : std::nullopt);
 }
 
 }  // namespace qiro

@@ -18,14 +18,14 @@ using Action = AppCommandRegistry::Action;
 
 class LocalActions : public TalkToolsTest {
 protected:
-    TalkLocalActions actions{talkReach(*rig.model), route};
+    TalkLocalActions actions{talkReach(*rig.model).local, route};
     TalkLocalActions::State state;
 
     // The owner's words as the send reads them, with the list this test showed.
     OwnerRequest read(const QString& words) {
         TalkToolContext context = rig.model->talkSession()->talkToolContext();
         context.lastResultIDs = state.lastResultIDs;
-        return readOwnerRequest(talkReach(*rig.model), words, std::nullopt, context);
+        return readOwnerRequest(talkReach(*rig.model).reading, words, std::nullopt, context);
     }
 
     TalkIntent act(TalkIntent::Action action, TalkIntent::Scope scope = TalkIntent::Scope::last) {
