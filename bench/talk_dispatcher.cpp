@@ -94,8 +94,9 @@ void BM_PlanApplyTenOperations(benchmark::State& state) {
     Fixture& f = fixture();
     // The owner's words, read as the send reads them (part of what the owner waits for).
     const auto words = [&f](int priority) {
-        return readOwnerRequest(talkReach(*f.model), QStringLiteral("set errands 1000 to 1009 to p%1").arg(priority),
-                                std::nullopt, f.model->talkSession()->talkToolContext());
+        return readOwnerRequest(talkReach(*f.model).reading,
+                                QStringLiteral("set errands 1000 to 1009 to p%1").arg(priority), std::nullopt,
+                                f.model->talkSession()->talkToolContext());
     };
     int priority = 1;
     for (auto _ : state) {
@@ -129,7 +130,7 @@ void BM_RestoreTenRowEffect(benchmark::State& state) {
     effect.delta = TalkStoreDelta::between(before, f.store->snapshot());
     QHash<QUuid, TalkAgentRestore> restores;
     const TalkReach reach = talkReach(*f.model);
-    const TalkUndoContext context{reach, *reach.handoffRoute, restores, {}};
+    const TalkUndoContext context{reach.undo, *reach.handoffRoute, restores, {}};
     for (auto _ : state) {
         if (!TalkToolUndo::canRestore(effect, context) ||
             TalkToolUndo::restore(effect, context) == TalkToolUndo::Restore::refused) {

@@ -176,7 +176,7 @@ void BM_FinishSixDeltas(benchmark::State& state) {
         changes.append(m);
     }
     for (auto _ : state) {
-        finishAgentTurn(QStringLiteral("Done."), {}, changes, {}, talkReach(model), std::nullopt);
+        finishAgentTurn(QStringLiteral("Done."), {}, changes, {}, talkReach(model).record, std::nullopt);
         state.PauseTiming();
         model.talk()->modifyArchive([](TalkArchive& a) { a.messages.resize(kMessages); });
         state.ResumeTiming();

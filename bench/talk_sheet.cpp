@@ -490,8 +490,7 @@ BENCHMARK(BM_MakeReplyBlock)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benc
 
 void BM_MoveTalkSelection(benchmark::State& state) {
     Fixture f(true);
-    for (auto _ : state)
-        TalkSheetActions::moveTalkSelection(talkReach(*f.model), 1);
+    for (auto _ : state) TalkSheetActions::moveTalkSelection(talkReach(*f.model).sheet, 1);
 }
 BENCHMARK(BM_MoveTalkSelection)->Unit(benchmark::kMillisecond);
 

@@ -53,11 +53,11 @@ DirectRunInputs directRunInputs(AppModel& model) {
     hooks.runTaskTools = [&model](TalkIntent intent, const QString& words, const QUuid& taskID) {
         // A run's owner words (its hand-off request, notes, choices), read once here.
         const OwnerRequest owner =
-            readOwnerRequest(talkReach(model), words, taskID, model.talkSession()->talkToolContext());
+            readOwnerRequest(talkReach(model).reading, words, taskID, model.talkSession()->talkToolContext());
         runTaskChatTools(taskChatInputs(model), std::move(intent), owner, taskID);
     };
     hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) {
-        return mergedEffect(changes, talkReach(model));
+        return mergedEffect(changes, talkReach(model).record);
     };
     hooks.makeOutcomes = [&model] { return std::make_shared<ServerHandoffs>(serverHandoffInputs(model)); };
     const TalkServices& talk = model.talkServices();

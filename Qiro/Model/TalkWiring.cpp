@@ -20,12 +20,21 @@
 
 namespace qiro {
 
+namespace {
+
+// The roles the page plays for the page tools, and the root's navigator.
+TalkPageReach pageReach(AppModel& model) {
+    return {model.navigator(), *model.page(), *model.page(), *model.page(), *model.page()};
+}
+
+}  // namespace
+
 TalkReach makeTalkReach(AppModel& model) {
     auto route = std::make_shared<ModelHandoffRoute>(model.store(), *model.handoffs(), model.handoffRuns(),
                                                      model.rows()->handoffState());
     return {&model,
             model.store(),
-            {model.navigator(), *model.page(), *model.page(), *model.page(), *model.page()},
+            pageReach(model),
             model.projector(),
             model.rows()->handoffState(),
             model.rows()->handoffInputs(),
@@ -49,7 +58,46 @@ TalkReach makeTalkReach(AppModel& model) {
             {model.store(), *model.sidePane(), *model.completion(), model.rows()->handoffInputs(),
              model.rows()->handoffState(), *model.page(), *model.talk()},
             {model.store(), model.navigator(), *model.sidePane(), *model.requests(), *model.briefs(),
-             *model.onboarding()}};
+             *model.onboarding()},
+            // What each of the other tool families reaches, and no more.
+            {.store = model.store(),
+             .page = pageReach(model),
+             .requests = *model.requests(),
+             .search = *model.search(),
+             .pane = *model.sidePane(),
+             .talk = *model.talk(),
+             .preferences = *model.preferences(),
+             .display = model.display(),
+             .surfaces = {model.store(), model.navigator(), *model.sidePane(), *model.requests(), *model.briefs(),
+                          *model.onboarding()}},
+            {.store = model.store(),
+             .pane = *model.sidePane(),
+             .preferences = *model.preferences(),
+             .reading = {model.store(), *model.sidePane(), *model.completion(), model.rows()->handoffInputs(),
+                         model.rows()->handoffState(), *model.page(), *model.talk()}},
+            {.store = model.store(),
+             .page = pageReach(model),
+             .display = model.display(),
+             .talk = *model.talk(),
+             .preferences = *model.preferences(),
+             .completion = *model.completion(),
+             .handoffUndo = route},
+            {.owner = &model,
+             .talk = *model.talk(),
+             .session = *model.talkSession(),
+             .store = model.store(),
+             .pane = *model.sidePane(),
+             .preferences = *model.preferences()},
+            {.talk = *model.talk(),
+             .store = model.store(),
+             .session = *model.talkSession(),
+             .capture = *model.capture(),
+             .preferences = *model.preferences()},
+            {.store = model.store(),
+             .talk = *model.talk(),
+             .session = *model.talkSession(),
+             .taskChatAnswers = *model.taskDetail(),
+             .preferences = *model.preferences()}};
 }
 
 const TalkReach& talkReach(const AppModel& model) {
@@ -63,7 +111,7 @@ TalkTools* talkDispatcher(const AppModel& model) {
 // The QML singleton acts on the engine's model.
 TalkSheetActions* TalkSheetActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
     AppModel* model = AppModel::create(qmlEngine, jsEngine);
-    return new TalkSheetActions(model ? std::optional<TalkReach>(talkReach(*model)) : std::nullopt);
+    return new TalkSheetActions(model ? std::optional<TalkSheetReach>(talkReach(*model).sheet) : std::nullopt);
 }
 
 }  // namespace qiro

@@ -38,7 +38,7 @@ TaskChatInputs taskChatInputs(AppModel& model) {
 }
 
 OwnerRequest ModelTaskChatRoads::readOwnerWords(const QString& words, const QUuid& taskID) const {
-    return readOwnerRequest(talkReach(m_model), words, taskID, m_model.talkSession()->talkToolContext());
+    return readOwnerRequest(talkReach(m_model).reading, words, taskID, m_model.talkSession()->talkToolContext());
 }
 
 std::optional<TalkPending> ModelTaskChatRoads::waitingChange(const QUuid& taskID) const {

@@ -2,7 +2,6 @@
 // the fields the operation names. Everything that can be checked is checked
 // before the task is made; a later refusal takes the whole creation back.
 
-#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkTaskTools.h"
 #include "Qiro/ViewRequests/ViewRequests.h"

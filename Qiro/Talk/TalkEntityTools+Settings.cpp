@@ -1,28 +1,31 @@
 // The label, saved-filter, page, view, settings, activity and data-file
 // actions of the entity tools.
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/PageStorage.h"
+#include "Qiro/Base/SidePanes.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/DisplayControls.h"
 #include "Qiro/Roles/PageFilterControls.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Roles/PageViewControls.h"
 #include "Qiro/Roles/SavedFilterEdits.h"
-#include "Qiro/Roles/DisplayControls.h"
-#include "Qiro/Base/PageStorage.h"
+#include "Qiro/Roles/SearchQuery.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Talk/TalkAppServices.h"
+#include "Qiro/Talk/TalkEntityReach.h"
 #include "Qiro/Talk/TalkEntityTools.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkSurfaces.h"
 #include "Qiro/Talk/TalkViewTools.h"
 #include "QiroCore/Assistant/TalkPageTargets.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
-#include "QiroCore/Persistence/TestDataIsolation.h"
-#include "QiroCore/Store/Store.h"
-#include "Qiro/Base/Destination.h"
-#include "Qiro/Base/SidePanes.h"
-#include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QRegularExpression>
 
@@ -230,7 +233,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         TalkSurfaces::openStartFlow(m_reach.surfaces);
         return;
     case Target::Kind::settingsPane:
-        m_reach.sidePane.showSettingsPane();
+        m_reach.pane.showSettingsPane();
         return;
     case Target::Kind::settingsAccess:
         TalkSurfaces::openSettingsSection(m_reach.surfaces, SettingsSection::access);
@@ -245,7 +248,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         TalkSurfaces::openBrief(m_reach.surfaces, target.id);
         return;
     case Target::Kind::task:
-        m_reach.sidePane.openTaskInPane(target.id);
+        m_reach.pane.openTaskInPane(target.id);
         touchedTasks << target.id;
         return;
     }

@@ -1,6 +1,5 @@
 #include "Qiro/Talk/TalkEntityTools.h"
 
-#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -31,7 +30,7 @@ qsizetype positionFrom(std::int64_t number) {
 
 }  // namespace
 
-TalkEntityTools::TalkEntityTools(const TalkReach& reach, TalkTaskTools& taskTools, TalkHandoffRoute& handoffs,
+TalkEntityTools::TalkEntityTools(const TalkEntityReach& reach, TalkTaskTools& taskTools, TalkHandoffRoute& handoffs,
                                  TalkAppServices& services)
     : m_reach(reach), m_taskTools(taskTools), m_handoffs(handoffs), m_services(services) {}
 

@@ -13,7 +13,7 @@
 //
 // Main thread only.
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkEntityReach.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkOperation.h"
@@ -35,7 +35,7 @@ class TalkEntityTools {
 public:
     // `context` gives the tools what they resolve task sets against (the last
     // list, the open task, the turn's read ids); the hand-offs come from `handoffs`.
-    TalkEntityTools(const TalkReach& reach, TalkTaskTools& taskTools, TalkHandoffRoute& handoffs,
+    TalkEntityTools(const TalkEntityReach& reach, TalkTaskTools& taskTools, TalkHandoffRoute& handoffs,
                     TalkAppServices& services);
 
     // Runs one operation. Throws TalkToolFailure; the resolvers' failures pass through.
@@ -70,7 +70,7 @@ private:
 
     Store& store() const;
 
-    const TalkReach m_reach;
+    const TalkEntityReach m_reach;
     TalkTaskTools& m_taskTools;
     TalkHandoffRoute& m_handoffs;
     TalkAppServices& m_services;

@@ -2,17 +2,17 @@
 // failure line, the owner's words back in the command bar, or, for words that
 // only asked for a page or a search, that page instead of an error.
 
-#include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/CommandBarPresenter.h"
 #include "Qiro/Talk/TalkCommandBar.h"
+#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTurn.h"
-#include "Qiro/Talk/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
-#include "Qiro/Talk/TalkState.h"
 
 namespace qiro {
 
@@ -71,17 +71,18 @@ Wording remoteWording(const std::exception_ptr& error, bool link) {
 
 }  // namespace
 
-void reportTurnFailure(const TalkReach& reach, const std::exception_ptr& error, const TalkFailureInputs& inputs) {
+void reportTurnFailure(const TalkFailureReach& reach, const TalkRunAction& runAction, const std::exception_ptr& error,
+                       const TalkFailureInputs& inputs) {
     TalkState& talk = reach.talk;
     if (inputs.cancelled)
         return;
     talk.setReading(false);
     // 4. Words that only asked for a page or a search: that page instead.
     if (std::optional<TalkIntent> intent =
-            TalkLocalPhrases::localNavigationIntent(inputs.words, reach.store, reach.talkSession.talkFilterNames())) {
+            TalkLocalPhrases::localNavigationIntent(inputs.words, reach.store, reach.session.talkFilterNames())) {
         bool opened = true;
         try {
-            reach.services.tools->runActionIntent(reach, *intent, inputs.owner);
+            runAction(*intent, inputs.owner);
         } catch (...) {
             opened = false;  // the failure line says what happened instead
         }
@@ -93,7 +94,7 @@ void reportTurnFailure(const TalkReach& reach, const std::exception_ptr& error, 
     }
     // 5. The words back in the box, above anything typed meanwhile.
     reach.capture.makeCapturePalette();
-    TalkCommandBar& bar = *reach.talkSession.commandBar();
+    TalkCommandBar& bar = *reach.session.commandBar();
     const QString typed = bar.text();
     if (typed.isEmpty())
         bar.setText(inputs.words);

@@ -1,20 +1,21 @@
 #include "Qiro/Talk/TalkLocalActions.h"
 
-#include "Qiro/Roles/AssistantCompletions.h"
-#include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/HeldCompletions.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkSurfaces.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
-#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
-#include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QThread>
 
@@ -91,7 +92,7 @@ QStringList activeProjectNames(const Store& store) {
 
 }  // namespace
 
-TalkLocalActions::TalkLocalActions(const TalkReach& reach, TalkHandoffRoute& handoffs)
+TalkLocalActions::TalkLocalActions(const TalkLocalReach& reach, TalkHandoffRoute& handoffs)
     : m_reach(reach), m_handoffs(handoffs) {}
 
 Store& TalkLocalActions::store() const {
@@ -108,7 +109,7 @@ std::optional<TalkIntent> TalkLocalActions::plainRequest(const TalkIntent& given
 
 TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, const OwnerRequest& owner,
                                                     const State& state) {
-    Q_ASSERT(QThread::currentThread() == m_reach.talk.thread());
+    Q_ASSERT(QThread::currentThread() == m_reach.reading.talk.thread());
     const TalkToolContext context = talkToolContext(m_reach.reading, m_handoffs, state.lastResultIDs);
 
     if (!state.plainRequestRead)
@@ -240,7 +241,8 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const Ow
     QList<TaskItem> tasks;
     for (const QUuid& id : *ids) {
         const auto task = store().task(id);
-        if (!task || store().isProjectArchived(task->projectID()) || m_reach.completion.pendingCompletions().contains(id))
+        if (!task || store().isProjectArchived(task->projectID()) ||
+            m_reach.reading.completions.pendingCompletions().contains(id))
             return finish(textReply(TalkActions::kSetChanged));
         tasks << *task;
     }
@@ -250,7 +252,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const Ow
     if (intent.action == Kind::open) {
         if (tasks.size() != 1)
             return finish(askWhichTask(intent, *ids));
-        m_reach.sidePane.openTaskInPane(ids->first());
+        m_reach.pane.openTaskInPane(ids->first());
         TalkActionReply reply = textReply(TalkActions::kOpened);
         reply.tasks = *ids;
         reply.resultKind = QStringLiteral("action");
@@ -379,7 +381,7 @@ bool TalkLocalActions::canUndo(const QList<TaskItem>& created, const std::option
 }
 
 bool TalkLocalActions::undoLocal(const QList<TaskItem>& created, const std::optional<TalkChange>& change) {
-    Q_ASSERT(QThread::currentThread() == m_reach.talk.thread());
+    Q_ASSERT(QThread::currentThread() == m_reach.reading.talk.thread());
     if (!canUndo(created, change))
         return false;
     for (const TaskItem& task : created)

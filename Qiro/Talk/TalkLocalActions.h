@@ -13,9 +13,9 @@
 //
 // Main thread only.
 
-#include "Qiro/Talk/TalkReach.h"
-#include "QiroCore/Assistant/TalkChange.h"
+#include "Qiro/Talk/TalkLocalReach.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
+#include "QiroCore/Assistant/TalkChange.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkPending.h"
 
@@ -51,7 +51,7 @@ struct TalkActionOutcome {
 
 class TalkLocalActions {
 public:
-    TalkLocalActions(const TalkReach& reach, TalkHandoffRoute& handoffs);
+    TalkLocalActions(const TalkLocalReach& reach, TalkHandoffRoute& handoffs);
 
     struct State {
         std::optional<QList<QUuid>> lastResultIDs;  // none without a current list
@@ -87,7 +87,7 @@ private:
 
     Store& store() const;
 
-    const TalkReach m_reach;
+    const TalkLocalReach m_reach;
     TalkHandoffRoute& m_handoffs;
 };
 

@@ -1,7 +1,7 @@
 #include "Qiro/Talk/TalkOwnerRequest.h"
 
-#include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Roles/SavedFilterEdits.h"
+#include "Qiro/Roles/SavedFilterShelf.h"
+#include "Qiro/Talk/TalkReadReach.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
@@ -27,11 +27,10 @@ std::optional<QString> previousOwnerWords(const TalkArchive& archive, const QStr
 
 }  // namespace
 
-OwnerRequest readOwnerRequest(const TalkReach& reach, const QString& words, const std::optional<QUuid>& taskID,
+OwnerRequest readOwnerRequest(const TalkReadReach& reach, const QString& words, const std::optional<QUuid>& taskID,
                               const TalkToolContext& context) {
     QStringList filters;
-    for (const SavedFilter& filter : reach.page.filters.allSavedFilters())
-        filters.append(filter.name);
+    for (const SavedFilter& filter : reach.filters.allSavedFilters()) filters.append(filter.name);
     return readOwnerRequest(reach.store, filters, reach.talk.archive(), words, taskID, context);
 }
 

@@ -19,10 +19,10 @@ namespace qiro {
 
 class Store;
 struct TalkArchive;
-struct TalkReach;
+struct TalkReadReach;
 
 // `taskID`: the task whose chat or run the words belong to; none in Talk.
-OwnerRequest readOwnerRequest(const TalkReach& reach, const QString& words, const std::optional<QUuid>& taskID,
+OwnerRequest readOwnerRequest(const TalkReadReach& reach, const QString& words, const std::optional<QUuid>& taskID,
                               const TalkToolContext& context);
 // The same over the parts the reading uses: the store, the saved filters' names and the transcript.
 OwnerRequest readOwnerRequest(const Store& store, const QStringList& filterNames, const TalkArchive& archive,

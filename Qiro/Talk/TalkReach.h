@@ -2,9 +2,12 @@
 // What the assistant's tools, its turns and its agent loop reach of the rest
 // of the application: the store and the features they read and change, the
 // conversation's services and the day planner (made on first use). A tool
-// family that needs only part takes its narrow reach, carried here beside the
-// features: what the tools read to resolve words (`reading`), and the
-// surfaces they open by name (`surfaces`).
+// family takes only its narrow reach, carried here beside the features and
+// made once with them: what the tools read to resolve words (`reading`), the
+// surfaces they open by name (`surfaces`), what the entity tools change
+// (`entities`), the local actions (`local`), Undo (`undo`), the Talk views'
+// actions (`sheet`), a failed turn's report (`failureReport`) and the
+// recording of an agent turn (`record`).
 //
 // The application model's wiring (Qiro/Model/TalkWiring) makes one over its
 // features and hands it to the tools when it makes them. Every reference
@@ -20,8 +23,14 @@
 #include "Qiro/Roles/StartFlowOpener.h"
 #include "Qiro/Roles/TaskPaneOpener.h"
 #include "Qiro/Talk/TalkPageReach.h"
+#include "Qiro/Talk/TalkEntityReach.h"
+#include "Qiro/Talk/TalkFailureReach.h"
+#include "Qiro/Talk/TalkLocalReach.h"
 #include "Qiro/Talk/TalkReadReach.h"
+#include "Qiro/Talk/TalkRecordReach.h"
+#include "Qiro/Talk/TalkSheetReach.h"
 #include "Qiro/Talk/TalkSurfaceReach.h"
+#include "Qiro/Talk/TalkUndoReach.h"
 
 #include <QObject>
 #include <QPointer>
@@ -80,6 +89,12 @@ struct TalkReach {
     // The narrow reaches of the tool families, over the features above.
     TalkReadReach reading;
     TalkSurfaceReach surfaces;
+    TalkEntityReach entities;
+    TalkLocalReach local;
+    TalkUndoReach undo;
+    TalkSheetReach sheet;
+    TalkFailureReach failureReport;
+    TalkRecordReach record;
 };
 
 }  // namespace qiro

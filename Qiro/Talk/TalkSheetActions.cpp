@@ -1,7 +1,9 @@
 #include "Qiro/Talk/TalkSheetActions.h"
 
-#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Base/IdText.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/Talk/TalkSelectionWalk.h"
 #include "Qiro/Talk/TalkShownMessage.h"
@@ -30,18 +32,17 @@ const TalkMessage* messageWithID(const TalkArchive& archive, const std::optional
 
 }  // namespace
 
-TalkSheetActions::TalkSheetActions(std::optional<TalkReach> reach, QObject* parent)
+TalkSheetActions::TalkSheetActions(std::optional<TalkSheetReach> reach, QObject* parent)
     : QObject(parent), m_reach(std::move(reach)) {}
 
 // MARK: The waiting change
 
-void TalkSheetActions::confirmPending(const TalkReach& reach) {
-    if (TalkTools* tools = talkDispatcher(reach))
-        tools->confirmPending(std::nullopt, {});
+void TalkSheetActions::confirmPending(const TalkSheetReach& reach) {
+    if (TalkTools* tools = talkDispatcher(reach.session)) tools->confirmPending(std::nullopt, {});
     reach.preferences.scheduleSave();
 }
 
-void TalkSheetActions::cancelPending(const TalkReach& reach) {
+void TalkSheetActions::cancelPending(const TalkSheetReach& reach) {
     TalkState& talk = reach.talk;
     if (!talk.archive().pending())
         return;
@@ -49,7 +50,7 @@ void TalkSheetActions::cancelPending(const TalkReach& reach) {
     reach.preferences.scheduleSave();
 }
 
-void TalkSheetActions::declinePendingProposal(const TalkReach& reach) {
+void TalkSheetActions::declinePendingProposal(const TalkSheetReach& reach) {
     TalkState& talk = reach.talk;
     const std::optional<TalkPending>& pending = talk.archive().pending();
     if (!pending)
@@ -59,9 +60,9 @@ void TalkSheetActions::declinePendingProposal(const TalkReach& reach) {
     reach.preferences.scheduleSave();
 }
 
-void TalkSheetActions::choosePendingTask(const TalkReach& reach, const QString& taskID) {
+void TalkSheetActions::choosePendingTask(const TalkSheetReach& reach, const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
-    TalkTools* tools = talkDispatcher(reach);
+    TalkTools* tools = talkDispatcher(reach.session);
     if (!id || !tools)
         return;
     tools->chooseCandidate(*id);
@@ -70,9 +71,9 @@ void TalkSheetActions::choosePendingTask(const TalkReach& reach, const QString& 
 
 // MARK: Undo of a message
 
-void TalkSheetActions::undoTalkMessage(const TalkReach& reach, const QString& messageID) {
+void TalkSheetActions::undoTalkMessage(const TalkSheetReach& reach, const QString& messageID) {
     const std::optional<QUuid> id = idFromText(messageID);
-    TalkTools* tools = talkDispatcher(reach);
+    TalkTools* tools = talkDispatcher(reach.session);
     if (!id || !tools)
         return;
     tools->undoMessage(*id);
@@ -123,8 +124,8 @@ void TalkSheetActions::deleteTalkCommand(const QString& commandID) {
 
 // MARK: The chip walk
 
-void TalkSheetActions::moveTalkSelection(const TalkReach& reach, int delta) {
-    moveTalkSelection(reach.talk, reach.talkSession, reach.store, reach.sidePane, delta);
+void TalkSheetActions::moveTalkSelection(const TalkSheetReach& reach, int delta) {
+    moveTalkSelection(reach.talk, reach.session, reach.store, reach.pane, delta);
 }
 
 void TalkSheetActions::moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store,
@@ -156,7 +157,7 @@ void TalkSheetActions::moveTalkSelection(TalkState& talk, const TalkSession& ses
 
 // MARK: Show all
 
-void TalkSheetActions::showAllTalkTasks(const TalkReach& reach, const QString& messageID) {
+void TalkSheetActions::showAllTalkTasks(const TalkSheetReach& reach, const QString& messageID) {
     TalkState& talk = reach.talk;
     const std::optional<QUuid> id = idFromText(messageID);
     if (!id)
@@ -168,7 +169,7 @@ void TalkSheetActions::showAllTalkTasks(const TalkReach& reach, const QString& m
 
 // MARK: Saved commands
 
-void TalkSheetActions::editTalkCommand(const TalkReach& reach, const QString& commandID) {
+void TalkSheetActions::editTalkCommand(const TalkSheetReach& reach, const QString& commandID) {
     TalkState& talk = reach.talk;
     const std::optional<QUuid> id = idFromText(commandID);
     for (const TalkCommand& command : talk.archive().commands) {
@@ -181,7 +182,7 @@ void TalkSheetActions::editTalkCommand(const TalkReach& reach, const QString& co
     }
 }
 
-void TalkSheetActions::deleteTalkCommand(const TalkReach& reach, const QString& commandID) {
+void TalkSheetActions::deleteTalkCommand(const TalkSheetReach& reach, const QString& commandID) {
     TalkState& talk = reach.talk;
     const std::optional<QUuid> id = idFromText(commandID);
     if (!id)

@@ -7,11 +7,11 @@
 //
 // QML reaches them through the singleton `TalkSheetActions`, which acts on the
 // engine's application model (made in Qiro/Model/TalkWiring, over the
-// model's reach); C++ calls the static forms.
+// model's sheet reach); C++ calls the static forms.
 //
 // Main thread only.
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkSheetReach.h"
 
 #include <QObject>
 #include <QString>
@@ -36,28 +36,28 @@ class TalkSheetActions : public QObject {
 
 public:
     // None: the engine has no model, and every call does nothing.
-    explicit TalkSheetActions(std::optional<TalkReach> reach, QObject* parent = nullptr);
+    explicit TalkSheetActions(std::optional<TalkSheetReach> reach, QObject* parent = nullptr);
     static TalkSheetActions* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     // The owner's yes to the waiting change (Confirm, or accepting a proposal).
-    static void confirmPending(const TalkReach& reach);
+    static void confirmPending(const TalkSheetReach& reach);
     // Cancel: the waiting change is dropped and its messages read "Cancelled".
-    static void cancelPending(const TalkReach& reach);
+    static void cancelPending(const TalkSheetReach& reach);
     // No on a proposal card: dropped with the proposal's own words.
-    static void declinePendingProposal(const TalkReach& reach);
+    static void declinePendingProposal(const TalkSheetReach& reach);
     // Choose on a candidate row of the waiting pick.
-    static void choosePendingTask(const TalkReach& reach, const QString& taskID);
+    static void choosePendingTask(const TalkSheetReach& reach, const QString& taskID);
     // Undo of the message's change.
-    static void undoTalkMessage(const TalkReach& reach, const QString& messageID);
+    static void undoTalkMessage(const TalkSheetReach& reach, const QString& messageID);
     // The arrow keys' walk over the conversation's task rows and chips.
-    static void moveTalkSelection(const TalkReach& reach, int delta);
+    static void moveTalkSelection(const TalkSheetReach& reach, int delta);
     static void moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store, TaskPaneOpener& sidePane,
                                   int delta);
     // "Show all N" of one message (memory only).
-    static void showAllTalkTasks(const TalkReach& reach, const QString& messageID);
+    static void showAllTalkTasks(const TalkSheetReach& reach, const QString& messageID);
     // The saved-commands editor's row actions.
-    static void editTalkCommand(const TalkReach& reach, const QString& commandID);
-    static void deleteTalkCommand(const TalkReach& reach, const QString& commandID);
+    static void editTalkCommand(const TalkSheetReach& reach, const QString& commandID);
+    static void deleteTalkCommand(const TalkSheetReach& reach, const QString& commandID);
 
     // The same for QML, on the engine's model.
     Q_INVOKABLE void confirmPending();
@@ -70,7 +70,7 @@ public:
     Q_INVOKABLE void deleteTalkCommand(const QString& commandID);
 
 private:
-    std::optional<TalkReach> m_reach;
+    std::optional<TalkSheetReach> m_reach;
 };
 
 }  // namespace qiro

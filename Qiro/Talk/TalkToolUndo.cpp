@@ -1,18 +1,19 @@
 #include "Qiro/Talk/TalkToolUndo.h"
 
 #include "Qiro/Roles/AssistantCompletions.h"
-#include "Qiro/Talk/TalkHandoffUndo.h"
-#include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Roles/PageViewRecord.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Roles/DisplayControls.h"
+#include "Qiro/Roles/PageViewRecord.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkHandoffUndo.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkUndoReach.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
-#include "QiroCore/Store/Store.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QHash>
 
@@ -104,7 +105,7 @@ bool canRestore(const TalkEffect& effect, const TalkUndoContext& context) {
 
 namespace {
 
-void setViews(const TalkReach& reach, const TalkViewState& views) {
+void setViews(const TalkUndoReach& reach, const TalkViewState& views) {
     reach.page.record.setSavedFilters(views.filters);
     QHash<QString, PageViewOptions> options;
     for (auto it = views.options.cbegin(); it != views.options.cend(); ++it)
@@ -150,7 +151,7 @@ void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
 Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
     if (!canRestore(effect, context))
         return Restore::refused;
-    const TalkReach& reach = context.reach;
+    const TalkUndoReach& reach = context.reach;
     Store& store = reach.store;
     const std::optional<QString> zone =
         CivilCalendar::isValidTimeZone(effect.zoneBefore) ? std::optional<QString>(effect.zoneBefore) : std::nullopt;

@@ -17,6 +17,7 @@
 
 #include "Qiro/HandoffState/CompletionHold.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
+#include "Qiro/Talk/TalkUndoReach.h"
 #include "QiroCore/Assistant/TalkDisplayState.h"
 #include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Assistant/TalkMessage.h"
@@ -30,7 +31,6 @@
 
 namespace qiro {
 
-struct TalkReach;
 class DisplayControls;
 class PageViewRecord;
 class Store;
@@ -50,10 +50,10 @@ struct TalkAgentRestore {
     QHash<QUuid, QSet<QUuid>> commentsAtStart;
 };
 
-// What undo needs besides the reach: the hand-off route the tools use, the
+// What undo needs besides its reach: the hand-off route the tools use, the
 // full records under runtime keys, and the shell's login-item hook.
 struct TalkUndoContext {
-    const TalkReach& reach;
+    const TalkUndoReach& reach;
     TalkHandoffRoute& handoffs;
     QHash<QUuid, TalkAgentRestore>& agentRestores;
     std::function<void(bool on)> applyOpenAtLogin;  // none: the model's value only

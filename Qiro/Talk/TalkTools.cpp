@@ -98,8 +98,8 @@ TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> h
       m_handoffs(handoffs ? std::move(handoffs) : reach.handoffRoute),
       m_services(std::make_unique<TalkAppServices>()),
       m_taskTools(std::make_unique<TalkTaskTools>(reach.store, reach.taskLinks, *m_handoffs)),
-      m_entityTools(std::make_unique<TalkEntityTools>(reach, *m_taskTools, *m_handoffs, *m_services)),
-      m_localActions(std::make_unique<TalkLocalActions>(reach, *m_handoffs)) {
+      m_entityTools(std::make_unique<TalkEntityTools>(reach.entities, *m_taskTools, *m_handoffs, *m_services)),
+      m_localActions(std::make_unique<TalkLocalActions>(reach.local, *m_handoffs)) {
     m_services->setArchiveTimeZone = [&talk = reach.talk](const QString& zone) {
         talk.modifyArchive([&](TalkArchive& archive) { archive.timeZone = zone; });
     };
@@ -127,7 +127,7 @@ TalkToolContext TalkTools::context(const std::optional<QUuid>& taskID) const {
 }
 
 TalkUndoContext TalkTools::undoContext() const {
-    return TalkUndoContext{m_reach, *m_handoffs, m_agentRestores, m_services->applyOpenAtLogin};
+    return TalkUndoContext{m_reach.undo, *m_handoffs, m_agentRestores, m_services->applyOpenAtLogin};
 }
 
 bool TalkTools::canRestoreEffect(const TalkEffect& effect) const {

@@ -13,6 +13,7 @@
 // it ends while the owner exists and it is still the conversation's job, the
 // conversation stops reading (a cancellation shows no failure line).
 
+#include "Qiro/Talk/TalkFailureReach.h"
 #include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkStep.h"
@@ -32,12 +33,14 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace qiro {
 
 class CivilCalendar;
+class TalkIntent;
 
 struct TalkTurnInputs {
     std::shared_ptr<const TalkReach> reach;  // none: the turn does nothing
@@ -107,8 +110,12 @@ struct TalkFailureInputs {
     bool voiceFile = false;
 };
 
+// The turn's way to carry out an intent at once (the page the words asked for).
+using TalkRunAction = std::function<void(const TalkIntent& intent, const OwnerRequest& owner)>;
+
 // One sentence and an offer on the failure line, the words back in the box,
-// or the page the words asked for. Nothing when cancelled.
-void reportTurnFailure(const TalkReach& reach, const std::exception_ptr& error, const TalkFailureInputs& inputs);
+// or the page the words asked for (through `runAction`). Nothing when cancelled.
+void reportTurnFailure(const TalkFailureReach& reach, const TalkRunAction& runAction, const std::exception_ptr& error,
+                       const TalkFailureInputs& inputs);
 
 }  // namespace qiro

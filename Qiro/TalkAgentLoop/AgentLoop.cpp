@@ -308,7 +308,7 @@ Outcome handle(Run& run, TalkIntent intent) {
         const TalkReadTools::ReadResult result = reach.services.tools->runReadTool(reach, query);
         run.listedIDs = result.taskIDs;
         if (Steps::expectedReadTool(run.words) == Read::none) {
-            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, reach, run.taskID);
+            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, reach.record, run.taskID);
             return {Outcome::End::finished};
         }
         run.toolResults.append(result.object);
@@ -318,10 +318,11 @@ Outcome handle(Run& run, TalkIntent intent) {
     if (intent.kind == TalkIntent::Kind::tools && !intent.operations.isEmpty()) {
         Outcome outcome = changeStep(run, intent);
         if (outcome.end == Outcome::End::finished)
-            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, run.reach(), run.taskID);
+            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, run.reach().record,
+                            run.taskID);
         return outcome;
     }
-    finishAgentTurn(intent.reply, run.toolResults, run.changeMessages, run.listedIDs, run.reach(), run.taskID);
+    finishAgentTurn(intent.reply, run.toolResults, run.changeMessages, run.listedIDs, run.reach().record, run.taskID);
     return {Outcome::End::finished};
 }
 
@@ -369,7 +370,7 @@ QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest own
             run.note = std::move(outcome.note);
             if (run.stepIndex == Steps::kMaxSteps) {
                 finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs,
-                                run.reach(), run.taskID);
+                                run.reach().record, run.taskID);
                 co_return std::nullopt;
             }
             continue;
@@ -387,12 +388,12 @@ QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest own
         run.held->talk.resolvedToolIDs.clear();
         if (!run.hasReadOrChanged())
             std::rethrow_exception(failure);
-        finishAgentTurn(failureSentence(failure), run.toolResults, run.changeMessages, run.listedIDs, *run.held,
+        finishAgentTurn(failureSentence(failure), run.toolResults, run.changeMessages, run.listedIDs, run.held->record,
                         run.taskID);
         co_return std::nullopt;
     }
     // A parse retry used the last step.
-    finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs, run.reach(),
+    finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs, run.reach().record,
                     run.taskID);
     co_return std::nullopt;
 }

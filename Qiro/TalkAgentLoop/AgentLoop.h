@@ -45,12 +45,12 @@ QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest own
 // joined texts; in the transcript for a Talk turn, as the task's record for a
 // task chat. Nothing when there are neither tool results nor change messages.
 void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,
-                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, const TalkReach& reach,
-                     const std::optional<QUuid>& taskID);
+                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs,
+                     const TalkRecordReach& reach, const std::optional<QUuid>& taskID);
 
 // The effects of these messages as one Undo: the first's before side, the
 // last's after side, the store deltas merged, hand-offs united, the agent-undo
 // entries combined under a new key. None when no message has an effect.
-std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const TalkReach& reach);
+std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const TalkRecordReach& reach);
 
 }  // namespace qiro

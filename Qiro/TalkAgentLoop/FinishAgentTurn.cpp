@@ -1,22 +1,22 @@
 // Recording a turn that read or changed something: every message the
 // dispatcher reported folded into one, with one merged Undo.
 
-#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Roles/TaskChatAnswers.h"
+#include "Qiro/Talk/TalkRecordReach.h"
 #include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Talk/TalkState.h"
 
 #include <QHash>
 #include <QSet>
 
 namespace qiro {
 
-std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const TalkReach& reach) {
+std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const TalkRecordReach& reach) {
     QList<const TalkEffect*> effects;
     for (const TalkMessage& message : messages) {
         if (message.effect)
@@ -52,15 +52,15 @@ std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const
     merged.stopped = QList<QUuid>(stopped.cbegin(), stopped.cend());
     if (!collected.isEmpty()) {
         const QUuid key = QUuid::createUuid();
-        agentUndo.insert(key, TalkAgentUndo::combined(collected, reach.talkSession.talkHandoffDrafts()));
+        agentUndo.insert(key, TalkAgentUndo::combined(collected, reach.session.talkHandoffDrafts()));
         merged.runtimeKey = key;
     }
     return merged;
 }
 
 void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,
-                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, const TalkReach& reach,
-                     const std::optional<QUuid>& taskID) {
+                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs,
+                     const TalkRecordReach& reach, const std::optional<QUuid>& taskID) {
     if (toolResults.isEmpty() && changeMessages.isEmpty())
         return;
     const Store& store = reach.store;
@@ -130,9 +130,9 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
         if (!titles.isEmpty())
             text += QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
         const QUuid comment = reach.taskChatAnswers.recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
-        if (std::optional<TalkPending> pending = reach.talkSession.taskToolPending(taskID)) {
+        if (std::optional<TalkPending> pending = reach.session.taskToolPending(taskID)) {
             pending->recordCommentID = comment;
-            reach.talkSession.setTaskToolPending(std::move(pending), taskID);
+            reach.session.setTaskToolPending(std::move(pending), taskID);
         }
         if (message.proposal) {
             reach.talk.modifyArchive([&](TalkArchive& archive) {

@@ -87,7 +87,12 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
     }
     failure.cancelled = failure.cancelled || cancel.isCancelled();
     if (current)
-        reportTurnFailure(reach, error, failure);
+        reportTurnFailure(
+            reach.failureReport,
+            [&reach](const TalkIntent& intent, const OwnerRequest& owner) {
+                reach.services.tools->runActionIntent(reach, intent, owner);
+            },
+            error, failure);
 }
 
 }  // namespace qiro

@@ -12,7 +12,7 @@
 namespace qiro::test {
 
 inline OwnerRequest ownerSaid(AppModel& model, const QString& words, const std::optional<QUuid>& taskID = std::nullopt) {
-    return readOwnerRequest(talkReach(model), words, taskID, model.talkSession()->talkToolContext());
+    return readOwnerRequest(talkReach(model).reading, words, taskID, model.talkSession()->talkToolContext());
 }
 
 }  // namespace qiro::test

@@ -460,7 +460,7 @@ TEST_F(DispatcherTest, UndoRefusesWhenTheStoreMovedOnAndSaysSoWhenTheWriteFailed
     store().update(task, [](TaskItem& t) { t.setContent("Call mother"); });
     QHash<QUuid, TalkAgentRestore> restores;
     const TalkReach reach = talkReach(*rig.model);
-    const TalkUndoContext undo{reach, *route, restores, {}};
+    const TalkUndoContext undo{reach.undo, *route, restores, {}};
     EXPECT_EQ(TalkToolUndo::restore(*renamed.effect, undo), TalkToolUndo::Restore::refused);
     EXPECT_EQ(rig.task(task).content(), "Call mother");
     EXPECT_FALSE(tools.canUndo(renamed));

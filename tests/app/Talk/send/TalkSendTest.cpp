@@ -12,6 +12,8 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkTurn.h"
+#include "app/support/OwnerSaid.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
@@ -337,6 +339,24 @@ TEST(TalkFailureReport, WordsAskingForAPageOpenItInstead) {
     failing.send(QStringLiteral("go to upcoming"));
     EXPECT_EQ(failing.talk().failure().value_or(QString()), QStringLiteral("Not sent. Your words are back in the box."));
     EXPECT_EQ(failing.model().talkSession()->commandBarText(), QStringLiteral("go to upcoming"));
+}
+
+// The report over the model's own reach: the words go back into a bar it makes
+// when none was made yet, and the sentence goes on the failure line.
+TEST(TalkFailureReport, TheWordsGoBackIntoABarMadeForThem) {
+    TalkRig t;
+    ASSERT_EQ(t.model().talkSession()->commandBar(), nullptr);
+    const QString words = QStringLiteral("tidy the garage list");
+    TalkFailureInputs inputs{words, ownerSaid(t.model(), words)};
+    QList<TalkIntent> ran;
+    reportTurnFailure(
+        talkReach(t.model()).failureReport, [&](const TalkIntent& intent, const OwnerRequest&) { ran.append(intent); },
+        std::make_exception_ptr(OpenRouterError(OpenRouterFailure::timeout)), inputs);
+    EXPECT_TRUE(ran.isEmpty());
+    ASSERT_NE(t.model().talkSession()->commandBar(), nullptr);
+    EXPECT_EQ(t.model().talkSession()->commandBarText(), words);
+    EXPECT_EQ(t.talk().failedWords(), words);
+    EXPECT_EQ(t.talk().failure().value_or(QString()), QStringLiteral("Not sent. Your words are back in the box."));
 }
 
 TEST(TalkFailureReport, AnUnreadableVoiceFileIsNamed) {

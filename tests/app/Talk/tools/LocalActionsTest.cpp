@@ -5,7 +5,9 @@
 #include "TalkToolsRig.h"
 
 #include "Qiro/Model/TalkWiring.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkLocalActions.h"
+#include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
@@ -18,14 +20,14 @@ using Action = AppCommandRegistry::Action;
 
 class LocalActions : public TalkToolsTest {
 protected:
-    TalkLocalActions actions{talkReach(*rig.model), route};
+    TalkLocalActions actions{talkReach(*rig.model).local, route};
     TalkLocalActions::State state;
 
     // The owner's words as the send reads them, with the list this test showed.
     OwnerRequest read(const QString& words) {
         TalkToolContext context = rig.model->talkSession()->talkToolContext();
         context.lastResultIDs = state.lastResultIDs;
-        return readOwnerRequest(talkReach(*rig.model), words, std::nullopt, context);
+        return readOwnerRequest(talkReach(*rig.model).reading, words, std::nullopt, context);
     }
 
     TalkIntent act(TalkIntent::Action action, TalkIntent::Scope scope = TalkIntent::Scope::last) {
@@ -70,6 +72,19 @@ TEST_F(LocalActions, TwoListedTasksCompleteHereAndUndoLastFirst) {
     EXPECT_FALSE(rig.task(ids[0]).isCompleted());
     EXPECT_FALSE(rig.task(ids[1]).isCompleted());
     EXPECT_FALSE(actions.canUndo({}, outcome.reply->change));
+}
+
+// Opening one listed task shows it in the model's own side pane, and changes nothing.
+TEST_F(LocalActions, OpeningTheListedTaskShowsItInThePane) {
+    const QList<QUuid> ids = listed(1);
+    const Snapshot before = rig.store->snapshot();
+    ASSERT_FALSE(rig.model->sidePane()->openTask());
+    const TalkActionOutcome outcome =
+        actions.runActionIntent(act(TalkIntent::Action::open), read(QStringLiteral("open it")), state);
+    ASSERT_TRUE(outcome.reply);
+    EXPECT_EQ(outcome.reply->text, QString::fromUtf16(TalkActions::kOpened));
+    EXPECT_EQ(rig.model->sidePane()->openTask(), ids[0]);
+    EXPECT_TRUE(TalkStoreDelta::between(before, rig.store->snapshot()).isEmpty());
 }
 
 TEST_F(LocalActions, ChoosingAndHandingOnInsteadOfChanging) {

@@ -82,7 +82,7 @@ protected:
     FakeRoute route;
     TalkAppServices services;
     TalkTaskTools tasks{*rig.store, *rig.model->taskActions(), route};
-    TalkEntityTools entities{talkReach(*rig.model), tasks, route, services};
+    TalkEntityTools entities{talkReach(*rig.model).entities, tasks, route, services};
     QMap<QUuid, QUuid> started;
     QList<QUuid> stopped;
     QList<TalkEntityRow> rows;
@@ -91,7 +91,8 @@ protected:
     Store& store() { return *rig.store; }
     // The owner's words as the app reads them where they are sent.
     OwnerRequest read(const QString& words) {
-        return readOwnerRequest(talkReach(*rig.model), words, std::nullopt, rig.model->talkSession()->talkToolContext());
+        return readOwnerRequest(talkReach(*rig.model).reading, words, std::nullopt,
+                                rig.model->talkSession()->talkToolContext());
     }
 
     static TalkOperation op(AppCommandRegistry::Action action, const QString& value = {}) {

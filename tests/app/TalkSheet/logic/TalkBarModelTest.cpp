@@ -377,24 +377,24 @@ TEST_F(BarRig, TheWalkSkipsDeletedTasksPreviewsOnlyChipsAndTheOpenPaneFollows) {
     reply({rowOnly, gone});
     reply({}, {chip});
     removeTasks({gone});
-    TalkSheetActions::moveTalkSelection(talkReach(*rig.model), 1);
+    TalkSheetActions::moveTalkSelection(talkReach(*rig.model).sheet, 1);
     EXPECT_EQ(talk().selected(), rowOnly);
     EXPECT_FALSE(talk().preview()) << "a row-only task gets no card";
     EXPECT_TRUE(rig.model->sidePane()->openTask() == std::nullopt) << "no pane open: it stays closed";
-    TalkSheetActions::moveTalkSelection(talkReach(*rig.model), 1);
+    TalkSheetActions::moveTalkSelection(talkReach(*rig.model).sheet, 1);
     EXPECT_EQ(talk().selected(), chip) << "the deleted task is skipped";
     EXPECT_EQ(talk().preview(), chip);
 
     rig.model->sidePane()->openTaskInPane(rowOnly);
-    TalkSheetActions::moveTalkSelection(talkReach(*rig.model), 1);
+    TalkSheetActions::moveTalkSelection(talkReach(*rig.model).sheet, 1);
     EXPECT_EQ(talk().selected(), rowOnly);
     EXPECT_EQ(rig.model->sidePane()->openTask(), rowOnly) << "the pane follows the walk";
-    TalkSheetActions::moveTalkSelection(talkReach(*rig.model), -1);
+    TalkSheetActions::moveTalkSelection(talkReach(*rig.model).sheet, -1);
     EXPECT_EQ(rig.model->sidePane()->openTask(), chip);
 
     removeTasks({rowOnly, chip});
     talk().setSelected(std::nullopt);
-    TalkSheetActions::moveTalkSelection(talkReach(*rig.model), 1);
+    TalkSheetActions::moveTalkSelection(talkReach(*rig.model).sheet, 1);
     EXPECT_FALSE(talk().selected()) << "no task left: nothing changes";
 }
 
@@ -582,7 +582,7 @@ TEST_F(TranscriptRig, ShowAllCountsTheTasksThatStillExist) {
     EXPECT_EQ(role(0, TalkTranscriptModel::ShowAllCountRole).toInt(), 12);
     EXPECT_EQ(role(1, TalkTranscriptModel::RowIdsRole).toStringList().size(), 3);
     EXPECT_EQ(role(1, TalkTranscriptModel::ShowAllCountRole).toInt(), 12);
-    TalkSheetActions::showAllTalkTasks(talkReach(*rig.model), idOf(twelve.id));
+    TalkSheetActions::showAllTalkTasks(talkReach(*rig.model).sheet, idOf(twelve.id));
     EXPECT_EQ(role(0, TalkTranscriptModel::RowIdsRole).toStringList().size(), 12);
     EXPECT_EQ(role(0, TalkTranscriptModel::ShowAllCountRole).toInt(), 0);
 
@@ -633,9 +633,9 @@ TEST_F(TranscriptRig, ControlsShowOnlyOnTheCurrentQuestion) {
     });
     EXPECT_TRUE(role(3, TalkTranscriptModel::ShowsConfirmRole).toBool());
     EXPECT_FALSE(role(2, TalkTranscriptModel::ChoosesRole).toBool()) << "the pick was replaced";
-    TalkSheetActions::choosePendingTask(talkReach(*rig.model), idOf(a));
+    TalkSheetActions::choosePendingTask(talkReach(*rig.model).sheet, idOf(a));
     EXPECT_TRUE(talk().archive().pending()) << "Choose on a yes-or-no question changes nothing";
-    TalkSheetActions::cancelPending(talkReach(*rig.model));
+    TalkSheetActions::cancelPending(talkReach(*rig.model).sheet);
     EXPECT_FALSE(talk().archive().pending());
     EXPECT_FALSE(role(3, TalkTranscriptModel::ShowsConfirmRole).toBool());
     EXPECT_EQ(role(3, TalkTranscriptModel::OutcomeRole).toString(), "Cancelled");
@@ -664,7 +664,7 @@ TEST_F(TranscriptRig, AProposalShowsItsCardAndNoRecordsItsOwnWords) {
         const int last = transcript.rowCount() - 1;
         EXPECT_FALSE(role(last, TalkTranscriptModel::ShowsConfirmRole).toBool()) << "the card replaces Confirm";
         EXPECT_EQ(role(last, TalkTranscriptModel::ProposalRole).toMap().value("question").toString(), edit.question());
-        TalkSheetActions::declinePendingProposal(talkReach(*rig.model));
+        TalkSheetActions::declinePendingProposal(talkReach(*rig.model).sheet);
         EXPECT_EQ(role(last, TalkTranscriptModel::OutcomeRole).toString(), r.outcome);
         EXPECT_TRUE(role(last, TalkTranscriptModel::ProposalRole).toMap().isEmpty());
     }
@@ -689,9 +689,9 @@ TEST_F(TranscriptRig, ChooseAnswersTheCurrentPick) {
     ASSERT_TRUE(talk().archive().pending());
     const int pickRow = transcript.rowCount() - 1;
     EXPECT_TRUE(role(pickRow, TalkTranscriptModel::ChoosesRole).toBool());
-    TalkSheetActions::choosePendingTask(talkReach(*rig.model), idOf(other));
+    TalkSheetActions::choosePendingTask(talkReach(*rig.model).sheet, idOf(other));
     EXPECT_TRUE(talk().archive().pending()) << "a task that is no candidate changes nothing";
-    TalkSheetActions::choosePendingTask(talkReach(*rig.model), idOf(dad));
+    TalkSheetActions::choosePendingTask(talkReach(*rig.model).sheet, idOf(dad));
     EXPECT_FALSE(talk().archive().pending());
     EXPECT_TRUE(rig.task(dad).isCompleted());
     EXPECT_FALSE(rig.task(mom).isCompleted());
@@ -851,7 +851,7 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     EXPECT_GE(changes, 2);
 
     const QString first = commands.commands()[0].toMap().value("id").toString();
-    TalkSheetActions::editTalkCommand(talkReach(*rig.model), first);
+    TalkSheetActions::editTalkCommand(talkReach(*rig.model).sheet, first);
     EXPECT_EQ(talk().commandName(), "mycmd") << "the fields show the stored name";
     EXPECT_EQ(talk().commandSentence(), "plan my day");
     EXPECT_EQ(idText(talk().editingCommand()), first);
@@ -862,7 +862,7 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     // Deleting the command being edited keeps the fields and the mode;
     // saving then puts it back at the end under its old id.
     talk().setCommandName("mycmd");
-    TalkSheetActions::deleteTalkCommand(talkReach(*rig.model), first);
+    TalkSheetActions::deleteTalkCommand(talkReach(*rig.model).sheet, first);
     ASSERT_EQ(commands.commands().size(), 1);
     EXPECT_EQ(talk().commandName(), "mycmd");
     EXPECT_TRUE(talk().editingCommand());

@@ -40,7 +40,8 @@ protected:
 
     // The owner's words in the task's chat, read as the chat reads them where they are sent.
     OwnerRequest said(const QString& words) {
-        return readOwnerRequest(talkReach(*rig.model), words, task, rig.model->talkSession()->talkToolContext());
+        return readOwnerRequest(talkReach(*rig.model).reading, words, task,
+                                rig.model->talkSession()->talkToolContext());
     }
     TaskResult answer(const QString& body) const {
         return TaskResult(TaskResult::Kind::summary, QString(), body, std::nullopt, std::nullopt, rig.clock,

@@ -42,7 +42,7 @@ std::optional<QString> openNamedPage(const TalkReach& reach, const TalkIntent& i
     TalkHandoffRoute& route = *reach.handoffRoute;
     TalkTaskTools taskTools(reach.store, reach.taskLinks, route);
     TalkAppServices services;
-    TalkEntityTools tools(reach, taskTools, route, services);
+    TalkEntityTools tools(reach.entities, taskTools, route, services);
     QList<TalkEntityRow> rows;
     QList<QUuid> touched;
     try {
