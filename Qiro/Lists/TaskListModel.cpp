@@ -6,6 +6,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Base/ListModelEdits.h"
 #include "Qiro/Lists/ListPageTasks.h"
+#include "Qiro/Lists/PlainRowsPatch.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Base/IdText.h"
@@ -431,10 +432,16 @@ void TaskListModel::refreshNow() {
     // A completion's hold starting leaves a plain list's rows as they are
     // (the row draws the hold): no rebuild of thousands of rows.
     std::optional<PlainFrom> from = plainFrom();
-    const bool same = from && m_builtFrom && sameInputs(*from, *m_builtFrom);
-    m_builtFrom = std::move(from);
+    const bool sameFrame = from && m_builtFrom && PlainFrom::sameFrame(*from, *m_builtFrom);
+    const bool same = sameFrame && sameInputs(*from, *m_builtFrom);
     std::optional<QList<PageRow>> next;
-    if (!same)
+    // A store change of a few lone tasks moves only their rows.
+    if (!same && sameFrame && from->carriesRows())
+        next = PlainRowsPatch::carried(m_rows, {m_builtFrom->stored, m_builtFrom->visible},
+                                       {from->stored, from->visible}, m_views->store().index(),
+                                       m_views->store().now());
+    m_builtFrom = std::move(from);
+    if (!same && !next)
         next = ViewBodyTimer::measure([&] { return PageRows::build(m_views->sources(), m_input); });
 
     const UpcomingWindow window = PageRows::upcomingWindow(m_views->sources(), m_input.upcomingDay);
@@ -477,19 +484,30 @@ std::optional<TaskListModel::PlainFrom> TaskListModel::plainFrom() const {
                      projection->key(),
                      m_views->page().listOrderOptions(),
                      projection->visible(),
+                     m_views->store().snapshot().tasks,
                      calendar.timeZoneId(),
                      calendar.firstWeekday()};
 }
 
-bool TaskListModel::sameInputs(const PlainFrom& a, const PlainFrom& b) {
+bool TaskListModel::PlainFrom::sameFrame(const PlainFrom& a, const PlainFrom& b) {
     const PageKey& x = a.key;
     const PageKey& y = b.key;
-    const bool sameKey = x.revision == y.revision && x.destination == y.destination && x.options == y.options &&
-                         x.sorts == y.sorts && x.agents == y.agents && x.roadmap == y.roadmap && x.minute == y.minute;
+    const bool sameKey = x.destination == y.destination && x.options == y.options && x.sorts == y.sorts &&
+                         x.agents == y.agents && x.roadmap == y.roadmap && x.minute == y.minute;
     const bool sameInput = a.input.page == b.input.page && a.input.upcomingDay == b.input.upcomingDay &&
                            a.input.label == b.input.label && a.input.projectID == b.input.projectID;
-    if (!sameKey || !sameInput || !(a.order == b.order) || a.zone != b.zone || a.firstWeekday != b.firstWeekday ||
-        a.visible.size() != b.visible.size())
+    return sameKey && sameInput && a.order == b.order && a.zone == b.zone && a.firstWeekday == b.firstWeekday;
+}
+
+bool TaskListModel::PlainFrom::carriesRows() const {
+    // The top level in the order of the tasks shown: no sort but the manual
+    // order, and not the Inbox (its manual order is the child order).
+    const bool sorted = key.sorts && order.sort != PageViewOptions::Sort::manual;
+    return !sorted && key.destination.kind() != Destination::Kind::inbox;
+}
+
+bool TaskListModel::sameInputs(const PlainFrom& a, const PlainFrom& b) {
+    if (a.key.revision != b.key.revision || a.visible.size() != b.visible.size())
         return false;
     for (qsizetype i = 0; i < a.visible.size(); ++i) {
         if (!a.visible.at(i).sharesFieldsWith(b.visible.at(i)))

@@ -143,16 +143,24 @@ private:
     // What a plain list's rows were last built from: the projection's key
     // (its completions in their hold and retained tasks aside: a plain list
     // shows them as the tasks shown say), the records of the tasks shown, the
-    // list order and the display calendar. Equal inputs build equal rows.
+    // list order, the store's tasks and the display calendar. Equal inputs
+    // build equal rows.
     struct PlainFrom {
         PageRowsInput input;
         PageKey key;
         PageViewOptions order;
         QList<TaskItem> visible;
+        QList<TaskItem> stored;
         QString zone;
         int firstWeekday = 0;
+        // The same page, options, clock minute and calendar: only the store
+        // and the tasks shown may differ.
+        static bool sameFrame(const PlainFrom& a, const PlainFrom& b);
+        // Whether a store change may carry the rows over (PlainRowsPatch).
+        bool carriesRows() const;
     };
     std::optional<PlainFrom> plainFrom() const;
+    // Of two inputs in the same frame: whether they build equal rows.
     static bool sameInputs(const PlainFrom& a, const PlainFrom& b);
     void scheduleRefresh();
     void attach();
