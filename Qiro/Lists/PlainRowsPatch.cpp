@@ -99,8 +99,6 @@ std::optional<QList<PageRow>> carried(const QList<PageRow>& rows, const Side& be
             return std::nullopt;
     }
     const qsizetype to = from + (wasEnd - head);
-    if (to < rows.size() && rows.at(to).depth != 0)
-        return std::nullopt;
     for (qsizetype i = head; i < isEnd; ++i) {
         if (!alone(is.at(i), index))
             return std::nullopt;
