@@ -41,8 +41,8 @@ PageRow rowFor(const TaskItem& task) {
 
 }  // namespace
 
-std::optional<QList<PageRow>> carried(const QList<PageRow>& rows, const Side& before, const Side& after,
-                                      const StoreIndex& index, Instant now) {
+std::optional<Splice> splice(const QList<PageRow>& rows, const Side& before, const Side& after,
+                             const StoreIndex& index) {
     // Every task the store wrote, added or dropped must stand alone, before
     // and after: then no other task's outline, context line or place changed.
     const TaskListChange change = TaskListChange::between(before.stored, after.stored, kMaxTouched);
@@ -104,12 +104,21 @@ std::optional<QList<PageRow>> carried(const QList<PageRow>& rows, const Side& be
             return std::nullopt;
     }
 
-    QList<PageRow> next;
-    next.reserve(rows.size() - (wasEnd - head) + (isEnd - head));
-    next.append(rows.cbegin(), rows.cbegin() + from);
+    Splice result;
+    result.at = from;
+    result.removed = to - from;
+    result.inserted.reserve(isEnd - head);
     for (qsizetype i = head; i < isEnd; ++i)
-        next.append(rowFor(is.at(i)));
-    next.append(rows.cbegin() + to, rows.cend());
+        result.inserted.append(rowFor(is.at(i)));
+    return result;
+}
+
+QList<PageRow> spliced(const QList<PageRow>& rows, const Splice& splice, Instant now) {
+    QList<PageRow> next;
+    next.reserve(rows.size() - splice.removed + splice.inserted.size());
+    next.append(rows.cbegin(), rows.cbegin() + splice.at);
+    next.append(splice.inserted);
+    next.append(rows.cbegin() + splice.at + splice.removed, rows.cend());
     // Today's add line reads the clock.
     if (!next.isEmpty() && next.last().kind == PageRow::Kind::inlineAdd && next.last().addDay)
         next.last().addDay = now;

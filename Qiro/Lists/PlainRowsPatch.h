@@ -28,11 +28,20 @@ struct Side {
     QList<TaskItem> visible;  // the tasks the page shows, in page order
 };
 
-// `rows` (built from `before`) as a whole build from `after` would give
-// them, or none. `index` is the store's index as of `after`; `now` the day
-// of Today's add line (read only when the rows end in one with a day).
-std::optional<QList<PageRow>> carried(const QList<PageRow>& rows, const Side& before, const Side& after,
-                                      const StoreIndex& index, Instant now);
+// The rows from `at` on: `removed` of them leave, `inserted` come in their place.
+struct Splice {
+    qsizetype at = 0;
+    qsizetype removed = 0;
+    QList<PageRow> inserted;
+};
+
+// What turns `rows` (built from `before`) into the rows a whole build from
+// `after` gives, Today's add line aside (it reads the clock), or none.
+// `index` is the store's index as of `after`.
+std::optional<Splice> splice(const QList<PageRow>& rows, const Side& before, const Side& after,
+                             const StoreIndex& index);
+// `rows` with `splice` made and the add line's day set to `now` when it has one.
+QList<PageRow> spliced(const QList<PageRow>& rows, const Splice& splice, Instant now);
 
 }  // namespace PlainRowsPatch
 

@@ -434,14 +434,16 @@ void TaskListModel::refreshNow() {
     std::optional<PlainFrom> from = plainFrom();
     const bool sameFrame = from && m_builtFrom && PlainFrom::sameFrame(*from, *m_builtFrom);
     const bool same = sameFrame && sameInputs(*from, *m_builtFrom);
-    std::optional<QList<PageRow>> next;
     // A store change of a few lone tasks moves only their rows.
+    std::optional<PlainRowsPatch::Splice> splice;
     if (!same && sameFrame && from->carriesRows())
-        next = PlainRowsPatch::carried(m_rows, {m_builtFrom->stored, m_builtFrom->visible},
-                                       {from->stored, from->visible}, m_views->store().index(),
-                                       m_views->store().now());
+        splice = PlainRowsPatch::splice(m_rows, {m_builtFrom->stored, m_builtFrom->visible},
+                                        {from->stored, from->visible}, m_views->store().index());
     m_builtFrom = std::move(from);
-    if (!same && !next)
+    std::optional<QList<PageRow>> next;
+    if (splice && !takeInPlace(*splice))
+        next = PlainRowsPatch::spliced(m_rows, *splice, m_views->store().now());
+    else if (!same && !splice)
         next = ViewBodyTimer::measure([&] { return PageRows::build(m_views->sources(), m_input); });
 
     const UpcomingWindow window = PageRows::upcomingWindow(m_views->sources(), m_input.upcomingDay);
@@ -513,6 +515,48 @@ bool TaskListModel::sameInputs(const PlainFrom& a, const PlainFrom& b) {
         if (!a.visible.at(i).sharesFieldsWith(b.visible.at(i)))
             return false;
     }
+    return true;
+}
+
+bool TaskListModel::takeInPlace(const PlainRowsPatch::Splice& splice) {
+    const qsizetype added = splice.inserted.size();
+    const auto sameKeyAt = [&](qsizetype k) { return sameKey(m_rows.at(splice.at + k), splice.inserted.at(k)); };
+    bool pairwise = splice.removed == added;
+    for (qsizetype k = 0; pairwise && k < added; ++k)
+        pairwise = sameKeyAt(k);
+    if (pairwise) {
+        // The same rows drawn anew: their delegates (and focus) stay.
+        for (qsizetype k = 0; k < added; ++k) {
+            PageRow& row = m_rows[splice.at + k];
+            if (row == splice.inserted.at(k))
+                continue;
+            row = splice.inserted.at(k);
+            const QModelIndex at = index(int(splice.at + k), 0);
+            Q_EMIT dataChanged(at, at);
+        }
+        return true;
+    }
+    // Rows that only leave and rows that only come; a row in both is a move
+    // or a change, which `apply` works out.
+    for (qsizetype o = 0; o < splice.removed; ++o) {
+        for (const PageRow& row : splice.inserted) {
+            if (sameKey(m_rows.at(splice.at + o), row))
+                return false;
+        }
+    }
+    if (splice.removed > 0) {
+        beginRemoveRows({}, int(splice.at), int(splice.at + splice.removed - 1));
+        m_rows.remove(splice.at, splice.removed);
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, int(splice.at), int(splice.at + added - 1));
+        m_rows.insert(splice.at, added, PageRow{});
+        std::copy(splice.inserted.cbegin(), splice.inserted.cend(), m_rows.begin() + splice.at);
+        endInsertRows();
+    }
+    if (splice.removed != added)
+        Q_EMIT countChanged();
     return true;
 }
 

@@ -26,6 +26,10 @@ class PageViews;
 
 class ListPageTasks;
 
+namespace PlainRowsPatch {
+struct Splice;
+}
+
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
@@ -163,6 +167,9 @@ private:
     // Of two inputs in the same frame: whether they build equal rows.
     static bool sameInputs(const PlainFrom& a, const PlainFrom& b);
     void scheduleRefresh();
+    // Makes `splice` on the rows as they stand, telling the views the rows
+    // that leave, come or draw anew; false (nothing made) when a row moves.
+    bool takeInPlace(const PlainRowsPatch::Splice& splice);
     void attach();
     void detach();
     void registerWithPage();

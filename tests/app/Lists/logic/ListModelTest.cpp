@@ -166,6 +166,10 @@ TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
              store.update(ids.at(21), [](TaskItem& t) { t.setChildOrder(-5); t.setDayOrder(-5); });
          }, true},
         {"a task deleted", [&] { store.deleteTasks(ids.at(6)); }, true},
+        {"a task leaves as the next is edited", [&] {
+             ASSERT_TRUE(store.applyDue(ids.at(15), "tomorrow"));
+             store.update(ids.at(16), [](TaskItem& t) { t.setContent("Edited beside"); });
+         }, true},
         {"a hold starts on a task then the store changes", [&] {
              model.completion()->completeTask(ids.at(10));
              store.update(ids.at(11), [](TaskItem& t) { t.setContent("Edited meanwhile"); });
@@ -190,23 +194,46 @@ TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
         return PlainRowsPatch::Side{store.snapshot().tasks,
                                     model.pageViews()->projector().currentProjection()->visible()};
     };
+    // A view that follows the signals alone ends with the rows the model has.
+    test::ModelMirror view(list, {TaskListModel::KeyRole, TaskListModel::TitleRole, TaskListModel::DepthRole,
+                                  TaskListModel::AddDayRole});
+    // Rows told as gone or come: a row that stays (moved or drawn anew) keeps its delegate.
+    int removed = 0;
+    int inserted = 0;
+    QObject::connect(&list, &QAbstractItemModel::rowsRemoved, &list,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, &list,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    const auto keysOf = [](const QList<PageRow>& rows) {
+        QSet<QString> out;
+        for (const PageRow& row : rows)
+            out.insert(idText(row.id) + QString::number(int(row.kind)) + QString::number(row.slot) + row.group);
+        return out;
+    };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         const QList<PageRow> before = list.rows();
         const PlainRowsPatch::Side was = side();
+        removed = 0;
+        inserted = 0;
         change.make();
         list.refreshNow();
         const QList<PageRow> whole = PageRows::build(sources, input);
         EXPECT_EQ(list.rows(), whole);
         EXPECT_FALSE(list.rows().isEmpty());
+        EXPECT_EQ(view.rows(), view.readAll());
+        EXPECT_EQ(view.outOfStep(), 0);
+        EXPECT_EQ(removed, (keysOf(before) - keysOf(whole)).size());
+        EXPECT_EQ(inserted, (keysOf(whole) - keysOf(before)).size());
         if (GetParam() == ListOn::today) {
-            const std::optional<QList<PageRow>> carried =
-                PlainRowsPatch::carried(before, was, side(), store.index(), store.now());
-            EXPECT_EQ(carried.has_value(), change.lone);
-            if (carried)
-                EXPECT_EQ(*carried, whole);
+            const std::optional<PlainRowsPatch::Splice> splice =
+                PlainRowsPatch::splice(before, was, side(), store.index());
+            EXPECT_EQ(splice.has_value(), change.lone);
+            if (splice)
+                EXPECT_EQ(PlainRowsPatch::spliced(before, *splice, store.now()), whole);
         }
     }
+    EXPECT_EQ(view.resets(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ListModelChangesTest,
