@@ -6,6 +6,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Base/ListModelEdits.h"
 #include "Qiro/Lists/ListPageTasks.h"
+#include "Qiro/Lists/PlainRowsPatch.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Base/IdText.h"
@@ -431,10 +432,18 @@ void TaskListModel::refreshNow() {
     // A completion's hold starting leaves a plain list's rows as they are
     // (the row draws the hold): no rebuild of thousands of rows.
     std::optional<PlainFrom> from = plainFrom();
-    const bool same = from && m_builtFrom && sameInputs(*from, *m_builtFrom);
+    const bool sameFrame = from && m_builtFrom && PlainFrom::sameFrame(*from, *m_builtFrom);
+    const bool same = sameFrame && sameInputs(*from, *m_builtFrom);
+    // A store change of a few lone tasks moves only their rows.
+    std::optional<PlainRowsPatch::Splice> splice;
+    if (!same && sameFrame && from->carriesRows())
+        splice = PlainRowsPatch::splice(m_rows, {m_builtFrom->stored, m_builtFrom->visible},
+                                        {from->stored, from->visible}, m_views->store().index());
     m_builtFrom = std::move(from);
     std::optional<QList<PageRow>> next;
-    if (!same)
+    if (splice && !takeInPlace(*splice))
+        next = PlainRowsPatch::spliced(m_rows, *splice, m_views->store().now());
+    else if (!same && !splice)
         next = ViewBodyTimer::measure([&] { return PageRows::build(m_views->sources(), m_input); });
 
     const UpcomingWindow window = PageRows::upcomingWindow(m_views->sources(), m_input.upcomingDay);
@@ -477,24 +486,77 @@ std::optional<TaskListModel::PlainFrom> TaskListModel::plainFrom() const {
                      projection->key(),
                      m_views->page().listOrderOptions(),
                      projection->visible(),
+                     m_views->store().snapshot().tasks,
                      calendar.timeZoneId(),
                      calendar.firstWeekday()};
 }
 
-bool TaskListModel::sameInputs(const PlainFrom& a, const PlainFrom& b) {
+bool TaskListModel::PlainFrom::sameFrame(const PlainFrom& a, const PlainFrom& b) {
     const PageKey& x = a.key;
     const PageKey& y = b.key;
-    const bool sameKey = x.revision == y.revision && x.destination == y.destination && x.options == y.options &&
-                         x.sorts == y.sorts && x.agents == y.agents && x.roadmap == y.roadmap && x.minute == y.minute;
+    const bool sameKey = x.destination == y.destination && x.options == y.options && x.sorts == y.sorts &&
+                         x.agents == y.agents && x.roadmap == y.roadmap && x.minute == y.minute;
     const bool sameInput = a.input.page == b.input.page && a.input.upcomingDay == b.input.upcomingDay &&
                            a.input.label == b.input.label && a.input.projectID == b.input.projectID;
-    if (!sameKey || !sameInput || !(a.order == b.order) || a.zone != b.zone || a.firstWeekday != b.firstWeekday ||
-        a.visible.size() != b.visible.size())
+    return sameKey && sameInput && a.order == b.order && a.zone == b.zone && a.firstWeekday == b.firstWeekday;
+}
+
+bool TaskListModel::PlainFrom::carriesRows() const {
+    // The top level in the order of the tasks shown: no sort but the manual
+    // order, and not the Inbox (its manual order is the child order).
+    const bool sorted = key.sorts && order.sort != PageViewOptions::Sort::manual;
+    return !sorted && key.destination.kind() != Destination::Kind::inbox;
+}
+
+bool TaskListModel::sameInputs(const PlainFrom& a, const PlainFrom& b) {
+    if (a.key.revision != b.key.revision || a.visible.size() != b.visible.size())
         return false;
     for (qsizetype i = 0; i < a.visible.size(); ++i) {
         if (!a.visible.at(i).sharesFieldsWith(b.visible.at(i)))
             return false;
     }
+    return true;
+}
+
+bool TaskListModel::takeInPlace(const PlainRowsPatch::Splice& splice) {
+    const qsizetype added = splice.inserted.size();
+    const auto sameKeyAt = [&](qsizetype k) { return sameKey(m_rows.at(splice.at + k), splice.inserted.at(k)); };
+    bool pairwise = splice.removed == added;
+    for (qsizetype k = 0; pairwise && k < added; ++k)
+        pairwise = sameKeyAt(k);
+    if (pairwise) {
+        // The same rows drawn anew: their delegates (and focus) stay.
+        for (qsizetype k = 0; k < added; ++k) {
+            PageRow& row = m_rows[splice.at + k];
+            if (row == splice.inserted.at(k))
+                continue;
+            row = splice.inserted.at(k);
+            const QModelIndex at = index(int(splice.at + k), 0);
+            Q_EMIT dataChanged(at, at);
+        }
+        return true;
+    }
+    // Rows that only leave and rows that only come; a row in both is a move
+    // or a change, which `apply` works out.
+    for (qsizetype o = 0; o < splice.removed; ++o) {
+        for (const PageRow& row : splice.inserted) {
+            if (sameKey(m_rows.at(splice.at + o), row))
+                return false;
+        }
+    }
+    if (splice.removed > 0) {
+        beginRemoveRows({}, int(splice.at), int(splice.at + splice.removed - 1));
+        m_rows.remove(splice.at, splice.removed);
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, int(splice.at), int(splice.at + added - 1));
+        m_rows.insert(splice.at, added, PageRow{});
+        std::copy(splice.inserted.cbegin(), splice.inserted.cend(), m_rows.begin() + splice.at);
+        endInsertRows();
+    }
+    if (splice.removed != added)
+        Q_EMIT countChanged();
     return true;
 }
 

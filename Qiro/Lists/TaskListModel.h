@@ -26,6 +26,10 @@ class PageViews;
 
 class ListPageTasks;
 
+namespace PlainRowsPatch {
+struct Splice;
+}
+
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
@@ -143,18 +147,29 @@ private:
     // What a plain list's rows were last built from: the projection's key
     // (its completions in their hold and retained tasks aside: a plain list
     // shows them as the tasks shown say), the records of the tasks shown, the
-    // list order and the display calendar. Equal inputs build equal rows.
+    // list order, the store's tasks and the display calendar. Equal inputs
+    // build equal rows.
     struct PlainFrom {
         PageRowsInput input;
         PageKey key;
         PageViewOptions order;
         QList<TaskItem> visible;
+        QList<TaskItem> stored;
         QString zone;
         int firstWeekday = 0;
+        // The same page, options, clock minute and calendar: only the store
+        // and the tasks shown may differ.
+        static bool sameFrame(const PlainFrom& a, const PlainFrom& b);
+        // Whether a store change may carry the rows over (PlainRowsPatch).
+        bool carriesRows() const;
     };
     std::optional<PlainFrom> plainFrom() const;
+    // Of two inputs in the same frame: whether they build equal rows.
     static bool sameInputs(const PlainFrom& a, const PlainFrom& b);
     void scheduleRefresh();
+    // Makes `splice` on the rows as they stand, telling the views the rows
+    // that leave, come or draw anew; false (nothing made) when a row moves.
+    bool takeInPlace(const PlainRowsPatch::Splice& splice);
     void attach();
     void detach();
     void registerWithPage();

@@ -6,6 +6,8 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Lists/ListPageTasks.h"
+#include "Qiro/Lists/PlainRowsPatch.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/IdText.h"
@@ -138,51 +140,100 @@ TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
     list.refreshNow();
     ASSERT_EQ(list.rows(), PageRows::build(sources, input));
 
+    // `lone`: on Today as a list, only lone top-level tasks changed, and
+    // their rows alone move (PlainRowsPatch); else the rows are built whole.
     struct Change {
         const char* name;
         std::function<void()> make;
+        bool lone = false;
     };
     const QList<Change> changes = {
-        {"a task added", [&] { ids << dueIn(QStringLiteral("Added"), 0, home); }},
-        {"a task added to the Inbox", [&] { ids << rig.addTask(QStringLiteral("Inbox added")); }},
-        {"a completion's hold starts", [&] { model.completion()->completeTask(ids.at(5)); }},
-        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
-        {"the completion undone", [&] { ASSERT_TRUE(store.undoCompletion(ids.at(5))); }},
-        {"a subtask's hold starts", [&] { model.completion()->completeTask(child); }},
+        {"a task added", [&] { ids << dueIn(QStringLiteral("Added"), 0, home); }, true},
+        {"a task added to the Inbox", [&] { ids << rig.addTask(QStringLiteral("Inbox added")); }, true},
+        {"a completion's hold starts", [&] { model.completion()->completeTask(ids.at(5)); }, true},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }, true},
+        {"the completion undone", [&] { ASSERT_TRUE(store.undoCompletion(ids.at(5))); }, true},
+        {"a subtask's hold starts", [&] { model.completion()->completeTask(child); }, true},
         {"the subtask's hold ends", [&] { model.completion()->commitAllPending(); }},
         {"a subtask added", [&] { dueIn(QStringLiteral("Second child"), 0, home, parent); }},
-        {"moved to another project", [&] { store.moveTasksToProject({ids.at(9)}, work); }},
-        {"moved back", [&] { store.moveTasksToProject({ids.at(9)}, home); }},
-        {"the Inbox task moved to a project", [&] { store.moveTasksToProject({inbox}, home); }},
-        {"a due moved to tomorrow", [&] { ASSERT_TRUE(store.applyDue(ids.at(13), "tomorrow")); }},
-        {"a due moved to today", [&] { ASSERT_TRUE(store.applyDue(ids.at(14), "today")); }},
-        {"a title edited", [&] { store.update(ids.at(17), [](TaskItem& t) { t.setContent("Renamed"); }); }},
+        {"moved to another project", [&] { store.moveTasksToProject({ids.at(9)}, work); }, true},
+        {"moved back", [&] { store.moveTasksToProject({ids.at(9)}, home); }, true},
+        {"the Inbox task moved to a project", [&] { store.moveTasksToProject({inbox}, home); }, true},
+        {"a due moved to tomorrow", [&] { ASSERT_TRUE(store.applyDue(ids.at(13), "tomorrow")); }, true},
+        {"a due moved to today", [&] { ASSERT_TRUE(store.applyDue(ids.at(14), "today")); }, true},
+        {"a title edited", [&] { store.update(ids.at(17), [](TaskItem& t) { t.setContent("Renamed"); }); }, true},
         {"reordered", [&] {
              store.update(ids.at(21), [](TaskItem& t) { t.setChildOrder(-5); t.setDayOrder(-5); });
-         }},
-        {"a task deleted", [&] { store.deleteTasks(ids.at(6)); }},
+         }, true},
+        {"a task deleted", [&] { store.deleteTasks(ids.at(6)); }, true},
+        {"a task leaves as the next is edited", [&] {
+             ASSERT_TRUE(store.applyDue(ids.at(15), "tomorrow"));
+             store.update(ids.at(16), [](TaskItem& t) { t.setContent("Edited beside"); });
+         }, true},
         {"a hold starts on a task then the store changes", [&] {
              model.completion()->completeTask(ids.at(10));
              store.update(ids.at(11), [](TaskItem& t) { t.setContent("Edited meanwhile"); });
-         }},
-        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
+         }, true},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }, true},
         {"a context line's task renamed", [&] { store.update(context, [](TaskItem& t) { t.setContent("Renamed"); }); }},
-        {"the clock moves on a minute", [&] { rig.advance(60); }},
+        {"a subtask's parent renamed", [&] { store.update(parent, [](TaskItem& t) { t.setContent("Parent renamed"); }); }},
+        {"a task due later brought into today", [&] {
+             ASSERT_TRUE(store.applyDue(ids.at(2), "today"));
+         }, true},
+        {"the subtask made top-level", [&] { store.update(child, [](TaskItem& t) { t.setParentID(std::nullopt); }); }},
+        {"the clock moves on a minute", [&] { rig.advance(60); }, true},
         {"a hold starts seconds later", [&] {
              rig.advance(5);
              model.completion()->completeTask(ids.at(22));
-         }},
-        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
-        {"a hold starts after the minute", [&] { model.completion()->completeTask(ids.at(18)); }},
-        {"its hold ends", [&] { model.completion()->commitAllPending(); }},
+         }, true},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }, true},
+        {"a hold starts after the minute", [&] { model.completion()->completeTask(ids.at(18)); }, true},
+        {"its hold ends", [&] { model.completion()->commitAllPending(); }, true},
+    };
+    const auto side = [&] {
+        return PlainRowsPatch::Side{store.snapshot().tasks,
+                                    model.pageViews()->projector().currentProjection()->visible()};
+    };
+    // A view that follows the signals alone ends with the rows the model has.
+    test::ModelMirror view(list, {TaskListModel::KeyRole, TaskListModel::TitleRole, TaskListModel::DepthRole,
+                                  TaskListModel::AddDayRole});
+    // Rows told as gone or come: a row that stays (moved or drawn anew) keeps its delegate.
+    int removed = 0;
+    int inserted = 0;
+    QObject::connect(&list, &QAbstractItemModel::rowsRemoved, &list,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, &list,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    const auto keysOf = [](const QList<PageRow>& rows) {
+        QSet<QString> out;
+        for (const PageRow& row : rows)
+            out.insert(idText(row.id) + QString::number(int(row.kind)) + QString::number(row.slot) + row.group);
+        return out;
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
+        const QList<PageRow> before = list.rows();
+        const PlainRowsPatch::Side was = side();
+        removed = 0;
+        inserted = 0;
         change.make();
         list.refreshNow();
-        EXPECT_EQ(list.rows(), PageRows::build(sources, input));
+        const QList<PageRow> whole = PageRows::build(sources, input);
+        EXPECT_EQ(list.rows(), whole);
         EXPECT_FALSE(list.rows().isEmpty());
+        EXPECT_EQ(view.rows(), view.readAll());
+        EXPECT_EQ(view.outOfStep(), 0);
+        EXPECT_EQ(removed, (keysOf(before) - keysOf(whole)).size());
+        EXPECT_EQ(inserted, (keysOf(whole) - keysOf(before)).size());
+        if (GetParam() == ListOn::today) {
+            const std::optional<PlainRowsPatch::Splice> splice =
+                PlainRowsPatch::splice(before, was, side(), store.index());
+            EXPECT_EQ(splice.has_value(), change.lone);
+            if (splice)
+                EXPECT_EQ(PlainRowsPatch::spliced(before, *splice, store.now()), whole);
+        }
     }
+    EXPECT_EQ(view.resets(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ListModelChangesTest,
