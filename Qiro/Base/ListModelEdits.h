@@ -14,6 +14,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <optional>
 
 namespace qiro {
 
@@ -49,10 +50,12 @@ struct Calls : QAbstractListModel {
 }  // namespace list_model_edits_detail
 
 // Tells `model`'s views the edits that turn `old` into `next` (both kept
-// unchanged meanwhile).
-template <typename Row>
+// unchanged meanwhile). `rolesOf(before, after)` names the roles a changed
+// row's views read anew: every role when it gives none, and no signal at all
+// when it gives an empty list (what changed is read by other means).
+template <typename Row, typename RolesOf>
 void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, const QList<Row>& old,
-                   const QList<Row>& next, QList<const Row*>& shown, bool& telling) {
+                   const QList<Row>& next, QList<const Row*>& shown, bool& telling, RolesOf&& rolesOf) {
     using C = list_model_edits_detail::Calls;
     if (edits.isEmpty())
         return;
@@ -83,15 +86,27 @@ void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, cons
             (model.*&C::endMoveRows)();
             break;
         case ListEdit::Kind::change: {
+            const Row& before = *shown.at(edit.at);
             shown[edit.at] = &next.at(edit.source);
+            const std::optional<QList<int>> roles = rolesOf(before, next.at(edit.source));
+            if (roles && roles->isEmpty())
+                break;
             const QModelIndex at = model.index(int(edit.at), 0);
-            Q_EMIT model.dataChanged(at, at);
+            Q_EMIT model.dataChanged(at, at, roles.value_or(QList<int>()));
             break;
         }
         }
     }
     telling = false;
     shown.clear();
+}
+
+// As above, every changed row's roles read anew.
+template <typename Row>
+void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, const QList<Row>& old,
+                   const QList<Row>& next, QList<const Row*>& shown, bool& telling) {
+    tellListEdits(model, edits, old, next, shown, telling,
+                  [](const Row&, const Row&) { return std::optional<QList<int>>(); });
 }
 
 }  // namespace qiro

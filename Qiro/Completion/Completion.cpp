@@ -229,6 +229,7 @@ void Completion::commitCompletions(const QList<QUuid>& taskIDs, const ScheduledJ
     }
     if (held.isEmpty())
         return;
+    const RowChangesAsOne asOne(m_rowChanges);
     // A task deleted meanwhile is passed on all the same; the store ignores it.
     m_store.asOneChange([&] {
         for (const QUuid& taskID : std::as_const(held))
@@ -269,6 +270,7 @@ void Completion::forgetPending(const QSet<QUuid>& taskIDs) {
 }
 
 void Completion::commitAllPending() {
+    const RowChangesAsOne asOne(m_rowChanges);
     QList<QUuid> ids(m_pendingCompletions.cbegin(), m_pendingCompletions.cend());
     std::sort(ids.begin(), ids.end(), [this](const QUuid& a, const QUuid& b) {
         const Instant ta = m_pendingCompletionDates.value(a);
@@ -327,6 +329,7 @@ int Completion::completeTasks(const QSet<QUuid>& ids) {
     }
     if (chosen.isEmpty())
         return 0;
+    const RowChangesAsOne asOne(m_rowChanges);
     // The toast names what happened: the title of one task, else the count.
     QString toast;
     if (chosen.size() == 1) {
@@ -346,6 +349,7 @@ int Completion::completeTasks(const QSet<QUuid>& ids) {
 }
 
 int Completion::completeOpen(const QList<QUuid>& taskIDs) {
+    const RowChangesAsOne asOne(m_rowChanges);
     QList<QUuid> held;
     bool sampleRows = false;
     for (const QUuid& taskID : taskIDs) {
@@ -365,6 +369,7 @@ int Completion::completeOpen(const QList<QUuid>& taskIDs) {
 void Completion::takeBackCompletions(const QList<QUuid>& taskIDs) {
     if (taskIDs.isEmpty())
         return;
+    const RowChangesAsOne asOne(m_rowChanges);
     registerCompletionsUndo(taskIDs, false);
     QSet<QUuid> pending;
     QList<QUuid> committed;

@@ -26,6 +26,7 @@
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Roles/AssistantCompletions.h"
+#include "Qiro/Roles/RowChangeBatch.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/TaskItem.h"
 
@@ -72,6 +73,10 @@ public:
     // The runs a hold looks at; made after completion, handed over once. Until
     // then nothing counts as running.
     void setRuns(const RunningHandoffs& runs) { m_runs = &runs; }
+    // What gathers the row changes of one completion of many tasks (its holds,
+    // the selection it clears, its commit, its taking back) into one; made
+    // after completion, handed over once. Until then each change is told alone.
+    void setRowChanges(RowChangeBatch& batch) { m_rowChanges = &batch; }
     ~Completion() override;
 
     // MARK: Completion bookkeeping
@@ -173,6 +178,7 @@ private:
     Selection& m_selection;
     OnPage m_onPage;
     const RunningHandoffs* m_runs;
+    RowChangeBatch* m_rowChanges = nullptr;
 
     QSet<QUuid> m_pendingCompletions;
     std::optional<QUuid> m_pressedTask;

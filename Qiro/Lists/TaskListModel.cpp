@@ -56,6 +56,35 @@ QDateTime dateTimeOf(Instant t) {
     return t.toDateTime();
 }
 
+// The roles whose values differ between two rows of one key (the kind, key
+// and task id are the key's). A task's other fields reach its row through
+// the row inputs, not through a role: a row whose task changed only there
+// needs no signal at all.
+std::optional<QList<int>> changedRoles(const PageRow& a, const PageRow& b) {
+    using R = TaskListModel::Role;
+    QList<int> roles;
+    const auto note = [&](bool differs, R role) {
+        if (differs)
+            roles.append(role);
+    };
+    const bool tasks = a.task && b.task;
+    note(tasks ? a.task->content() != b.task->content() : a.title != b.title || bool(a.task) != bool(b.task),
+         R::TitleRole);
+    note(a.depth != b.depth, R::DepthRole);
+    note(a.detail != b.detail, R::DetailRole);
+    note(a.accent != b.accent, R::AccentRole);
+    note(a.collapsed != b.collapsed, R::CollapsedRole);
+    note(a.archived != b.archived, R::ArchivedRole);
+    note(a.position != b.position, R::PositionRole);
+    note(a.addSection != b.addSection, R::SectionIDRole);
+    note(tasks ? a.task->projectID() != b.task->projectID() : a.addProject != b.addProject || bool(a.task) != bool(b.task),
+         R::ProjectIDRole);
+    note(a.addDay != b.addDay, R::AddDayRole);
+    note(a.addDayWords != b.addDayWords, R::AddDayWordsRole);
+    note(a.gap != b.gap, R::GapRole);
+    return roles;
+}
+
 }  // namespace
 
 TaskListModel::TaskListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -463,7 +492,7 @@ void TaskListModel::refreshNow() {
         if (*m_rows.last().addDay != now) {
             m_rows.last().addDay = now;
             const QModelIndex at = index(int(m_rows.size() - 1), 0);
-            Q_EMIT dataChanged(at, at);
+            Q_EMIT dataChanged(at, at, {AddDayRole});
         }
     }
     if (windowMoved)
@@ -567,7 +596,7 @@ void TaskListModel::apply(QList<PageRow> next) {
     const QList<PageRow> old = std::exchange(m_rows, std::move(next));
     const QList<ListEdit> edits = planRowEdits(old, std::as_const(m_rows), [](const PageRow& row) { return row.key(); },
                                                ListEditLimits{kMaxMoves, kMaxEdits});
-    tellListEdits(*this, edits, old, std::as_const(m_rows), m_shown, m_telling);
+    tellListEdits(*this, edits, old, std::as_const(m_rows), m_shown, m_telling, changedRoles);
     if (before != m_rows.size())
         Q_EMIT countChanged();
 }

@@ -281,6 +281,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests, *m_window},
                            {*m_handoffState, *m_handoffInputs, *m_handoffs, *m_handoffsFeature}, this);
     m_projector->setAgentRevision(*m_rows);
+    // One completion of many tasks reaches the rows as one change.
+    m_completion->setRowChanges(*m_rows);
     connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
     connect(m_handoffState.get(), &HandoffState::agentStateChanged, m_rows, &RowInputs::raiseAgentRevision);
     connect(m_completion, &Completion::sampleRowsReset, m_rows, &RowInputs::raiseAgentRevision);

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+#include <utility>
+
 namespace qiro {
 
 RowInputs::RowInputs(Store& store, Features features, Handoffs handoffs, QObject* parent)
@@ -46,8 +48,23 @@ void RowInputs::raiseAgentRevision() {
 }
 
 void RowInputs::bumpRowRevision() {
+    if (m_batchDepth > 0) {
+        m_bumpWaiting = true;
+        return;
+    }
     ++m_rowRevision;
     Q_EMIT rowRevisionChanged();
+}
+
+void RowInputs::beginRowChanges() {
+    ++m_batchDepth;
+}
+
+void RowInputs::endRowChanges() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (std::exchange(m_bumpWaiting, false))
+        bumpRowRevision();
 }
 
 void RowInputs::followRowInputs() {

@@ -22,6 +22,7 @@
 // of the process; the store and every object it reads outlive it.
 
 #include "Qiro/Roles/AgentRevision.h"
+#include "Qiro/Roles/RowChangeBatch.h"
 #include "Qiro/Roles/RowFaces.h"
 #include "Qiro/Rows/TaskRowInput.h"
 
@@ -49,7 +50,7 @@ class TaskItem;
 class ViewRequests;
 class WindowState;
 
-class RowInputs final : public QObject, public AgentRevision, public RowFaces {
+class RowInputs final : public QObject, public AgentRevision, public RowFaces, public RowChangeBatch {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -89,6 +90,9 @@ public:
     // `bumpRowRevision` for the inputs it owns.
     quint64 rowRevision() const { return m_rowRevision; }
     void bumpRowRevision();
+    // Within a batch the revision waits, and is raised once at its end.
+    void beginRowChanges() override;
+    void endRowChanges() override;
 
     // MARK: What a row draws
 
@@ -140,6 +144,8 @@ private:
     ConnectionWait& m_wait;
     quint64 m_agentRevision = 0;
     quint64 m_rowRevision = 0;
+    int m_batchDepth = 0;
+    bool m_bumpWaiting = false;
 };
 
 }  // namespace qiro

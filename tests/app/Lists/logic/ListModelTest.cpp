@@ -22,6 +22,7 @@
 #include "Qiro/Completion/Completion.h"
 
 #include <QAbstractItemModelTester>
+#include <functional>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -239,20 +240,40 @@ TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
 INSTANTIATE_TEST_SUITE_P(Pages, ListModelChangesTest,
                          ::testing::Values(ListOn::today, ListOn::inbox, ListOn::upcoming, ListOn::project));
 
-TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
+// A changed row names the roles whose values changed; a change the row reads
+// elsewhere (its task's priority, its labels) sends no signal at all.
+TEST_F(ListModelTest, AChangedRowNamesOnlyItsChangedRoles) {
     const QUuid a = rig.addTask("A");
     rig.addTask("B");
     model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
     list.setViews(model.pageViews());
     list.refreshNow();
-    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
-    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
-    store.update(a, [](TaskItem& t) { t.setContent("A2"); });
-    list.refreshNow();
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(inserted.count() + removed.count(), 0);
+    struct Case {
+        const char* name;
+        std::function<void(TaskItem&)> edit;
+        QList<int> roles;  // empty: no signal
+    };
+    const Case cases[] = {
+        {"its title", [](TaskItem& t) { t.setContent("A2"); }, {TaskListModel::TitleRole}},
+        {"its priority", [](TaskItem& t) { t.setPriority(Priority::p1); }, {}},
+        {"its labels", [](TaskItem& t) { t.setLabels({QStringLiteral("errand")}); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+        store.update(a, c.edit);
+        list.refreshNow();
+        EXPECT_EQ(inserted.count() + removed.count(), 0);
+        if (c.roles.isEmpty()) {
+            EXPECT_EQ(changed.count(), 0);
+        } else {
+            ASSERT_EQ(changed.count(), 1);
+            EXPECT_EQ(changed.first().at(2).value<QList<int>>(), c.roles);
+        }
+    }
 }
 
 TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {

@@ -6,6 +6,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Undo/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
@@ -13,6 +14,8 @@
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace qiro {
 namespace {
@@ -92,6 +95,101 @@ TEST_F(BulkMany, ABulkChangeIsOneStoreChangeWithAToastThatSaysWhatHappened) {
         EXPECT_EQ(countWhere(ids, open), ids.size());
         model->selection()->clearSelection();
     }
+}
+
+// What a person sees of the list while many tasks are completed, held,
+// committed and taken back is what a fresh build of the page shows: every
+// row the list holds, and every value a row on screen was told; the rows on
+// screen work out the completion and the cleared selection as one change.
+TEST_F(BulkMany, TheListShownThroughABulkCompletionAndItsUndoIsAFreshBuild) {
+    ASSERT_NO_FATAL_FAILURE(startAt(QSize(1100, 900)));
+    const QUuid work = store->addProject(QStringLiteral("Work"), ProjectColor::sage).id;
+    const QUuid later = store->addSection(work, QStringLiteral("Later"))->id;
+    QList<QUuid> ids;
+    store->asOneChange([&] {
+        for (int n = 0; n < 30; ++n) {
+            ids << store->addTask(QStringLiteral("Item %1").arg(n), work, std::nullopt, Priority::p4, {}).id();
+            if (n >= 4 && n < 10)
+                store->update(ids.last(), [&](TaskItem& t) { t.setSectionID(later); });
+        }
+    });
+    model->page()->setDestination(Destination::project(work));
+    // All but one task of the section below: its heading's count changes, and it stays.
+    click(row(ids.first()));
+    key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->selection()->selectedTasks().size() == ids.size(); }, 5000));
+    const QUuid kept = ids.at(9);
+    QSet<QUuid> chosen(ids.cbegin(), ids.cend());
+    chosen.remove(kept);
+    model->selection()->setSelectedTasks(chosen);
+    QQuickItem* page = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(page, nullptr);
+    auto* rows = qobject_cast<TaskListModel*>(page->property("listModel").value<QObject*>());
+    auto* list = page->property("listView").value<QQuickItem*>();
+    ASSERT_TRUE(rows && list);
+
+    // The rows and the cells on screen against a fresh build; "" when they agree.
+    const auto differences = [&]() -> QString {
+        TaskListModel fresh;
+        fresh.setViews(model->pageViews());
+        fresh.setPageName(QStringLiteral("project"));
+        fresh.setProjectIDText(idText(work));
+        fresh.refreshNow();
+        if (!(rows->rows() == fresh.rows()))
+            return QStringLiteral("the list's rows");
+        const QHash<int, QByteArray> roles = fresh.roleNames();
+        int cells = 0;
+        for (QQuickItem* cell : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (!cell->isVisible() || !cell->property("rowKey").isValid())
+                continue;
+            ++cells;
+            const int at = cell->property("index").toInt();
+            if (at < 0 || at >= fresh.rowCount())
+                return QStringLiteral("a cell past the rows");
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role) {
+                const QVariant shown = cell->property(role.value().constData());
+                if (!shown.isValid())
+                    continue;  // not one the cell takes
+                const QVariant built = fresh.data(fresh.index(at), role.key());
+                if (shown != built && !(built.isNull() && shown.toString().isEmpty()))
+                    return QStringLiteral("cell %1's %2: %3, built %4")
+                        .arg(at)
+                        .arg(QString::fromLatin1(role.value()), shown.toString(), built.toString());
+            }
+            if (QQuickItem* taskRow = test::findTaskRow(cell, cell->property("taskID").toString())) {
+                QObject* input = taskRow->property("input").value<QObject*>();
+                const std::optional<QUuid> id = idFromText(cell->property("taskID").toString());
+                const bool done = store->task(*id)->isCompleted() || model->completion()->isPendingCompletion(*id);
+                if (input->property("done").toBool() != done || input->property("marked").toBool() !=
+                                                                     model->selection()->selectedTasks().contains(*id))
+                    return QStringLiteral("row %1's box or mark").arg(at);
+            }
+        }
+        return cells > 0 ? QString() : QStringLiteral("no cells on screen");
+    };
+    const auto shownAsBuilt = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QString last;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (last = differences()).isEmpty(); }, 5000)) << last.toStdString();
+    };
+    shownAsBuilt("selected");
+
+    QQuickItem* first = row(ids.first());
+    ASSERT_NE(first, nullptr);
+    QSignalSpy told(first->property("input").value<QObject*>(), SIGNAL(changed()));
+    click(QStringLiteral("bulkComplete"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->completion()->isPendingCompletion(ids.first()); }, 5000));
+    EXPECT_TRUE(model->selection()->selectedTasks().isEmpty());
+    EXPECT_EQ(told.count(), 1) << "the row heard the held completion and the cleared selection apart";
+    shownAsBuilt("held");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->task(ids.first())->isCompleted(); }, 15000));
+    shownAsBuilt("committed");
+    EXPECT_FALSE(store->task(kept)->isCompleted());
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->task(ids.first())->isCompleted(); }, 5000));
+    shownAsBuilt("taken back");
 }
 
 // Completing the selection says so with Undo at once, while the tasks are
