@@ -47,9 +47,26 @@ protected:
     void click(const QString& name) {
         QQuickItem* item = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, kClockPatience))
-            << name.toStdString();
+            << name.toStdString() << " not shown; " << whatShows();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    // What the window shows, for a failure's message.
+    std::string whatShows() {
+        QQuickItem* title = shown(QStringLiteral("pageHeaderTitle"));
+        return "page \"" + (title ? title->property("text").toString() : QStringLiteral("none")).toStdString()
+               + "\", filters " + (model->page()->filtersPresented() ? "presented" : "not presented")
+               + ", panel " + (shown(QStringLiteral("filtersPanel")) ? "shown" : "not shown");
+    }
+    // A sidebar row, then its page's header: the page kind follows the
+    // destination a turn later, and until then the page being left still
+    // shows and would take the next click.
+    void showPage(const QString& row, const QString& title) {
+        ASSERT_NO_FATAL_FAILURE(click(row));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* shownTitle = shown(QStringLiteral("pageHeaderTitle"));
+            return shownTitle && shownTitle->property("text").toString() == title;
+        }, kClockPatience)) << title.toStdString();
     }
     // The filters panel of the page shown: the chips named, then closed.
     void chooseInFilters(const QStringList& chips) {
@@ -87,7 +104,7 @@ protected:
 TEST_F(ClockFollowShellTest, ARowTurnsOverdueWhenItsTimePasses) {
     const TaskItem rent = dueAt(QStringLiteral("Pay rent"), 9.5);
     dueAt(QStringLiteral("Call the bank"), 11);
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("sidebarInbox")));
+    ASSERT_NO_FATAL_FAILURE(showPage(QStringLiteral("sidebarInbox"), QStringLiteral("Inbox")));
     QQuickItem* row = nullptr;
     QQuickItem* label = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -112,7 +129,7 @@ TEST_F(ClockFollowShellTest, ABoardFilteredToOverdueShowsWhatItsHeaderCounts) {
     const TaskItem rent = dueAt(QStringLiteral("Pay rent"), 9.5);
     const TaskItem bank = dueAt(QStringLiteral("Call the bank"), 23.75);
     store->quickAdd(QStringLiteral("Read a book"));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("sidebarInbox")));
+    ASSERT_NO_FATAL_FAILURE(showPage(QStringLiteral("sidebarInbox"), QStringLiteral("Inbox")));
     ASSERT_NO_FATAL_FAILURE(chooseInFilters({QStringLiteral("layout_board"), QStringLiteral("date_overdue")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return headerSummary() == QLatin1String("0 of 3 tasks"); }, kClockPatience))
         << headerSummary().toStdString();
@@ -163,7 +180,7 @@ TEST_F(ClockFollowShellTest, TheFiltersPanelCountsFollowTheClock) {
 TEST_F(ClockFollowShellTest, TheRoadmapFollowsTheMinuteAndTheDay) {
     const Project garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage);
     const TaskItem hedge = dueAt(QStringLiteral("Cut the hedge"), 9.5, garden.id);
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("projectRow_Garden")));
+    ASSERT_NO_FATAL_FAILURE(showPage(QStringLiteral("projectRow_Garden"), QStringLiteral("Garden")));
     ASSERT_NO_FATAL_FAILURE(chooseInFilters({QStringLiteral("layout_roadmap"), QStringLiteral("date_overdue")}));
     SimpleTimelineGrid* roadmap = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -190,11 +207,12 @@ TEST_F(ClockFollowShellTest, ADayPlanLeftOpenOverMidnightShowsTheNewDay) {
     const Project garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage);
     struct Case {
         QString page;
+        QString title;
         int day;  // days after Friday, before the midnight crossed
         QString nextDate;
     };
-    const Case cases[] = {{QStringLiteral("sidebarToday"), 0, QStringLiteral("15")},
-                          {QStringLiteral("projectRow_Garden"), 1, QStringLiteral("16")}};
+    const Case cases[] = {{QStringLiteral("sidebarToday"), QStringLiteral("Today"), 0, QStringLiteral("15")},
+                          {QStringLiteral("projectRow_Garden"), QStringLiteral("Garden"), 1, QStringLiteral("16")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.toStdString());
         const Instant shownDay = store->calendar().addingDays(today, c.day);
@@ -205,7 +223,7 @@ TEST_F(ClockFollowShellTest, ADayPlanLeftOpenOverMidnightShowsTheNewDay) {
         ASSERT_TRUE(
             store->placeBlock(DayBlock(QUuid::createUuid(), nextDay, {600, 660}, DayBlock::Kind::task(mow.id()))));
         clockTo(24.0 * c.day + 12);
-        ASSERT_NO_FATAL_FAILURE(click(c.page));
+        ASSERT_NO_FATAL_FAILURE(showPage(c.page, c.title));
         ASSERT_NO_FATAL_FAILURE(chooseInFilters({QStringLiteral("layout_calendar")}));
         DayGridView* grid = nullptr;
         QQuickItem* date = nullptr;
