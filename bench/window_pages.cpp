@@ -12,7 +12,8 @@
 //                              of its event loop from the switch until the
 //                              window settled; again_<page>_ms, the
 //                              same from the second round on, when every
-//                              page has been shown before.
+//                              page has been shown before (and
+//                              again_cpu_<page>_ms, its cpu_ counter).
 //   BM_WindowLocalReply/N      Talk without a model, Today shown: "add milk
 //                              to Home" typed in the command bar and Return
 //                              pressed. Counters: reply_ms, from Return to
@@ -188,6 +189,7 @@ void BM_WindowPageSwitches(benchmark::State& state) {
     QMap<std::string, double> longestCpu;
     // From the second round on, every page has been shown before.
     QMap<std::string, qint64> again;
+    QMap<std::string, double> againCpu;
     bool firstRound = true;
     for (auto _ : state) {
         for (const Step& step : steps) {
@@ -195,8 +197,10 @@ void BM_WindowPageSwitches(benchmark::State& state) {
             const qint64 hold = w.show(step.page, &cpu);
             longest[step.name] = std::max(longest.value(step.name), hold);
             longestCpu[step.name] = std::max(longestCpu.value(step.name), cpu);
-            if (!firstRound)
+            if (!firstRound) {
                 again[step.name] = std::max(again.value(step.name), hold);
+                againCpu[step.name] = std::max(againCpu.value(step.name), cpu);
+            }
         }
         firstRound = false;
     }
@@ -205,6 +209,7 @@ void BM_WindowPageSwitches(benchmark::State& state) {
         state.counters[std::string("hold_") + step.name + "_ms"] = double(longest.value(step.name));
         state.counters[std::string("cpu_") + step.name + "_ms"] = longestCpu.value(step.name);
         state.counters[std::string("again_") + step.name + "_ms"] = double(again.value(step.name));
+        state.counters[std::string("again_cpu_") + step.name + "_ms"] = againCpu.value(step.name);
         // The first switch starts from the Today the shell opens on.
         targets.check(step.name, double(longest.value(step.name)), 50);
     }
@@ -402,6 +407,7 @@ BENCHMARK(BM_WindowStoreChanges)
     ->ArgsProduct({{10'000, 100'000}, {0, 1, 2, 3, 4}})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+
 
 }  // namespace
 

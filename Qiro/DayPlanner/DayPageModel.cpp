@@ -95,11 +95,22 @@ void DayPageModel::setResting(bool resting) {
     if (!m_follower.setResting(resting))
         return;
     Q_EMIT restingChanged();
-    if (!resting)
+    // Waking, it catches up at once: its lists take their rows back on the next turn.
+    if (!resting) {
         followDestination();
+        m_follower.flush();
+    }
+}
+
+bool DayPageModel::leaving() const {
+    return m_views && m_views->page().pageLayout() != ProjectLayout::calendar;
 }
 
 void DayPageModel::followDestination() {
+    // A page shown in another layout hides the day page on the next turn:
+    // it follows when it shows again.
+    if (leaving())
+        return;
     // Every page starts on its own default day.
     if (m_views && m_destination != m_views->page().destination()) {
         m_destination = m_views->page().destination();
@@ -213,6 +224,14 @@ void DayPageModel::refresh() {
     if (m_follower.resting()) {
         // Made on waking.
         m_follower.schedule();
+        return;
+    }
+    if (leaving()) {
+        m_follower.keep();  // made when it shows again
+        return;
+    }
+    if (m_destination != m_views->page().destination()) {
+        followDestination();  // refreshes for the page it shows now
         return;
     }
     const Instant shown = day();

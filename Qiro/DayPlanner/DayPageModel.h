@@ -96,6 +96,8 @@ Q_SIGNALS:
 private:
     void setSelectedDay(std::optional<Instant> day);
     void followDestination();
+    // Whether the page is shown in another layout now (the day page goes).
+    bool leaving() const;
     void reloadCalendar();
     void shownDayMaybeChanged();
 

@@ -60,6 +60,9 @@ public:
             Qt::QueuedConnection);
     }
 
+    // Keeps a refresh asked for without running it: the next wake or change runs it.
+    void keep() { m_dirty = true; }
+
     // Runs an asked-for refresh now; the one on the next turn then does nothing.
     void flush() {
         if (!m_dirty || !m_refresh || m_resting)

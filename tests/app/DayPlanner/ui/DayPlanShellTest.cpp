@@ -57,6 +57,12 @@ protected:
     // calendar layout in the filters panel.
     void openDayPlan(const QString& sidebarRow = QStringLiteral("sidebarToday")) {
         ASSERT_NO_FATAL_FAILURE(click(sidebarRow));
+        // The chosen page's header, once it holds still (a list settles its
+        // top on the turn after it shows).
+        ASSERT_TRUE(waitUntilSettled([&] {
+            QQuickItem* button = shown(QStringLiteral("filtersButton"));
+            return button ? button->mapRectToScene(QRectF(0, 0, button->width(), button->height())) : QRectF();
+        }, kDayPlanPatience));
         ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("filtersButton")));
         ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("layout_calendar")));
         QTest::keyClick(window, Qt::Key_Escape);

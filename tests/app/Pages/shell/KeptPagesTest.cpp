@@ -10,7 +10,10 @@
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Base/TaskLink.h"
 #include "Qiro/TaskActions/TaskActions.h"
+#include "Qiro/DayPlanner/DayPageModel.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
+#include "Qiro/PageViews/PageViews.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 
@@ -182,6 +185,81 @@ TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
             EXPECT_EQ(shownTasks(), texts(alders)) << "the rows stay those of Alder";
             EXPECT_EQ(item(QStringLiteral("inlineAddField")), nullptr) << "the add line closed with the switch";
         }
+    }
+}
+
+TEST_F(KeptPagesTest, ADayPlanLeftForAnotherLayoutShowsThePageItIsShownFor) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
+    addTasks(2, QStringLiteral("Birch task"), birch);
+    model->dayPlanner()->setPlanShowsUndated(true);
+    model->page()->setPageLayout(ProjectLayout::calendar, Destination::project(birch));
+    const Destination today = Destination::fixed(Destination::Kind::today);
+    const Destination upcoming = Destination::fixed(Destination::Kind::upcoming);
+    model->page()->setPageLayout(ProjectLayout::calendar, today);
+    const CivilCalendar& cal = store->calendar();
+    const Instant start = cal.startOfDay(store->now());
+
+    model->page()->setDestination(today);
+    QPointer<QQuickItem> dayPage = waitFor(QStringLiteral("dayPage"));
+    ASSERT_NE(dayPage, nullptr);
+    const QPointer<DayPageModel> day = dayPage->property("dayModel").value<DayPageModel*>();
+    ASSERT_NE(day, nullptr);
+    // The To place rows a day page made now for the page shown gives.
+    const auto madeAnew = [&] {
+        DayPageModel fresh;
+        fresh.setViews(model->pageViews());
+        const QList<QUuid> rows = fresh.toPlace()->taskOrder();
+        fresh.setViews(nullptr);
+        model->pageViews()->pageTasks().setToPlace(day->toPlace());
+        return rows;
+    };
+    const auto showsAsMadeAnew = [&](const char* kind, Instant shownDay) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dayPage->isVisible(); }, 5000));
+        QQuickItem* list = waitFor(QStringLiteral("toPlaceList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EVENTUALLY_TRUE(day->kindName() == QLatin1String(kind) && day->day() == shownDay &&
+                               day->toPlace()->taskOrder() == madeAnew() &&
+                               shownTasksUnder(list) == texts(madeAnew()));
+        settle();
+        EXPECT_EQ(day->kindName(), QLatin1String(kind));
+        EXPECT_EQ(day->day(), shownDay);
+        EXPECT_EQ(day->toPlace()->taskOrder(), madeAnew());
+        EXPECT_EQ(shownTasksUnder(list), texts(madeAnew())) << "the rows on screen";
+    };
+
+    // The day plan on another day, then left for a page in another layout
+    // (for good, or made a day plan in the same turn).
+    struct Case {
+        const char* name;
+        bool backInTheSameTurn;
+    };
+    const Case cases[] = {{"left for the Inbox's list", false}, {"left for Upcoming made a day plan at once", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->page()->setDestination(today);
+        showsAsMadeAnew("today", start);
+        day->shift(2);
+        EXPECT_EVENTUALLY_TRUE(day->day() == cal.addingDays(start, 2));
+        settle();
+        if (c.backInTheSameTurn) {
+            model->page()->setPageLayout(ProjectLayout::list, upcoming);
+            model->page()->setDestination(upcoming);
+            model->page()->setPageLayout(ProjectLayout::calendar, upcoming);
+            showsAsMadeAnew("upcoming", cal.addingDays(start, 1));
+            model->page()->setPageLayout(ProjectLayout::list, upcoming);
+            continue;
+        }
+        model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dayPage->isVisible(); }, 5000));
+        // Changed while hidden: a task due today.
+        ASSERT_TRUE(store->quickAdd(QStringLiteral("Call the bank today")).has_value());
+        settle();
+        model->page()->setDestination(Destination::project(birch));
+        showsAsMadeAnew("project", start);
+        model->page()->setDestination(today);
+        showsAsMadeAnew("today", start);
     }
 }
 

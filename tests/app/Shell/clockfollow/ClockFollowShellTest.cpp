@@ -7,6 +7,7 @@
 // move on, and a day plan left open over midnight shows the new day.
 
 #include "app/support/AppTestSupport.h"
+#include "app/support/Settled.h"
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/HandoffState/HandoffDraft.h"
@@ -70,6 +71,11 @@ protected:
     }
     // The filters panel of the page shown: the chips named, then closed.
     void chooseInFilters(const QStringList& chips) {
+        // A list shown a turn ago still settles its top: its button moves.
+        ASSERT_TRUE(waitUntilSettled([&] {
+            QQuickItem* button = shown(QStringLiteral("filtersButton"));
+            return button ? button->mapRectToScene(QRectF(0, 0, button->width(), button->height())) : QRectF();
+        }, kClockPatience));
         ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("filtersButton")));
         for (const QString& chip : chips)
             ASSERT_NO_FATAL_FAILURE(click(chip));
