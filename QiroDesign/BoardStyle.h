@@ -4,6 +4,8 @@
 // reads them through the singleton `BoardStyle` of the module "QiroDesign";
 // colours are the tokens'.
 
+#include "Tokens.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -130,7 +132,8 @@ public:
     static constexpr qreal groupStackSpacing() { return 16; }
     static constexpr qreal roadmapHeight() { return 760; }
     static constexpr qreal roadmapBottomInset() { return 80; }
-    static constexpr qreal workspaceTop() { return 32; }
+    // The page title sits where it does on a list page.
+    static constexpr qreal workspaceTop() { return Tokens::toolbarHeight(); }
     static constexpr qreal readableWidth() { return 680; }
     static constexpr qreal readablePadding() { return 48; }
     static constexpr qreal widePadding() { return 28; }

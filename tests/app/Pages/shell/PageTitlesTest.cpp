@@ -1,0 +1,139 @@
+// Every kind of page in the real window puts its title at one height: a
+// list, the day plan, a board, a roadmap, Upcoming, Labels, Completed and
+// Search, on a first visit and shown again from the kept pages, with no
+// other page's title showing through. With QIRO_SHOTS_DIR set, each page
+// is saved light and dark, crowded and empty.
+
+#include "app/Pages/shell/PagesShell.h"
+
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+
+#include <functional>
+
+namespace qiro {
+namespace {
+
+class PageTitlesTest : public test::PagesShell {
+protected:
+    // The visible page titles (a page's own header or a view header).
+    QList<QQuickItem*> shownTitles() const {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (it->objectName() == QStringLiteral("pageHeaderTitle") ||
+                it->objectName() == QStringLiteral("viewHeaderTitle"))
+                found << it;
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        return found;
+    }
+
+    struct Page {
+        const char* name;
+        std::function<void()> open;
+        const char* shows;  // an item only that page shows
+        const char* title;  // its title as shown
+    };
+
+    // Opens each page in turn, twice over; the title's top is the same on
+    // each, counted from the page area's.
+    void expectTitlesAlike(const QList<Page>& pages, const QString& shotPrefix) {
+        std::optional<double> first;
+        const char* firstName = nullptr;
+        for (const bool again : {false, true}) {
+            for (const Page& p : pages) {
+                SCOPED_TRACE(p.name);
+                SCOPED_TRACE(again ? "shown again" : "first visit");
+                p.open();
+                ASSERT_NE(waitFor(QString::fromLatin1(p.shows)), nullptr);
+                QList<QQuickItem*> titles;
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    titles = shownTitles();
+                    return titles.size() == 1 && titles.first()->property("text").toString() ==
+                                                     QString::fromUtf8(p.title);
+                }, 5000)) << titles.size() << " titles shown";
+                waitStill(titles.first());
+                const double at = onScreen(titles.first()).top() - onScreen(waitFor(QStringLiteral("pageSlot"))).top();
+                if (!first) {
+                    first = at;
+                    firstName = p.name;
+                }
+                EXPECT_NEAR(at, *first, 0.5) << "the title sits lower or higher than on " << firstName;
+                if (!again)
+                    shoot(*shell, shotPrefix + u'-' + QString::fromLatin1(p.name));
+            }
+        }
+    }
+
+    QList<Page> everyKind(const QUuid& project) {
+        const auto to = [this](Destination d) { return [this, d] { model->page()->setDestination(d); }; };
+        const auto projectAs = [this, project](ProjectLayout layout) {
+            return [this, project, layout] {
+                model->page()->setPageLayout(layout, Destination::project(project));
+                model->page()->setDestination(Destination::project(project));
+            };
+        };
+        using K = Destination::Kind;
+        return {
+            {"inbox", to(Destination::fixed(K::inbox)), "listPage", "Inbox"},
+            {"today-plan", to(Destination::fixed(K::today)), "dayPage", "Today"},
+            {"upcoming", to(Destination::fixed(K::upcoming)), "listPage", "Upcoming"},
+            {"project-list", projectAs(ProjectLayout::list), "listPage", "Home renovation"},
+            {"project-board", projectAs(ProjectLayout::board), "pageBoardWorkspace", "Home renovation"},
+            {"project-roadmap", projectAs(ProjectLayout::roadmap), "roadmapWorkspace", "Home renovation"},
+            {"project-plan", projectAs(ProjectLayout::calendar), "dayPage", "Home renovation"},
+            {"labels", to(Destination::fixed(K::labels)), "labelsPage", "Labels"},
+            {"completed", to(Destination::fixed(K::completed)), "completedPage", "Completed"},
+            {"search", to(Destination::fixed(K::search)), "searchPage", "Search"},
+        };
+    }
+
+    void keepPages() {
+        QQuickItem* content = waitFor(QStringLiteral("pageContent"));
+        ASSERT_NE(content, nullptr);
+        content->setProperty("keepHiddenMs", 3'600'000);
+    }
+};
+
+TEST_F(PageTitlesTest, EveryPageTitleSitsAtOneHeightEmpty) {
+    keepPages();
+    const QUuid home = store->addProject(QStringLiteral("Home renovation"), ProjectColor::sage).id;
+    expectTitlesAlike(everyKind(home), QStringLiteral("empty"));
+}
+
+TEST_F(PageTitlesTest, EveryPageTitleSitsAtOneHeightCrowded) {
+    keepPages();
+    const QUuid home = store->addProject(QStringLiteral("Home renovation"), ProjectColor::sage).id;
+    const QStringList labels{"errands", "phone", "waiting-on-someone", "weekend", "garden", "paperwork"};
+    for (const QString& section : {QStringLiteral("Kitchen"), QStringLiteral("Garden"), QStringLiteral("Paperwork")})
+        store->addSection(home, section);
+    const CivilCalendar& cal = store->calendar();
+    const Instant today = cal.startOfDay(store->now());
+    for (int i = 0; i < 300; ++i) {
+        const QString title = i % 7 == 0
+            ? QStringLiteral("Task %1 with a very long title that will not fit on one line however wide the "
+                             "window is made, to see how it is cut")
+                  .arg(i)
+            : QStringLiteral("Task %1").arg(i);
+        const bool inProject = i % 3 == 0;
+        const TaskItem t = store->addTask(title, inProject ? home : store->inbox().id, std::nullopt,
+                                          *priorityFromRaw(1 + i % 4), labels.mid(i % 4, 1 + i % 3));
+        if (i % 2 == 0) {
+            store->update(t.id(), [&](TaskItem& task) {
+                task.setDue(Due(cal.addingDays(today, i % 20 - 3), false, QString(), false));
+            });
+        }
+        if (i % 11 == 0)
+            store->complete(t.id());
+    }
+    expectTitlesAlike(everyKind(home), QStringLiteral("crowded"));
+}
+
+}  // namespace
+}  // namespace qiro
