@@ -1,7 +1,8 @@
 // Every kind of page in the real window puts its title at one height: a
 // list, the day plan, a board, a roadmap, Upcoming, Labels, Completed and
 // Search, on a first visit and shown again from the kept pages, with no
-// other page's title showing through. With QIRO_SHOTS_DIR set, each page
+// other page's title showing through. A board's first column stands under
+// the title, however many columns it has. With QIRO_SHOTS_DIR set, each page
 // is saved light and dark, crowded and empty.
 
 #include "app/Pages/shell/PagesShell.h"
@@ -133,6 +134,44 @@ TEST_F(PageTitlesTest, EveryPageTitleSitsAtOneHeightCrowded) {
             store->complete(t.id());
     }
     expectTitlesAlike(everyKind(home), QStringLiteral("crowded"));
+}
+
+TEST_F(PageTitlesTest, ABoardsFirstColumnStandsUnderTheTitle) {
+    keepPages();
+    for (const int sections : {3, 9}) {
+        SCOPED_TRACE(sections);
+        const QString name = QStringLiteral("Board %1").arg(sections);
+        const QUuid project = store->addProject(name, ProjectColor::sage).id;
+        for (int i = 1; i <= sections; ++i)
+            store->addSection(project, QStringLiteral("Section %1").arg(i));
+        addTasks(4, QStringLiteral("Card"), project);
+        model->page()->setPageLayout(ProjectLayout::board, Destination::project(project));
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "shown again" : "first visit");
+            go(QStringLiteral("projectRow_") + name);
+            QQuickItem* title = waitFor(QStringLiteral("pageHeaderTitle"));
+            ASSERT_NE(title, nullptr);
+            QQuickItem* strip = waitFor(QStringLiteral("boardStrip"));
+            ASSERT_NE(strip, nullptr);
+            // The leftmost column shown.
+            QQuickItem* first = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                first = nullptr;
+                for (QQuickItem* c : strip->property("contentItem").value<QQuickItem*>()->childItems())
+                    if (c->isVisible() && c->objectName().startsWith(QStringLiteral("boardColumn_")) &&
+                        (!first || onScreen(c).left() < onScreen(first).left()))
+                        first = c;
+                return first != nullptr;
+            }, 5000));
+            waitStill(first);
+            EXPECT_NEAR(onScreen(first).left(), onScreen(title).left(), 0.5)
+                << "the board starts scrolled, its first column off the title's edge";
+            if (!again)
+                shoot(*shell, QStringLiteral("board-%1-sections").arg(sections));
+            go(QStringLiteral("sidebarInbox"));
+            ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+        }
+    }
 }
 
 }  // namespace
