@@ -26,7 +26,8 @@ Item {
         resting: !board.visible
     }
 
-    readonly property real columnWidth: columns.columnWidth(width, columns.count)
+    // Whole pixels: a card's right border at a fraction of one is lost to the clip.
+    readonly property real columnWidth: Math.floor(columns.columnWidth(width, columns.count))
 
     // Hidden, the page lets go of its columns.
     ModelWhileShown {

@@ -12,6 +12,9 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 
+#include <QImage>
+
+#include <cmath>
 #include <functional>
 
 namespace qiro {
@@ -166,6 +169,24 @@ TEST_F(PageTitlesTest, ABoardsFirstColumnStandsUnderTheTitle) {
             waitStill(first);
             EXPECT_NEAR(onScreen(first).left(), onScreen(title).left(), 0.5)
                 << "the board starts scrolled, its first column off the title's edge";
+            // A card's border shows down its right side too, not only its left.
+            QQuickItem* card = nullptr;
+            const std::function<void(QQuickItem*)> findCard = [&](QQuickItem* it) {
+                if (card || !it->isVisible())
+                    return;
+                if (it->objectName().startsWith(QStringLiteral("boardCard_")))
+                    card = it;
+                for (QQuickItem* child : it->childItems())
+                    findCard(child);
+            };
+            findCard(first);
+            ASSERT_NE(card, nullptr);
+            const QRectF box = onScreen(card);
+            const QImage shot = window->grabWindow();
+            const int y = int(box.center().y());
+            const QColor fill = shot.pixelColor(int(box.center().x()), y);
+            EXPECT_NE(shot.pixelColor(int(std::ceil(box.left())), y), fill) << "no border at the card's left";
+            EXPECT_NE(shot.pixelColor(int(std::ceil(box.right())) - 1, y), fill) << "no border at the card's right";
             if (!again)
                 shoot(*shell, QStringLiteral("board-%1-sections").arg(sections));
             go(QStringLiteral("sidebarInbox"));
