@@ -2,7 +2,9 @@
 // list, the day plan, a board, a roadmap, Upcoming, Labels, Completed and
 // Search, on a first visit and shown again from the kept pages, with no
 // other page's title showing through. A board's first column stands under
-// the title, however many columns it has. With QIRO_SHOTS_DIR set, each page
+// the title, however many columns it has. On a page too narrow for its
+// title line, the date and count are cut with "…" inside the page rather
+// than run past its edge. With QIRO_SHOTS_DIR set, each page
 // is saved light and dark, crowded and empty.
 
 #include "app/Pages/shell/PagesShell.h"
@@ -193,6 +195,32 @@ TEST_F(PageTitlesTest, ABoardsFirstColumnStandsUnderTheTitle) {
             ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
         }
     }
+}
+
+TEST_F(PageTitlesTest, ANarrowPagesTitleLineIsCutInsideThePage) {
+    keepPages();
+    for (const char* title : {"Call the bank today", "Post the letter today", "Water the plants today"})
+        ASSERT_TRUE(store->quickAdd(QString::fromLatin1(title)));
+    model->page()->setPlanHidden(false);
+    window->resize(window->minimumSize());
+    go(QStringLiteral("sidebarToday"));
+    ASSERT_NE(waitFor(QStringLiteral("toPlaceList")), nullptr);
+    QQuickItem* header = waitFor(QStringLiteral("pageHeader"));
+    ASSERT_NE(header, nullptr);
+    waitStill(header);
+    settle();
+    const QRectF edge = onScreen(header);
+    bool cut = false;
+    for (const char* name : {"pageHeaderTitle", "pageHeaderDate", "pageHeaderSummary"}) {
+        QQuickItem* text = test::findVisibleItem(header, QString::fromLatin1(name));
+        ASSERT_NE(text, nullptr) << name;
+        // One left no room at all draws nothing.
+        if (text->width() > 0)
+            EXPECT_LE(onScreen(text).right(), edge.right() + 0.5) << name << " runs past the page's edge";
+        cut = cut || text->property("truncated").toBool();
+    }
+    EXPECT_TRUE(cut) << "the window is no longer too narrow for Today's title line";
+    shoot(*shell, QStringLiteral("today-narrowest"));
 }
 
 }  // namespace
