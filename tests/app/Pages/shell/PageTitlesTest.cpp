@@ -1,11 +1,12 @@
 // Every kind of page in the real window puts its title at one height: a
 // list, the day plan, a board, a roadmap, Upcoming, Labels, Completed and
-// Search, on a first visit and shown again from the kept pages, with no
-// other page's title showing through. A board's first column stands under
-// the title, however many columns it has. On a page too narrow for its
-// title line, the date and count are cut with "…" inside the page rather
-// than run past its edge. With QIRO_SHOTS_DIR set, each page
-// is saved light and dark, crowded and empty.
+// Search, on a first visit and shown again from the kept pages (which then
+// look as they did the first time), with no other page's title showing
+// through. A board's first column stands under the title, however many
+// columns it has. On a page too narrow for its title line, the date and
+// count are cut with "…" inside the page rather than run past its edge.
+// With QIRO_SHOTS_DIR set, each page is saved light and dark, crowded and
+// empty.
 
 #include "app/Pages/shell/PagesShell.h"
 
@@ -14,6 +15,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 
+#include <QHash>
 #include <QImage>
 
 #include <cmath>
@@ -45,6 +47,7 @@ protected:
         std::function<void()> open;
         const char* shows;  // an item only that page shows
         const char* title;  // its title as shown
+        bool still = true;  // drawn alike each time (no blinking caret)
     };
 
     // Opens each page in turn, twice over; the title's top is the same on
@@ -52,6 +55,7 @@ protected:
     void expectTitlesAlike(const QList<Page>& pages, const QString& shotPrefix) {
         std::optional<double> first;
         const char* firstName = nullptr;
+        QHash<QString, QImage> firstLooks;
         for (const bool again : {false, true}) {
             for (const Page& p : pages) {
                 SCOPED_TRACE(p.name);
@@ -71,8 +75,22 @@ protected:
                     firstName = p.name;
                 }
                 EXPECT_NEAR(at, *first, 0.5) << "the title sits lower or higher than on " << firstName;
-                if (!again)
+                // Once rows made over several frames are all in.
+                QImage look = window->grabWindow();
+                (void)QTest::qWaitFor([&] {
+                    settle();
+                    const QImage now = window->grabWindow();
+                    const bool still = now == look;
+                    look = now;
+                    return still;
+                }, 5000);
+                if (!again) {
+                    firstLooks.insert(QString::fromLatin1(p.name), look);
                     shoot(*shell, shotPrefix + u'-' + QString::fromLatin1(p.name));
+                } else if (p.still) {
+                    EXPECT_TRUE(look == firstLooks.value(QString::fromLatin1(p.name)))
+                        << "shown again, the page looks other than on its first visit";
+                }
             }
         }
     }
@@ -96,7 +114,7 @@ protected:
             {"project-plan", projectAs(ProjectLayout::calendar), "dayPage", "Home renovation"},
             {"labels", to(Destination::fixed(K::labels)), "labelsPage", "Labels"},
             {"completed", to(Destination::fixed(K::completed)), "completedPage", "Completed"},
-            {"search", to(Destination::fixed(K::search)), "searchPage", "Search"},
+            {"search", to(Destination::fixed(K::search)), "searchPage", "Search", false},
         };
     }
 
