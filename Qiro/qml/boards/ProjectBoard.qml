@@ -59,12 +59,12 @@ Item {
         }
 
         footer: Item {
-            width: BoardStyle.columnSpacing + addButton.width
+            width: BoardStyle.addSectionRoom
             height: strip.height
             KivButton {
                 id: addButton
                 objectName: "addSectionButton"
-                x: BoardStyle.columnSpacing
+                x: BoardStyle.addSectionRoom - BoardStyle.addButtonSize
                 y: BoardStyle.addButtonTop
                 kind: KivButton.Bare
                 glyph: "plus"

@@ -3,10 +3,10 @@
 // Search, on a first visit and shown again from the kept pages (which then
 // look as they did the first time), with no other page's title showing
 // through. A board's first column stands under the title, however many
-// columns it has. On a page too narrow for its title line, the date and
-// count are cut with "…" inside the page rather than run past its edge.
-// With QIRO_SHOTS_DIR set, each page is saved light and dark, crowded and
-// empty.
+// columns it has, and columns that fit leave nothing to scroll sideways.
+// On a page too narrow for its title line, the date and count are cut with
+// "…" inside the page rather than run past its edge. With QIRO_SHOTS_DIR
+// set, each page is saved light and dark, crowded and empty.
 
 #include "app/Pages/shell/PagesShell.h"
 
@@ -189,6 +189,13 @@ TEST_F(PageTitlesTest, ABoardsFirstColumnStandsUnderTheTitle) {
             waitStill(first);
             EXPECT_NEAR(onScreen(first).left(), onScreen(title).left(), 0.5)
                 << "the board starts scrolled, its first column off the title's edge";
+            // Columns that share the width leave nothing to scroll sideways.
+            if (sections == 3) {
+                EXPECT_LE(strip->property("contentWidth").toDouble() + strip->property("leftMargin").toDouble() +
+                              strip->property("rightMargin").toDouble(),
+                          strip->width() + 0.5)
+                    << "the board scrolls sideways though its columns fit";
+            }
             // A card's border shows down its right side too, not only its left.
             QQuickItem* card = nullptr;
             const std::function<void(QQuickItem*)> findCard = [&](QQuickItem* it) {
