@@ -4,6 +4,8 @@
 // reads them through the singleton `BoardStyle` of the module "QiroDesign";
 // colours are the tokens'.
 
+#include "Tokens.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,6 +24,7 @@ class BoardStyle : public QObject {
     Q_PROPERTY(qreal bottomSpacer READ bottomSpacer CONSTANT)  // empty room under the last card
     Q_PROPERTY(qreal addButtonTop READ addButtonTop CONSTANT)  // above the Add section button
     Q_PROPERTY(qreal addButtonSize READ addButtonSize CONSTANT)  // the Add section button
+    Q_PROPERTY(qreal addSectionRoom READ addSectionRoom CONSTANT)  // after the last column, the button in it
     Q_PROPERTY(qreal compactHeaderHeight READ compactHeaderHeight CONSTANT)  // a board column's header
     Q_PROPERTY(qreal headerPadV READ headerPadV CONSTANT)  // above and below a list section header
     Q_PROPERTY(qreal headerSpacing READ headerSpacing CONSTANT)  // between a header's parts
@@ -85,6 +88,9 @@ public:
     static constexpr qreal columnMinContent() { return 660; }
     static constexpr qreal bottomSpacer() { return 80; }
     static constexpr qreal addButtonTop() { return 5; }
+    // What the column width leaves after the last column (98 less the two
+    // paddings): a board whose columns fit does not scroll sideways.
+    static constexpr qreal addSectionRoom() { return 42; }
     static constexpr qreal addButtonSize() { return 28; }
     static constexpr qreal compactHeaderHeight() { return 34; }
     static constexpr qreal headerPadV() { return 8; }
@@ -130,7 +136,8 @@ public:
     static constexpr qreal groupStackSpacing() { return 16; }
     static constexpr qreal roadmapHeight() { return 760; }
     static constexpr qreal roadmapBottomInset() { return 80; }
-    static constexpr qreal workspaceTop() { return 32; }
+    // The page title sits where it does on a list page.
+    static constexpr qreal workspaceTop() { return Tokens::toolbarHeight(); }
     static constexpr qreal readableWidth() { return 680; }
     static constexpr qreal readablePadding() { return 48; }
     static constexpr qreal widePadding() { return 28; }

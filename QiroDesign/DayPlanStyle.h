@@ -3,6 +3,8 @@
 // device-independent pixels, so their views carry no size of their own. QML
 // reads them through the singleton `DayPlanStyle`; colours are the tokens'.
 
+#include "Tokens.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -47,7 +49,7 @@ public:
 
 private:
     qreal m_inset = 28;
-    qreal m_headerTop = 32;
+    qreal m_headerTop = Tokens::toolbarHeight();  // the page title sits where it does on a list page
     qreal m_canvasHeight = 736;
     qreal m_canvasBottom = 80;
     qreal m_lineFont = 12;

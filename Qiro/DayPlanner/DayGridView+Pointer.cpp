@@ -87,6 +87,7 @@ void DayGridView::press(QPointF point, Qt::KeyboardModifiers modifiers) {
         finishEditing(false);
     m_anchor = point;
     m_keyboardCursor = false;
+    setTabFocused(false);
     if (m_removed) {
         const QRectF r = blockRect(m_removed->span, width());
         if (DayGridGeometry::contains(r, point) && point.x() > width() - 48) {

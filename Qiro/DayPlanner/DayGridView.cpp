@@ -270,12 +270,21 @@ void DayGridView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
 
 void DayGridView::focusInEvent(QFocusEvent* event) {
     QQuickPaintedItem::focusInEvent(event);
+    setTabFocused(event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
     repaint();
 }
 
 void DayGridView::focusOutEvent(QFocusEvent* event) {
     QQuickPaintedItem::focusOutEvent(event);
+    setTabFocused(false);
     repaint();
+}
+
+void DayGridView::setTabFocused(bool on) {
+    if (m_tabFocused == on)
+        return;
+    m_tabFocused = on;
+    Q_EMIT tabFocusedChanged();
 }
 
 }  // namespace qiro

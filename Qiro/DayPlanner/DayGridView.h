@@ -66,6 +66,9 @@ class DayGridView : public QQuickPaintedItem {
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(int keyboardMinute READ keyboardMinute NOTIFY keyboardChanged)
     Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY keyboardChanged)
+    // Reached with Tab (and not clicked since): the page rings it, as the
+    // keyboard's place would otherwise not show until Up or Down.
+    Q_PROPERTY(bool tabFocused READ tabFocused NOTIFY tabFocusedChanged)
 
 public:
     enum class Gesture { resize, move, draw };
@@ -106,6 +109,7 @@ public:
     bool editingTask() const { return m_editingTask; }
     bool keyboardCursor() const { return m_keyboardCursor; }
     int keyboardMinute() const { return m_keyboardMinute; }
+    bool tabFocused() const { return m_tabFocused; }
     bool resizeStopped() const { return m_resizeStopped; }
     DayTaskDraft* taskDraft() const { return m_draft; }
     QQuickItem* editor() const { return m_editor; }
@@ -228,6 +232,7 @@ Q_SIGNALS:
     void landingShownChanged();
     void editingChanged();
     void keyboardChanged();
+    void tabFocusedChanged();
     // The proxy should drop where it is (the press ended a task-block drag).
     void dropRequested();
     // The host shows the context menu of these entries at a point.
@@ -300,6 +305,8 @@ private:
     bool m_drawPlaceholder = false;
     int m_keyboardMinute = 480;
     bool m_keyboardCursor = false;
+    bool m_tabFocused = false;
+    void setTabFocused(bool on);
     bool m_editingTask = false;
     std::optional<DayBlock> m_editingBlock;
     std::optional<DayBlock> m_removed;

@@ -21,7 +21,8 @@ Item {
         resting: !board.visible
     }
 
-    readonly property real columnWidth: groups.columnWidth(width, groups.count)
+    // Whole pixels: a card's right border at a fraction of one is lost to the clip.
+    readonly property real columnWidth: Math.floor(groups.columnWidth(width, groups.count))
 
     // Hidden, the page lets go of its columns.
     ModelWhileShown {

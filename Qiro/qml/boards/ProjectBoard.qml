@@ -26,7 +26,8 @@ Item {
         resting: !board.visible
     }
 
-    readonly property real columnWidth: columns.columnWidth(width, columns.count)
+    // Whole pixels: a card's right border at a fraction of one is lost to the clip.
+    readonly property real columnWidth: Math.floor(columns.columnWidth(width, columns.count))
 
     // Hidden, the page lets go of its columns.
     ModelWhileShown {
@@ -58,12 +59,12 @@ Item {
         }
 
         footer: Item {
-            width: BoardStyle.columnSpacing + addButton.width
+            width: BoardStyle.addSectionRoom
             height: strip.height
             KivButton {
                 id: addButton
                 objectName: "addSectionButton"
-                x: BoardStyle.columnSpacing
+                x: BoardStyle.addSectionRoom - BoardStyle.addButtonSize
                 y: BoardStyle.addButtonTop
                 kind: KivButton.Bare
                 glyph: "plus"

@@ -11,6 +11,8 @@ QtObject {
     required property Flickable view
     required property var model
     readonly property bool shown: view.visible
+    // Counted from the view's start (its margin included): a view first
+    // given its model when shown starts there, not scrolled into its margin.
     property point keptPlace: Qt.point(0, 0)
 
     Component.onCompleted: view.model = shown ? model : null
@@ -18,7 +20,8 @@ QtObject {
         if (shown) {
             KivLater.call(holder, holder.give)
         } else if (view.model !== null) {
-            holder.keptPlace = Qt.point(view.contentX - view.originX, view.contentY - view.originY)
+            holder.keptPlace = Qt.point(view.contentX - view.originX + view.leftMargin,
+                                         view.contentY - view.originY + view.topMargin)
             // Nothing kept for reuse either: a delegate kept back would show
             // what its row was when the view let go of it.
             const reuse = view.reuseItems
@@ -33,10 +36,10 @@ QtObject {
         view.model = holder.model
         view.forceLayout()
         view.contentX = Math.max(view.originX - view.leftMargin,
-                                 Math.min(view.originX + holder.keptPlace.x,
+                                 Math.min(view.originX - view.leftMargin + holder.keptPlace.x,
                                           view.originX + view.contentWidth + view.rightMargin - view.width))
         view.contentY = Math.max(view.originY - view.topMargin,
-                                 Math.min(view.originY + holder.keptPlace.y,
+                                 Math.min(view.originY - view.topMargin + holder.keptPlace.y,
                                           view.originY + view.contentHeight + view.bottomMargin - view.height))
     }
 }

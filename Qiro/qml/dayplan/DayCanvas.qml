@@ -60,6 +60,20 @@ Item {
 
     signal revealRequested(real y, real height)
 
+    // The grid reached with Tab is ringed: until Up or Down shows the time
+    // cursor, nothing else says the keys are here.
+    Rectangle {
+        objectName: "dayGridFocusRing"
+        anchors.fill: grid
+        // Clear of the hour labels at the grid's edge.
+        anchors.margins: -DayPlanStyle.toggleRadius
+        visible: grid.tabFocused
+        radius: 2 * DayPlanStyle.toggleRadius
+        color: "transparent"
+        border.width: Tokens.hairlineWidth
+        border.color: Tokens.focusRing
+    }
+
     // The still grid: made afresh for the snapshot, the page's values and
     // the blocks' boxes only, no input.
     Loader {

@@ -59,15 +59,19 @@ Item {
             Accessible.name: text
         }
 
+        // The date and the count give way at the header's edge (a narrow
+        // page beside the To place list), cut with "…" rather than mid-letter.
         Text {
             objectName: "pageHeaderDate"
             visible: header.date !== undefined
             anchors.baseline: titleText.baseline
+            width: Math.min(implicitWidth, Math.max(0, header.width - x))
             text: header.date !== undefined ? header.date : ""
             textFormat: Text.PlainText
             color: Tokens.secondaryInk
             font.pixelSize: ListStyle.smallFontSize * Tokens.textScale
             maximumLineCount: 1
+            elide: Text.ElideRight
         }
 
         Text {
@@ -75,11 +79,13 @@ Item {
             readonly property string line: header.summary !== undefined ? header.summary : header.pageState.countText
             visible: line.length > 0
             anchors.baseline: titleText.baseline
+            width: Math.min(implicitWidth, Math.max(0, header.width - x))
             text: line
             textFormat: Text.PlainText
             color: Tokens.secondaryInk
             font.pixelSize: ListStyle.smallFontSize * Tokens.textScale
             maximumLineCount: 1
+            elide: Text.ElideRight
         }
     }
 
