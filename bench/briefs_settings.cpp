@@ -18,8 +18,8 @@
 #include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/Account/ActivityRows.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/ActivityLog/ActivityRows.h"
 #include "Qiro/Briefs/BriefFieldController.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"

@@ -22,7 +22,7 @@
 
 #include "ShellBenchmark.h"
 
-#include "Qiro/Bulk/BulkBar.h"
+#include "Qiro/BulkBar/BulkBar.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Page/Page.h"
@@ -30,7 +30,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchOptions.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/StoreStorage.h"
 #include "QiroCore/Store/Store.h"

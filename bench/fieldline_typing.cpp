@@ -12,9 +12,9 @@
 //                         for a date being typed at the end of the line.
 
 #include "GuiBenchmarkMain.h"
-#include "Qiro/FieldLine/FieldChoice.h"
-#include "Qiro/FieldLine/FieldLineCoordinator.h"
-#include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/FieldEdits/FieldChoice.h"
+#include "Qiro/FieldEdits/FieldLineCoordinator.h"
+#include "Qiro/FieldEdits/FieldLineEditor.h"
 #include "Qiro/QuickAdd/SingleLineTextView.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/InMemoryPersistence.h"

@@ -14,9 +14,9 @@
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/HoldPressDriver.h"
-#include "Qiro/Handoff/HoldWakeClip.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/HoldPressDriver.h"
+#include "Qiro/Handoffs/HoldWakeClip.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"

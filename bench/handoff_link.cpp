@@ -18,9 +18,9 @@
 #include "QtBenchmarkMain.h"
 #include "RealisticStore.h"
 
-#include "Qiro/Handoff/ServerHandoffRuns.h"
+#include "Qiro/Handoffs/ServerHandoffRuns.h"
 #include "Qiro/Model/HandoffRunWiring.h"
-#include "Qiro/Handoff/ServerHandoffs.h"
+#include "Qiro/Handoffs/ServerHandoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/ThreadScheduler.h"

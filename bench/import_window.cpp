@@ -37,8 +37,8 @@
 #include "ProcessMemory.h"
 #include "ShellBenchmark.h"
 
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/AccountMenu/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Page/Page.h"

@@ -9,8 +9,8 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
-#include "Qiro/StartFlow/Onboarding.h"
-#include "Qiro/StartFlow/StartDetector.h"
+#include "Qiro/Onboarding/Onboarding.h"
+#include "Qiro/Onboarding/StartDetector.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Design.h"
@@ -18,7 +18,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -28,7 +28,7 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Preferences/ViewPreferences.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/InMemoryPersistence.h"

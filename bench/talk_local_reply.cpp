@@ -31,8 +31,8 @@
 #include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Platform/DelayScheduler.h"

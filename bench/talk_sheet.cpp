@@ -14,8 +14,8 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/TalkWiring.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"

@@ -15,7 +15,7 @@
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"

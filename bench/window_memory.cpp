@@ -49,7 +49,7 @@
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchOptions.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/StoreStorage.h"
 #include "QiroCore/Store/Store.h"

@@ -47,8 +47,8 @@
 #include "ShellBenchmark.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Page/Page.h"

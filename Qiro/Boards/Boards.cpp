@@ -9,7 +9,7 @@
 #include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
 

@@ -8,7 +8,7 @@
 #include "Qiro/Roles/RunningHandoffs.h"
 
 #include "Qiro/HandoffState/StoppedRun.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 #include "QiroCore/Foundation/Logging.h"

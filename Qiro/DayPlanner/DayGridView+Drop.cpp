@@ -6,7 +6,7 @@
 #include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
 

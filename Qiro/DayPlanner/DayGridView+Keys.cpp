@@ -2,9 +2,9 @@
 
 #include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Text.h"
 

@@ -10,7 +10,7 @@
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"

@@ -4,7 +4,7 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
-#include "Qiro/Pages/ViewsLogging.h"
+#include "Qiro/Preferences/ViewsLogging.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Instant.h"

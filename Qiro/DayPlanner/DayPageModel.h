@@ -8,7 +8,7 @@
 //
 // Main thread only.
 
-#include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Page/PageProjection.h"
 #include "Qiro/DayPlanner/ToPlaceListModel.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
 #include "Qiro/Base/Destination.h"

@@ -1,7 +1,7 @@
 #include "Qiro/DayPlanner/DayPlanner.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/DayPlanner/DayBlockDragText.h"
 #include "Qiro/DayPlanner/DayBlockReply.h"
 #include "Qiro/PageViews/PageViews.h"
@@ -11,7 +11,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "Qiro/Saving/WindowNotices.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Rules/DayPlacement.h"

@@ -10,7 +10,7 @@
 // process. Main thread only.
 
 #include "Qiro/Calendar/CalendarIntegration.h"
-#include "Qiro/Pages/TodayPlan.h"
+#include "Qiro/Page/TodayPlan.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QObject>

@@ -7,7 +7,7 @@
 //
 // Main thread only.
 
-#include "Qiro/Pages/TodayPlan.h"
+#include "Qiro/Page/TodayPlan.h"
 #include "QiroCore/Rules/CalendarEntry.h"
 
 #include <QAbstractListModel>

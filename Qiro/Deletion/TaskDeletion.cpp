@@ -9,7 +9,7 @@
 #include "Qiro/Base/ModelLogging.h"
 #include "Qiro/Base/ObservedField.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Plural.h"

@@ -7,7 +7,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Base/PageStorage.h"
-#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Page/FiltersPanelChoice.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Store/Store.h"

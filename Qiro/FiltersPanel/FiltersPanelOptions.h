@@ -4,7 +4,7 @@
 // main page's Project and Label rows. Pure functions of the page's effective
 // options and the store's lists; nothing is kept between drawings.
 
-#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Page/FiltersPanelChoice.h"
 #include "QiroCore/Model/Project.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 

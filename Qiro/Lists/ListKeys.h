@@ -48,13 +48,13 @@ class ViewRequests;
 
 class ListKeys : public QQuickItem {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Account/AccountMenu.h")
-    Q_MOC_INCLUDE("Qiro/Account/ActivityLog.h")
-    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CapturePalette.h")
+    Q_MOC_INCLUDE("Qiro/AccountMenu/AccountMenu.h")
+    Q_MOC_INCLUDE("Qiro/ActivityLog/ActivityLog.h")
+    Q_MOC_INCLUDE("Qiro/CapturePalette/CapturePalette.h")
     Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
     Q_MOC_INCLUDE("Qiro/Deletion/TaskDeletion.h")
-    Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
-    Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
+    Q_MOC_INCLUDE("Qiro/FieldEdits/FieldEdits.h")
+    Q_MOC_INCLUDE("Qiro/Handoffs/Handoffs.h")
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
     Q_MOC_INCLUDE("Qiro/Selection/Selection.h")

@@ -7,7 +7,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Page/PageProjection.h"
 #include "Qiro/DayPlanner/ToPlaceListModel.h"
 #include "QiroCore/Store/Store.h"
 

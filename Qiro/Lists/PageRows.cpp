@@ -4,7 +4,7 @@
 #include "Qiro/PageViews/PageSources.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
-#include "Qiro/Pages/BoardColumnTasks.h"
+#include "Qiro/Page/BoardColumnTasks.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageViewRules.h"

@@ -12,7 +12,7 @@
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
-#include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Page/PageProjection.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"

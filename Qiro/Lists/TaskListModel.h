@@ -12,7 +12,7 @@
 // not rebuild; waking, it catches up at once. Main thread only.
 
 #include "Qiro/Lists/PageRows.h"
-#include "Qiro/Pages/PageKey.h"
+#include "Qiro/Page/PageKey.h"
 #include "QiroCore/Model/ProjectSection.h"
 
 #include <QAbstractListModel>

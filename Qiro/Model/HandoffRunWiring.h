@@ -6,10 +6,10 @@
 // that build the whole model use these. The hooks read the model when called,
 // so they may be made before the features they reach.
 
-#include "Qiro/DirectRuns/DirectRunInputs.h"
-#include "Qiro/Handoff/RouterHandoffRuns.h"
-#include "Qiro/Handoff/ServerHandoffRuns.h"
-#include "Qiro/Handoff/ServerHandoffs.h"
+#include "Qiro/Handoffs/DirectRunInputs.h"
+#include "Qiro/Handoffs/RouterHandoffRuns.h"
+#include "Qiro/Handoffs/ServerHandoffRuns.h"
+#include "Qiro/Handoffs/ServerHandoffs.h"
 
 namespace qiro {
 

@@ -1,7 +1,7 @@
 #include "Qiro/Model/OwnerHandoffHistory.h"
 
+#include "Qiro/Onboarding/Onboarding.h"
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/StartFlow/Onboarding.h"
 
 namespace qiro {
 

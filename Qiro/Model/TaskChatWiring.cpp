@@ -1,6 +1,6 @@
 #include "Qiro/Model/TaskChatWiring.h"
 
-#include "Qiro/DirectRuns/ResumeDirectRuns.h"
+#include "Qiro/Handoffs/ResumeDirectRuns.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Model/TalkWiring.h"

@@ -1,8 +1,8 @@
 #include "Qiro/Model/WindowCover.h"
 
-#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"

@@ -23,7 +23,7 @@
 
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Base/ObservedField.h"
-#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Page/FiltersPanelChoice.h"
 #include "Qiro/Roles/PageFilterControls.h"
 #include "Qiro/Roles/PageListingControl.h"
 #include "Qiro/Roles/PageViewControls.h"

@@ -21,7 +21,7 @@
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Page/KeptRulePass.h"
 #include "Qiro/Page/KeptScope.h"
-#include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Page/PageProjection.h"
 #include "Qiro/Roles/DisplayCalendar.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"

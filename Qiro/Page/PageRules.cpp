@@ -7,7 +7,7 @@
 
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Roles/HandoffInputs.h"
-#include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Page/PageProjection.h"
 #include "Qiro/Base/PageStorage.h"
 #include "QiroCore/Store/Store.h"
 

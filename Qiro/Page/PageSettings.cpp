@@ -5,9 +5,9 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
-#include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Page/PageProjection.h"
 #include "Qiro/Base/PageStorage.h"
 #include "QiroCore/Rules/EmptyPageMessage.h"
 #include "QiroCore/Rules/PageSelection.h"

@@ -3,7 +3,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Roles/BoardDrag.h"
 #include "Qiro/Roles/PageNavigator.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/CompletionRecord.h"
 

@@ -2,7 +2,7 @@
 
 #include "Qiro/Preferences/LaunchPreferences.h"
 
-#include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Preferences/ViewPreferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,7 +19,7 @@
 // of the process; the store, the page, the display settings and the
 // conversation outlive it.
 
-#include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Preferences/ViewPreferences.h"
 #include "Qiro/Roles/AssistantPreferences.h"
 
 #include <QList>

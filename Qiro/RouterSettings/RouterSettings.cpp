@@ -9,7 +9,7 @@
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QCoreApplication>
 #include <QUrl>

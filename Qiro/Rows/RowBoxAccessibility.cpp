@@ -1,6 +1,6 @@
 #include "Qiro/Rows/RowBoxAccessibility.h"
 
-#include "Qiro/Handoff/HoldCompletionRules.h"
+#include "Qiro/Handoffs/HoldCompletionRules.h"
 
 namespace qiro {
 

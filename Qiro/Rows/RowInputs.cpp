@@ -16,7 +16,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Text/RowDueLabel.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Qiro/Search/Search.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/SearchLibrary.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Selection/Selection.h"

@@ -1,7 +1,7 @@
 #include "Qiro/Search/SearchPage.h"
 
 #include "Qiro/Base/InputField.h"
-#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/CapturePalette/SearchLibrary.h"
 #include "Qiro/Search/Search.h"
 #include "QiroCore/Store/Store.h"
 

@@ -9,7 +9,7 @@
 //
 // Main thread only.
 
-#include "Qiro/CommandPaletteModel/CommandBarLookup.h"
+#include "Qiro/CapturePalette/CommandBarLookup.h"
 #include "Qiro/Search/SearchResultsModel.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "Qiro/Shell/AccountMenuKeys.h"
 
-#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
 
 #include <QKeyEvent>
 

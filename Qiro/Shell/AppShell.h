@@ -37,7 +37,7 @@
 //
 // Main thread. The shell must be destroyed before the QGuiApplication.
 
-#include "Qiro/Handoff/AgentConnection.h"
+#include "Qiro/Handoffs/AgentConnection.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/LaunchOptions.h"
 #include "Qiro/Shell/LoadedQmlFiles.h"

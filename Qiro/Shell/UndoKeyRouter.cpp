@@ -1,6 +1,6 @@
 #include "Qiro/Shell/UndoKeyRouter.h"
 
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

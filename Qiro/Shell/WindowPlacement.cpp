@@ -1,6 +1,6 @@
 #include "Qiro/Shell/WindowPlacement.h"
 
-#include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "Qiro/Preferences/ViewPreferencesFiles.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"

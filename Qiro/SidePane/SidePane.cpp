@@ -10,7 +10,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QPointer>

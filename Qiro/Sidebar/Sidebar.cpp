@@ -12,7 +12,7 @@
 #include "Qiro/Roles/SavedFilterShelf.h"
 #include "Qiro/Roles/TaskProjectMoves.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
 

@@ -6,7 +6,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Sidebar/Sidebar.h"
-#include "Qiro/StartFlow/Onboarding.h"
+#include "Qiro/Onboarding/Onboarding.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/ProjectTree.h"

@@ -2,12 +2,12 @@
 #include "Qiro/Base/InputField.h"
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/StartFlow/Onboarding.h"
+#include "Qiro/Onboarding/Onboarding.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <algorithm>
 

@@ -28,11 +28,11 @@ class WindowState;
 
 class CommandBarOverlayModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CapturePalette.h")
+    Q_MOC_INCLUDE("Qiro/CapturePalette/CapturePalette.h")
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
     Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
-    Q_MOC_INCLUDE("Qiro/StartFlow/Onboarding.h")
-    Q_MOC_INCLUDE("Qiro/Window/WindowState.h")
+    Q_MOC_INCLUDE("Qiro/Onboarding/Onboarding.h")
+    Q_MOC_INCLUDE("Qiro/WindowState/WindowState.h")
     Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 

@@ -31,7 +31,7 @@ class TalkState;
 
 class FloatingCommandBarModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CapturePalette.h")
+    Q_MOC_INCLUDE("Qiro/CapturePalette/CapturePalette.h")
     Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
     Q_MOC_INCLUDE("Qiro/Talk/TalkSession.h")
     Q_MOC_INCLUDE("Qiro/Talk/TalkState.h")

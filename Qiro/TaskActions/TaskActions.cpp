@@ -9,7 +9,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/FieldLine/FieldEdits.h"
+#include "Qiro/FieldEdits/FieldEdits.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -17,7 +17,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Base/TaskLink.h"
 #include "Qiro/TaskActions/TaskMenuModel.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Quoted.h"

@@ -4,7 +4,7 @@
 #include "Qiro/Platform/Delays.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/TaskDetail/TextMerge.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>

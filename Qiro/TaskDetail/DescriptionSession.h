@@ -41,7 +41,7 @@ class DescriptionSession : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("Qiro/Platform/Delays.h")
     Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
-    Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
+    Q_MOC_INCLUDE("Qiro/UndoToasts/UndoToasts.h")
     Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 

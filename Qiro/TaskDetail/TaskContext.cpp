@@ -1,7 +1,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskContext.h"
 
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Model/TaskItem.h"

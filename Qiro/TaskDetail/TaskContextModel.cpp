@@ -1,7 +1,7 @@
 #include "Qiro/TaskDetail/TaskContextModel.h"
 
 #include "Qiro/Base/InputField.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskContext.h"
 #include "QiroCore/Assistant/ContextCompiler.h"

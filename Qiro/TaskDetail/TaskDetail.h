@@ -12,7 +12,7 @@
 // as `AppModel.taskDetail`; in C++ by the pane's models and edit sessions
 // (Qiro/TaskDetail), the task chat's roads, tools and proposals
 // (Qiro/TaskChat), the agent loop's answers on a task and the hand-off edits
-// (Qiro/Handoff). It reads the drafts and sample rows from the hand-off
+// (Qiro/Handoffs). It reads the drafts and sample rows from the hand-off
 // state; the row face, the hand-offs' follow-ups and whether the owner handed
 // off before through the roles the root hands it; what needs the whole
 // application model (the conversation's tools, the agent loop, direct runs)

@@ -4,7 +4,7 @@
 // action request starts the task's one exchange job on the owner's key, the
 // local model or the hand-off server, and its answer lands on the task.
 
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"

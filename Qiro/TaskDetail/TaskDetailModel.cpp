@@ -14,7 +14,7 @@
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Text/RichText.h"
 #include "Qiro/Text/RowDueLabel.h"
-#include "Qiro/FieldLine/FieldEdits.h"
+#include "Qiro/FieldEdits/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Foundation/Text.h"

@@ -41,7 +41,7 @@ class TaskDetail;
 class TaskDetailModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
-    Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
+    Q_MOC_INCLUDE("Qiro/FieldEdits/FieldEdits.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
     Q_MOC_INCLUDE("Qiro/Rows/RowInputs.h")
     Q_MOC_INCLUDE("Qiro/Selection/Selection.h")

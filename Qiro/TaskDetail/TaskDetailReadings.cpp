@@ -4,7 +4,7 @@
 // They keep no state: the detail's read its hooks, the others what they are given.
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Roles/HandoffFollowUps.h"

@@ -14,7 +14,7 @@
 #include "Qiro/TaskChat/TaskChatReplies.h"
 #include "Qiro/TaskChat/TaskChatTools.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkNames.h"
 #include "QiroCore/Assistant/TalkPayloads.h"

@@ -2,7 +2,7 @@
 
 #include "Qiro/Base/InputField.h"
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"

@@ -11,8 +11,8 @@
 // is first given a store, when `projectID` changes and when `focusRequest`
 // changes. Main thread only.
 
-#include "Qiro/FieldLine/FieldChoicesModel.h"
-#include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/FieldEdits/FieldChoicesModel.h"
+#include "Qiro/FieldEdits/FieldLineEditor.h"
 #include "QiroCore/Foundation/Instant.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "Qiro/TaskDetail/TaskReadingModel.h"
 
 #include "Qiro/Base/InputField.h"
-#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/Store.h"
 

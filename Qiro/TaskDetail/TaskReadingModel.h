@@ -21,7 +21,7 @@ class Store;
 
 class TaskReadingModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
+    Q_MOC_INCLUDE("Qiro/Handoffs/Handoffs.h")
     Q_MOC_INCLUDE("Qiro/Rows/RowInputs.h")
     Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ANONYMOUS

@@ -1,7 +1,7 @@
 #include "Qiro/TaskDetail/UsedReceiptModel.h"
 
 #include "Qiro/Base/InputField.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Text/RichText.h"

@@ -11,7 +11,7 @@
 
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Calendar/CalendarIntegration.h"

@@ -5,11 +5,11 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Foundation/Instant.h"
 
 #include <QSignalSpy>

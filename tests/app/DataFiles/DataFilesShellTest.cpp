@@ -6,8 +6,8 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/AccountMenu/AccountMenuItem.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"

@@ -12,8 +12,8 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/AccountMenu/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Persistence/Files/LocalBackups.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"

@@ -11,9 +11,9 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/AccountMenu/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/Destination.h"

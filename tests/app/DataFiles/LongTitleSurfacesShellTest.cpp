@@ -16,7 +16,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTest>

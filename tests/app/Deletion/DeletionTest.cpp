@@ -4,10 +4,10 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 
 #include <gmock/gmock.h>
 #include <QSet>

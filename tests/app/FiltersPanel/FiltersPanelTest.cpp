@@ -8,7 +8,7 @@
 #include "QiroCore/Foundation/Text.h"
 #include "app/support/ModelRig.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Page/FiltersPanelChoice.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"

@@ -3,18 +3,18 @@
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Preferences/LaunchPreferences.h"
 #include "QiroCore/Foundation/Instant.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QFile>
 #include <QQmlComponent>

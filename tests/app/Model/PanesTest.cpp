@@ -4,7 +4,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/RouterSettings/RouterSettings.h"
@@ -13,7 +13,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Base/SidePanes.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QSignalSpy>
 

@@ -9,11 +9,11 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/CompletionRecord.h"
 #include "QiroCore/Store/Store.h"
 

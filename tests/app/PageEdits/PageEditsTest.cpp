@@ -6,13 +6,13 @@
 #include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/Boards/Boards.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Store/Snapshot.h"
 

@@ -5,12 +5,12 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Onboarding/Onboarding.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
-#include "Qiro/StartFlow/Onboarding.h"
 
 #include <QObject>
 

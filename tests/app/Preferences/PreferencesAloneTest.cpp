@@ -13,7 +13,7 @@
 #include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "QiroCore/Assistant/TalkArchive.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The JSON form of the view preferences: round trip, defaults left out, the
 // older bare form, and reading key by key.
 
-#include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Preferences/ViewPreferences.h"
 
 #include <gmock/gmock.h>
 

@@ -6,9 +6,9 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
-#include "Qiro/Pages/ViewPreferenceJobs.h"
-#include "Qiro/Pages/ViewPreferences.h"
-#include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "Qiro/Preferences/ViewPreferenceJobs.h"
+#include "Qiro/Preferences/ViewPreferences.h"
+#include "Qiro/Preferences/ViewPreferencesFiles.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "app/support/ModelRig.h"
 #include "support/PlainFileAccess.h"
@@ -19,7 +19,7 @@
 #include "QiroCore/Store/Snapshot.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "QiroCore/Assistant/TalkArchive.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QDir>
 #include <QFile>

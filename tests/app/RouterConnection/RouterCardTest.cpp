@@ -1,6 +1,6 @@
 #include "RouterRig.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 

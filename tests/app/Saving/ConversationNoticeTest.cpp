@@ -4,7 +4,7 @@
 
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "Qiro/Preferences/ViewPreferencesFiles.h"
 
 #include <QDir>
 #include <QFile>

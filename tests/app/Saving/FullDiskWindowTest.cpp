@@ -11,11 +11,11 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Settings/DisplaySettings.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QDir>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "SavingFixture.h"
 
 #include "Qiro/Saving/SaveRetry.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 
 namespace qiro {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "SavingFixture.h"
 
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 
 namespace qiro {
 namespace {

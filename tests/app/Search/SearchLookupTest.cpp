@@ -7,9 +7,9 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "app/support/ModelRig.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandBarLookup.h"
-#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandBarLookup.h"
+#include "Qiro/CapturePalette/SearchLibrary.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Search/SearchPage.h"

@@ -8,18 +8,18 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Roles/CapturePage.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QSignalSpy>

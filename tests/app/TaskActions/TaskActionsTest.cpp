@@ -8,7 +8,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/ModelRig.h"
 #include "Qiro/Base/Destination.h"

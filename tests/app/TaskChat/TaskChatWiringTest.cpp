@@ -3,9 +3,9 @@
 // until it has every one, whichever comes last; then it fills. Taking one
 // away again empties it.
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskContextModel.h"

@@ -9,7 +9,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Roles/HandoffInputs.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "app/support/StoreAlone.h"
 
 #include <functional>

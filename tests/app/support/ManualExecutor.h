@@ -3,7 +3,7 @@
 // order the test chooses, on the test's own thread. Answers a job posts to
 // the main thread arrive at the next processEvents.
 
-#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/CapturePalette/SearchLibrary.h"
 
 #include <QCoreApplication>
 #include <QList>

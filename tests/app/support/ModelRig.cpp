@@ -1,7 +1,7 @@
 #include "app/support/ModelRig.h"
 
-#include "Qiro/Undo/UndoManager.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoManager.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 

@@ -5,11 +5,11 @@
 // scheduler and the store's clock together.
 
 #include "app/support/doubles/ManualScheduler.h"
-#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/CapturePalette/SearchLibrary.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
-#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoffs/HandoffRuns.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "app/support/PageFakes.h"
 #include "app/support/RowFakes.h"

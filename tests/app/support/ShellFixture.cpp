@@ -2,7 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QCoreApplication>
 #include <QImage>

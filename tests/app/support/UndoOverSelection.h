@@ -4,7 +4,7 @@
 
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 
 #include <memory>
 

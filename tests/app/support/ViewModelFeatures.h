@@ -3,8 +3,8 @@
 // application model (tests and benchmarks that drive a view model without
 // its view).
 
-#include "Qiro/CommandPalette/CaptureChips.h"
-#include "Qiro/FieldLine/FieldRestModel.h"
+#include "Qiro/CapturePalette/CaptureChips.h"
+#include "Qiro/FieldEdits/FieldRestModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 #include "Qiro/TalkSheet/FloatingCommandBarModel.h"
@@ -17,21 +17,21 @@
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 
 // The features themselves: the view models hold them by pointer.
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/FieldLine/FieldEdits.h"
+#include "Qiro/FieldEdits/FieldEdits.h"
+#include "Qiro/Onboarding/Onboarding.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Platform/Delays.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
-#include "Qiro/Undo/UndoToasts.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::test {

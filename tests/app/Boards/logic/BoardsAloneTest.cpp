@@ -10,10 +10,10 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Roles/CompletionHandoffs.h"
 #include "Qiro/Base/IdText.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QSignalSpy>

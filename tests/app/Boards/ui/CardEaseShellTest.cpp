@@ -9,10 +9,10 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Base/Destination.h"

@@ -7,8 +7,8 @@
 #include "Qiro/DayPlanner/DayBlockReply.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Undo/UndoManager.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoManager.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Instant.h"
 

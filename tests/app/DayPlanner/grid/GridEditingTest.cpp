@@ -6,8 +6,8 @@
 
 #include "Qiro/DayPlanner/DayBlockDragText.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
-#include "Qiro/Undo/UndoManager.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoManager.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
 #include <QAccessible>

@@ -3,9 +3,9 @@
 
 #include "GridRig.h"
 
-#include "Qiro/Undo/UndoManager.h"
-#include "Qiro/Undo/UndoToast.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoManager.h"
+#include "Qiro/UndoToasts/UndoToast.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

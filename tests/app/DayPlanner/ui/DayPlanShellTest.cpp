@@ -16,7 +16,7 @@
 #include "Qiro/DayPlanner/DayGridView.h"
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Foundation/Instant.h"

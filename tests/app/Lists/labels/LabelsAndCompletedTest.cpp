@@ -10,7 +10,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
 

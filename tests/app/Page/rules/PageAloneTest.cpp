@@ -7,7 +7,7 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Base/PageStorage.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 

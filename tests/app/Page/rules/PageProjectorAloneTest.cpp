@@ -10,7 +10,7 @@
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Roles/HeldCompletions.h"
 #include "Qiro/Settings/DisplaySettings.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
 

@@ -12,7 +12,7 @@
 #include "QiroDesign/Tokens.h"
 #include "app/Page/rules/PagesFixture.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -9,7 +9,7 @@
 #include "app/support/ModelRig.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <gtest/gtest.h>
 

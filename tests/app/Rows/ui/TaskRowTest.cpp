@@ -4,26 +4,26 @@
 // QIRO_SHOTS_DIR set the window is saved as PNGs.
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Base/IdText.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Base/Destination.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -11,7 +11,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/HandoffState/HandoffDraft.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/DayPlanner/DayGridView.h"

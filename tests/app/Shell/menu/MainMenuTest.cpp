@@ -5,12 +5,12 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/ShellState.h"
@@ -20,7 +20,7 @@
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Base/Destination.h"
 #include "Qiro/Preferences/LaunchPreferences.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

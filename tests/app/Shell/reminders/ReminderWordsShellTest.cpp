@@ -7,9 +7,9 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/FieldLine/FieldChoicesModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
+#include "Qiro/FieldEdits/FieldChoicesModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/SidePane/SidePane.h"

@@ -7,11 +7,11 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/TaskListModel.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 
 #include <QSignalSpy>
 

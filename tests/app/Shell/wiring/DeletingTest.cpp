@@ -6,10 +6,10 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Deletion/TaskDeletion.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"

@@ -5,11 +5,11 @@
 // it is gone they act again.
 
 #include "ShellWiring.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/Account/ActivityLog.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/ActivityLog/ActivityLog.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Selection/Selection.h"

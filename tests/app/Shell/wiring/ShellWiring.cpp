@@ -1,7 +1,7 @@
 #include "Qiro/Page/Page.h"
 #include "ShellWiring.h"
 #include "Qiro/PageEdits/PageEdits.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 namespace qiro::test {
 

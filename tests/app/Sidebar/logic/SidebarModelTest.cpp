@@ -9,8 +9,8 @@
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "Qiro/PageViews/PageViews.h"
-#include "Qiro/Undo/UndoManager.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoManager.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 
 #include <QCoreApplication>

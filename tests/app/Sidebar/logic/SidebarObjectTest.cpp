@@ -6,14 +6,14 @@
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Base/IdText.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Roles/BoardDrag.h"
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Roles/SavedFilterShelf.h"
 #include "Qiro/Roles/TaskProjectMoves.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Sidebar/Sidebar.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/Talk/ownerwords/OwnerWordsRig.h"
 
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkSession.h"

@@ -14,7 +14,7 @@
 #include "app/Talk/ownerwords/OwnerWordsRig.h"
 
 #include "Qiro/HandoffState/HandoffDraft.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkSession.h"

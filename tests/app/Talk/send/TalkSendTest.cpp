@@ -9,7 +9,7 @@
 
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
-#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoffs/HandoffRuns.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkTurn.h"
 #include "app/support/OwnerSaid.h"
@@ -21,7 +21,7 @@
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QFile>
 #include <QTemporaryDir>

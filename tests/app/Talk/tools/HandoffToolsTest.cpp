@@ -7,7 +7,7 @@
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkHandoffUndo.h"
 #include "Qiro/Talk/TalkReach.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Store/Store.h"

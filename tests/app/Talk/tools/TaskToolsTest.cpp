@@ -5,7 +5,7 @@
 
 #include "TalkToolsRig.h"
 
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::test {

@@ -3,7 +3,7 @@
 // until it has every one, whichever comes last; then it fills. Taking one
 // away again empties it.
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"

@@ -13,14 +13,14 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QQuickItem>

@@ -11,14 +11,14 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/WindowState/WindowState.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

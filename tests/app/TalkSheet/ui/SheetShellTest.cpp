@@ -14,8 +14,8 @@
 #include "app/support/Settled.h"
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"

@@ -10,8 +10,8 @@
 #include "app/TalkAgentLoop/TalkRig.h"
 
 #include "Qiro/Model/TalkWiring.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/CapturePalette/CommandPaletteModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"

@@ -5,7 +5,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
-#include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/FieldEdits/FieldLineEditor.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "Qiro/TaskDetail/TaskInputModel.h"
 #include "QiroCore/Foundation/Text.h"

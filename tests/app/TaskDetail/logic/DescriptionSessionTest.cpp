@@ -4,10 +4,10 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TextMerge.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "app/support/ViewModelFeatures.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
 #include "Qiro/Briefs/Briefs.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/HandoffState/HandoffState.h"

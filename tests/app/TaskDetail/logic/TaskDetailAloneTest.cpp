@@ -11,7 +11,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoffs/HandoffRuns.h"
 #include "Qiro/Roles/HandoffFollowUps.h"
 #include "Qiro/Roles/HandoffHistory.h"
 #include "Qiro/Roles/RowFaces.h"
@@ -21,7 +21,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 

@@ -6,7 +6,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/TaskDetail/TaskTitleSession.h"
-#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "QiroCore/QuickAdd/TextRange.h"
 #include "app/support/ViewModelFeatures.h"

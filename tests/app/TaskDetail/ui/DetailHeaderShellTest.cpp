@@ -12,7 +12,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/HandoffState/HandoffDraft.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Base/IdText.h"
 #include "Qiro/SidePane/SidePane.h"

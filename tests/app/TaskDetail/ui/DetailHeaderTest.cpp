@@ -5,9 +5,9 @@
 // the More menu ends with "Activity".
 
 #include "app/TaskDetail/ui/PaneWindow.h"
-#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Handoffs/Handoffs.h"
 
-#include "Qiro/Account/ActivityLog.h"
+#include "Qiro/ActivityLog/ActivityLog.h"
 
 #include "QiroCore/Model/TaskResult.h"
 #include "QiroDesign/Controls/KivCalendar.h"

@@ -8,7 +8,7 @@
 #include "app/support/PageFakes.h"
 
 #include "Qiro/Base/Destination.h"
-#include "Qiro/Undo/UndoManager.h"
+#include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"

@@ -10,8 +10,8 @@
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 #include "Qiro/TaskActions/TaskActions.h"
-#include "Qiro/Undo/UndoToasts.h"
-#include "Qiro/Window/WindowState.h"
+#include "Qiro/UndoToasts/UndoToasts.h"
+#include "Qiro/WindowState/WindowState.h"
 
 namespace qiro {
 namespace {

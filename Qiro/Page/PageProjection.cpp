@@ -1,0 +1,285 @@
+// The derived members of a page projection. Each is computed on its first
+// read from the projection's lists and its build, and then kept.
+
+#include "Qiro/Page/PageProjection.h"
+
+#include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace qiro {
+
+namespace {
+
+// Computes `slot` once with `make`.
+template <typename T, typename Make>
+const T& lazily(std::optional<T>& slot, Make&& make) {
+    if (!slot)
+        slot.emplace(make());
+    return *slot;
+}
+
+// The length of a due-time bucket: due times within one share one start-of-day
+// computation. Every zone's day starts on a quarter hour.
+constexpr double kBucketSeconds = 900;
+// Bounds every due lies within.
+const std::pair<Instant, Instant> kEver{Instant{-std::numeric_limits<double>::infinity()},
+                                        Instant{std::numeric_limits<double>::infinity()}};
+
+}  // namespace
+
+PageProjection::PageProjection(PageKey key, QList<TaskItem> source, QList<TaskItem> visible, Build build)
+    : m_key(std::move(key)), m_source(std::move(source)), m_visible(std::move(visible)), m_build(std::move(build)) {}
+
+// MARK: Rows
+
+const QSet<QUuid>& PageProjection::matches() const {
+    return lazily(m_matches, [this] {
+        QSet<QUuid> ids;
+        ids.reserve(m_visible.size());
+        for (const TaskItem& task : m_visible)
+            ids.insert(task.id());
+        return ids;
+    });
+}
+
+const QList<TaskItem>& PageProjection::subtasks() const {
+    return lazily(m_subtasks, [this] {
+        QList<TaskItem> out;
+        for (const TaskItem& task : m_visible) {
+            if (task.parentID())
+                out.append(task);
+        }
+        return out;
+    });
+}
+
+QSet<QUuid> PageProjection::displaySet(const QSet<QUuid>& ids) const {
+    QSet<QUuid> result = ids;
+    for (const TaskItem& task : subtasks()) {
+        if (!ids.contains(task.id()))
+            continue;
+        std::optional<QUuid> parent = task.parentID();
+        while (parent) {
+            if (result.contains(*parent))
+                break;  // the rest of the chain is in already
+            result.insert(*parent);
+            const std::optional<TaskItem> up = m_build.store ? m_build.store->task(*parent) : std::nullopt;
+            if (!up)
+                break;
+            parent = up->parentID();
+        }
+    }
+    return result;
+}
+
+const QSet<QUuid>& PageProjection::display() const {
+    return lazily(m_display, [this] { return displaySet(matches()); });
+}
+
+QSet<QUuid> PageProjection::displayedAmong(const QSet<QUuid>& few) const {
+    QSet<QUuid> result;
+    if (few.isEmpty())
+        return result;
+    if (m_display) {
+        for (const QUuid& id : few)
+            if (m_display->contains(id))
+                result.insert(id);
+        return result;
+    }
+    for (const TaskItem& task : m_visible)
+        if (few.contains(task.id()))
+            result.insert(task.id());
+    // The ancestors displaySet adds: the chain above each visible subtask.
+    for (const TaskItem& task : subtasks()) {
+        std::optional<QUuid> parent = task.parentID();
+        while (parent) {
+            if (few.contains(*parent))
+                result.insert(*parent);
+            const std::optional<TaskItem> up = m_build.store ? m_build.store->task(*parent) : std::nullopt;
+            if (!up)
+                break;
+            parent = up->parentID();
+        }
+    }
+    return result;
+}
+
+// MARK: Count line
+
+QString PageProjection::countWords(qsizetype shown, qsizetype total, bool filtered) {
+    if (shown == 0 && !(filtered && total > 0))
+        return {};
+    // Numbers are grouped by the locale ("10,000 tasks").
+    const auto number = [](qsizetype n) { return plural::number(n); };
+    const auto noun = [](qsizetype n) { return u' ' + plural::form(n, u"task", u"tasks"); };
+    if (filtered)
+        return number(shown) + QStringLiteral(" of ") + number(total) + noun(total);
+    return number(shown) + noun(shown);
+}
+
+const QString& PageProjection::countText() const {
+    return lazily(m_countText, [this] {
+        qsizetype total = 0;
+        if (m_build.options.completed) {
+            total = m_source.size();
+        } else {
+            for (const TaskItem& task : m_source) {
+                const bool open = !task.isCompleted() && !m_build.pending.contains(task.id());
+                if (open || m_build.retained.contains(task.id()))
+                    ++total;
+            }
+        }
+        return countWords(m_visible.size(), total, m_build.options.hasActiveFilters());
+    });
+}
+
+// MARK: Scope, counts and tally
+
+const QList<TaskItem>& PageProjection::scope() const {
+    return lazily(m_scope, [this] {
+        PageViewOptions options;
+        const PageViewOptions& own = m_build.options;
+        if (m_key.destination.kind() == Destination::Kind::savedFilter && own.who != PageViewOptions::Who::work) {
+            // A saved filter's own criteria, without its grouping, Completed
+            // switch, who and mark.
+            options = own;
+            options.grouping = PageViewOptions::Grouping::none;
+            options.completed = false;
+            options.who = PageViewOptions::Who::all;
+            options.mark = PageViewOptions::Mark::any;
+        }
+        PageViewRules::TaskIDs ids;
+        ids.pending = m_build.pending;
+        return PageViewRules::tasks(m_source, options, ids, m_build.now, m_build.calendar, false);
+    });
+}
+
+int PageProjection::markCount(PageViewOptions::Mark mark) const {
+    PageViewOptions options;
+    options.who = m_build.options.who;
+    options.mark = mark;
+    PageViewRules::TaskIDs ids;
+    ids.markedIDs = mark == PageViewOptions::Mark::needsYou ? m_build.dots : m_build.asleep;
+    ids.agentIDs = m_build.agentIDs;
+    ids.pending = m_build.pending;
+    ids.ownerIDs = m_build.ownerIDs;
+    return static_cast<int>(PageViewRules::tasks(scope(), options, ids, m_build.now, m_build.calendar, false).size());
+}
+
+int PageProjection::needsYouCount() const {
+    return lazily(m_needsYouCount, [this] { return markCount(PageViewOptions::Mark::needsYou); });
+}
+
+int PageProjection::waitingCount() const {
+    return lazily(m_waitingCount, [this] { return markCount(PageViewOptions::Mark::waiting); });
+}
+
+int PageProjection::agentCount() const {
+    return lazily(m_agentCount, [this] {
+        int count = 0;
+        for (const TaskItem& task : scope()) {
+            if (PageViewRules::isKivWork(task, m_build.agentIDs, m_build.pending, m_build.ownerIDs))
+                ++count;
+        }
+        return count;
+    });
+}
+
+bool PageProjection::hasAgents() const {
+    return lazily(m_hasAgents, [this] {
+        if (agentCount() > 0)
+            return true;
+        for (const TaskItem& task : scope()) {
+            if (m_build.dots.contains(task.id()))
+                return true;
+        }
+        return false;
+    });
+}
+
+Holder PageProjection::holder(const TaskItem& task) const {
+    if (m_build.dots.contains(task.id()))
+        return Holder::needsYou;
+    if (task.isCompleted() || !PageViewRules::isKivWork(task, m_build.agentIDs, m_build.pending, m_build.ownerIDs))
+        return Holder::yours;
+    if (m_build.asleep.contains(task.id()))
+        return Holder::waiting;
+    return Holder::working;
+}
+
+const PageTally& PageProjection::tally() const {
+    return lazily(m_tally, [this] {
+        PageTally tally;
+        for (const TaskItem& task : scope())
+            tally.add(holder(task),
+                      PageViewRules::isKivWork(task, m_build.agentIDs, m_build.pending, m_build.ownerIDs));
+        return tally;
+    });
+}
+
+// MARK: Completed tasks and days
+
+const QList<TaskItem>& PageProjection::completed() const {
+    return lazily(m_completed, [this] {
+        QList<TaskItem> out;
+        for (const TaskItem& task : m_source) {
+            if (task.isCompleted())
+                out.append(task);
+        }
+        return out;
+    });
+}
+
+const QMap<Instant, QList<TaskItem>>& PageProjection::completedByDay() const {
+    return lazily(m_completedByDay, [this] { return completedByDayIn(kEver.first, kEver.second); });
+}
+
+const QMap<Instant, QSet<QUuid>>& PageProjection::matchesByDay() const {
+    return lazily(m_matchesByDay, [this] { return matchesByDayIn(kEver.first, kEver.second); });
+}
+
+QMap<Instant, QList<TaskItem>> PageProjection::completedByDayIn(Instant from, Instant to) const {
+    QMap<Instant, QList<TaskItem>> days;
+    for (const TaskItem& task : completed()) {
+        if (task.due() && task.due()->date >= from && task.due()->date < to)
+            days[m_build.calendar.startOfDay(task.due()->date)].append(task);
+    }
+    return days;
+}
+
+QMap<Instant, QSet<QUuid>> PageProjection::matchesByDayIn(Instant from, Instant to) const {
+    QMap<Instant, QSet<QUuid>> days;
+    // Floor division: a due just before 2001 must not share a bucket with
+    // one just after it. Each bucket remembers its day's set (map nodes
+    // stay put while others are added).
+    QHash<std::int64_t, QSet<QUuid>*> setOfBucket;
+    std::int64_t lastBucket = 0;
+    QSet<QUuid>* lastSet = nullptr;
+    for (const TaskItem& task : m_visible) {
+        if (!task.due())
+            continue;
+        const Instant due = task.due()->date;
+        if (due < from || !(due < to))
+            continue;
+        const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
+        if (!lastSet || bucket != lastBucket) {
+            QSet<QUuid>*& set = setOfBucket[bucket];
+            if (!set)
+                set = &days[m_build.calendar.startOfDay(due)];
+            lastBucket = bucket;
+            lastSet = set;
+        }
+        lastSet->insert(task.id());
+    }
+    return days;
+}
+
+}  // namespace qiro

@@ -1,3 +1,0 @@
-#include "Qiro/Pages/ViewsLogging.h"
-
-Q_LOGGING_CATEGORY(lcViews, "com.fernwick.qiro.views")

@@ -1,0 +1,147 @@
+// The server hand-offs on their own: a store in memory, the real hand-offs,
+// hand-off state, completion, briefs and conversation, recording run routes,
+// and hooks for the open task, saving, the task detail's edits and resuming a
+// direct run, without the application model.
+
+#include "app/Handoffs/model/HandoffsAlone.h"
+
+#include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/HandoffState/HandoffDraft.h"
+#include "Qiro/Handoffs/Handoffs.h"
+#include "Qiro/Handoffs/ServerHandoffs.h"
+#include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qiro {
+namespace {
+
+using Outcome = AgentHandoff::Outcome;
+
+class ServerHandoffsAlone : public ::testing::Test, public test::StoreAlone {
+public:
+    ServerHandoffsAlone() : StoreAlone(QStringLiteral("/server/alone.json")) {}
+
+    QUuid handedOff(const QString& title) {
+        const QUuid id = addTask(title);
+        handoffs->storeHandoffDraft(id, HandoffDraft(QString(), QString(), scheduler.now()));
+        return id;
+    }
+    void speakOf(const QUuid& id) {
+        TalkMessage line = TalkMessage::reply(QStringLiteral("On it"));
+        line.tasks = {id};
+        talk->modifyArchive([&line](TalkArchive& archive) { archive.messages.append(line); });
+    }
+    QStringList talkLines() const {
+        QStringList lines;
+        for (const TalkMessage& m : talk->archive().messages)
+            lines << m.text;
+        return lines;
+    }
+
+    // What the hooks answer and record.
+    std::optional<QUuid> openTask;
+    int saves = 0;
+    QList<QUuid> resumed;
+
+    std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
+    // Goes before the conversation, after the briefs and the server hand-offs.
+    test::HandoffsAlone alone{*store, scheduler, [] {
+                                  auto made = std::make_shared<test::FakeRuns>();
+                                  made->routeState = HandoffRoute{};
+                                  return made;
+                              }()};
+    std::shared_ptr<DelayScheduler>& shared = alone.shared;
+    std::shared_ptr<test::FakeRuns>& runs = alone.runs;
+    std::unique_ptr<Completion>& completion = alone.completion;
+    std::shared_ptr<HandoffState>& state = alone.state;
+    std::unique_ptr<Handoffs>& handoffs = alone.handoffs;
+    std::unique_ptr<Briefs> briefs =
+        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, nullptr);
+    std::shared_ptr<ServerHandoffs> server = make();
+
+private:
+    std::shared_ptr<ServerHandoffs> make() {
+        ServerHandoffs::Hooks hooks;
+        hooks.openTask = [this] { return openTask; };
+        hooks.savePreferences = [this] { ++saves; };
+        hooks.agentEditing = [](const QUuid&) { return false; };
+        hooks.resumeDirectRun = [this](const QUuid& id) { resumed << id; };
+        return std::make_shared<ServerHandoffs>(ServerHandoffs::Inputs{
+            *store, *handoffs, *state, *runs, *completion, *briefs, *talk, shared, std::move(hooks)});
+    }
+};
+
+TEST_F(ServerHandoffsAlone, AnEndingOutcomeIsUnreadUnlessItsTaskIsOpen) {
+    struct Case {
+        const char* name;
+        Outcome outcome;
+        bool open;
+        bool draftStays;
+        std::optional<bool> unread;
+    };
+    const Outcome question =
+        Outcome::question({QStringLiteral("Which day?"), {QStringLiteral("Mon"), QStringLiteral("Tue")}, 0});
+    const std::vector<Case> cases = {
+        {"done, elsewhere", Outcome::done(), false, false, true},
+        {"done, open", Outcome::done(), true, false, std::nullopt},
+        {"yours, elsewhere", Outcome::yours(QStringLiteral("Over to you")), false, false, true},
+        {"a question waits for the owner", question, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QUuid id = handedOff(QString::fromUtf8(c.name));
+        openTask = c.open ? std::optional(id) : std::nullopt;
+        server->applyHandoffUpdate(id, c.outcome, QStringLiteral("Said"), std::nullopt, std::nullopt, false, false,
+                                   std::nullopt);
+        const TaskItem task = *store->task(id);
+        ASSERT_TRUE(task.result()) << c.name;
+        EXPECT_EQ(*task.result()->handoff, c.outcome) << c.name;
+        EXPECT_EQ(handoffs->handoffDraft(id).has_value(), c.draftStays) << c.name;
+        EXPECT_EQ(task.unread(), c.unread) << c.name;
+        EXPECT_EQ(task.status(), c.draftStays ? TaskStatus::needsApproval : TaskStatus::open) << c.name;
+    }
+}
+
+TEST_F(ServerHandoffsAlone, TheConversationHearsAnOutcomeOnlyOfATaskItSpokeOf) {
+    const QUuid quiet = handedOff(QStringLiteral("Water the plants"));
+    server->applyHandoffUpdate(quiet, Outcome::done(), QStringLiteral("Watered"), std::nullopt, std::nullopt, false,
+                               false, std::nullopt);
+    EXPECT_TRUE(talkLines().isEmpty());
+    EXPECT_EQ(saves, 0);
+
+    const QUuid spoken = handedOff(QStringLiteral("Pay rent"));
+    speakOf(spoken);
+    server->applyHandoffUpdate(spoken, Outcome::done(), QStringLiteral("Paid"), std::nullopt, std::nullopt, false,
+                               false, std::nullopt);
+    const QStringList lines = talkLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Pay rent · "))) << lines.last().toStdString();
+    EXPECT_EQ(saves, 1) << "the new line is remembered";
+}
+
+TEST_F(ServerHandoffsAlone, TheOutcomeWaitsForTheWakeOnTheSchedulersClock) {
+    const QUuid id = handedOff(QStringLiteral("Call the plumber"));
+    handoffs->modifyHandoffDraft(id, [this](HandoffDraft& d) { d.revealAfter = scheduler.now() + 0.5; });
+    server->applyHandoffUpdate(id, Outcome::done(), QStringLiteral("Called"), std::nullopt, std::nullopt, false,
+                               false, std::nullopt);
+    EXPECT_FALSE(store->task(id)->result());
+    scheduler.advance(0.5);
+    ASSERT_TRUE(store->task(id)->result());
+    EXPECT_FALSE(handoffs->handoffDraft(id));
+}
+
+TEST_F(ServerHandoffsAlone, APausedDirectRunGoesOnThroughTheResumeHook) {
+    const QUuid id = addTask(QStringLiteral("Book the hall"));
+    server->continuePausedDirectRun(id);
+    EXPECT_EQ(resumed, QList<QUuid>{id});
+}
+
+}  // namespace
+}  // namespace qiro

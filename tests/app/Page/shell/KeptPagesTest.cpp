@@ -1,0 +1,524 @@
+// Pages shown again in the main window as main() builds it: a page made once
+// is kept while another shows and, shown again, lists the tasks of where it
+// now shows, as the store is now; one left hidden for a while lets go of
+// itself and what it freed goes back; a hidden page holds neither the
+// keyboard nor a place in what assistive technology reads; and the inline
+// add line does not stay open across a switch.
+
+#include "app/Page/shell/PagesShell.h"
+
+#include "Qiro/Base/Destination.h"
+#include "Qiro/Base/TaskLink.h"
+#include "Qiro/TaskActions/TaskActions.h"
+#include "Qiro/DayPlanner/DayPageModel.h"
+#include "Qiro/DayPlanner/DayPlanner.h"
+#include "Qiro/PageViews/PageViews.h"
+#include "Qiro/Roles/CurrentPageTasks.h"
+#include "Qiro/Page/Page.h"
+#include "QiroCore/Foundation/FreedMemory.h"
+
+#include <QAccessible>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace qiro {
+namespace {
+
+class KeptPagesTest : public test::PagesShell {
+protected:
+    void TearDown() override { QAccessible::setActive(false); }
+
+    // Hidden pages kept however slowly the machine runs.
+    static constexpr int kAnHour = 3'600'000;
+    void keepHiddenPagesFor(int ms) {
+        QQuickItem* content = waitFor(QStringLiteral("pageContent"));
+        ASSERT_NE(content, nullptr);
+        content->setProperty("keepHiddenMs", ms);
+    }
+
+    // The ids of the task rows on screen, sorted.
+    QStringList shownTasks() const {
+        QStringList ids;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (it->objectName() == QStringLiteral("taskRow"))
+                ids << it->property("taskID").toString();
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        ids.sort();
+        return ids;
+    }
+    // A task's row on a list or a plan, or its card on a board.
+    static bool isTaskRow(const QQuickItem* it) {
+        return it->objectName() == QStringLiteral("taskRow") || it->objectName().startsWith(QStringLiteral("boardCard_"));
+    }
+    // The ids of the task rows `root` shows, sorted.
+    static QStringList shownTasksUnder(QQuickItem* root) {
+        QStringList ids;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (isTaskRow(it))
+                ids << it->property("taskID").toString();
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(root);
+        ids.sort();
+        return ids;
+    }
+    // The task rows made under `root`, shown or not (those kept for reuse too).
+    int rowsMadeUnder(QQuickItem* root) {
+        int made = 0;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (isTaskRow(it))
+                ++made;
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(root);
+        return made;
+    }
+    static QStringList texts(const QList<QUuid>& ids) {
+        QStringList out;
+        for (const QUuid& id : ids)
+            out << idText(id);
+        out.sort();
+        return out;
+    }
+    // Every item named so under the window, shown or not.
+    QList<QQuickItem*> allNamed(const QString& name) const {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (it->objectName() == name)
+                found << it;
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        return found;
+    }
+    // The names of the list items assistive technology reads under `root`.
+    static void listItems(QAccessibleInterface* root, QStringList& names, int depth = 0) {
+        if (!root || depth > 60)
+            return;
+        for (int i = 0; i < root->childCount(); ++i) {
+            QAccessibleInterface* child = root->child(i);
+            if (!child)
+                continue;
+            if (child->role() == QAccessible::ListItem)
+                names << child->text(QAccessible::Name);
+            listItems(child, names, depth + 1);
+        }
+    }
+};
+
+TEST_F(KeptPagesTest, APageShownAgainListsWhereItShowsNowAsTheStoreIsNow) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
+    const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
+    QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    QList<QUuid> birches = addTasks(2, QStringLiteral("Birch task"), birch);
+    const QUuid wanderer = birches.last();
+
+    // Birch between two visits to Alder (by way of the Inbox or not), in each
+    // layout: the list page
+    // Alder was on stays made meanwhile, or is the one Birch shows.
+    struct Case {
+        const char* name;
+        ProjectLayout birchLayout;
+        const char* birchShows;  // an item only Birch's page shows
+    };
+    const Case cases[] = {
+        {"Birch as a list", ProjectLayout::list, "listPage"},
+        {"Birch as a board", ProjectLayout::board, "projectBoard"},
+        {"Birch as a day plan", ProjectLayout::calendar, "dayPage"},
+        {"Birch as a roadmap", ProjectLayout::roadmap, "roadmapWorkspace"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        for (const bool viaInbox : {true, false}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(viaInbox ? "by way of the Inbox" : "straight to Birch and back");
+            ++round;
+            go(QStringLiteral("projectRow_Alder"));
+            EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
+            // An add line opened on Alder.
+            key(Qt::Key_N, Qt::ControlModifier);
+            EXPECT_NE(waitFor(QStringLiteral("inlineAddField")), nullptr);
+
+            if (viaInbox) {
+                go(QStringLiteral("sidebarInbox"));
+                EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(inbox));
+            }
+
+            model->page()->setPageLayout(c.birchLayout, Destination::project(birch));
+            go(QStringLiteral("projectRow_Birch"));
+            ASSERT_NE(waitFor(QString::fromLatin1(c.birchShows)), nullptr);
+            if (c.birchLayout == ProjectLayout::list)
+                EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(birches));
+
+            // Alder's tasks change while it is not shown: one added, one
+            // completed, and one moved in from Birch or back out to it.
+            alders << addTasks(1, QStringLiteral("Alder later %1").arg(round), alder);
+            store->complete(alders.takeFirst());
+            if (alders.contains(wanderer)) {
+                store->moveTasksToProject({wanderer}, birch);
+                alders.removeOne(wanderer);
+                birches << wanderer;
+            } else {
+                store->moveTasksToProject({wanderer}, alder);
+                birches.removeOne(wanderer);
+                alders << wanderer;
+            }
+            settle();
+
+            go(QStringLiteral("projectRow_Alder"));
+            ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+            EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(alders));
+            settle();
+            EXPECT_EQ(shownTasks(), texts(alders)) << "the rows stay those of Alder";
+            EXPECT_EQ(item(QStringLiteral("inlineAddField")), nullptr) << "the add line closed with the switch";
+        }
+    }
+}
+
+TEST_F(KeptPagesTest, ADayPlanLeftForAnotherLayoutShowsThePageItIsShownFor) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
+    addTasks(2, QStringLiteral("Birch task"), birch);
+    model->dayPlanner()->setPlanShowsUndated(true);
+    model->page()->setPageLayout(ProjectLayout::calendar, Destination::project(birch));
+    const Destination today = Destination::fixed(Destination::Kind::today);
+    const Destination upcoming = Destination::fixed(Destination::Kind::upcoming);
+    model->page()->setPageLayout(ProjectLayout::calendar, today);
+    const CivilCalendar& cal = store->calendar();
+    const Instant start = cal.startOfDay(store->now());
+
+    model->page()->setDestination(today);
+    QPointer<QQuickItem> dayPage = waitFor(QStringLiteral("dayPage"));
+    ASSERT_NE(dayPage, nullptr);
+    const QPointer<DayPageModel> day = dayPage->property("dayModel").value<DayPageModel*>();
+    ASSERT_NE(day, nullptr);
+    // The To place rows a day page made now for the page shown gives.
+    const auto madeAnew = [&] {
+        DayPageModel fresh;
+        fresh.setViews(model->pageViews());
+        const QList<QUuid> rows = fresh.toPlace()->taskOrder();
+        fresh.setViews(nullptr);
+        model->pageViews()->pageTasks().setToPlace(day->toPlace());
+        return rows;
+    };
+    const auto showsAsMadeAnew = [&](const char* kind, Instant shownDay) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dayPage->isVisible(); }, 5000));
+        QQuickItem* list = waitFor(QStringLiteral("toPlaceList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EVENTUALLY_TRUE(day->kindName() == QLatin1String(kind) && day->day() == shownDay &&
+                               day->toPlace()->taskOrder() == madeAnew() &&
+                               shownTasksUnder(list) == texts(madeAnew()));
+        settle();
+        EXPECT_EQ(day->kindName(), QLatin1String(kind));
+        EXPECT_EQ(day->day(), shownDay);
+        EXPECT_EQ(day->toPlace()->taskOrder(), madeAnew());
+        EXPECT_EQ(shownTasksUnder(list), texts(madeAnew())) << "the rows on screen";
+    };
+
+    // The day plan on another day, then left for a page in another layout
+    // (for good, or made a day plan in the same turn).
+    struct Case {
+        const char* name;
+        bool backInTheSameTurn;
+    };
+    const Case cases[] = {{"left for the Inbox's list", false}, {"left for Upcoming made a day plan at once", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->page()->setDestination(today);
+        showsAsMadeAnew("today", start);
+        day->shift(2);
+        EXPECT_EVENTUALLY_TRUE(day->day() == cal.addingDays(start, 2));
+        settle();
+        if (c.backInTheSameTurn) {
+            model->page()->setPageLayout(ProjectLayout::list, upcoming);
+            model->page()->setDestination(upcoming);
+            model->page()->setPageLayout(ProjectLayout::calendar, upcoming);
+            showsAsMadeAnew("upcoming", cal.addingDays(start, 1));
+            model->page()->setPageLayout(ProjectLayout::list, upcoming);
+            continue;
+        }
+        model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        ASSERT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dayPage->isVisible(); }, 5000));
+        // Changed while hidden: a task due today.
+        ASSERT_TRUE(store->quickAdd(QStringLiteral("Call the bank today")).has_value());
+        settle();
+        model->page()->setDestination(Destination::project(birch));
+        showsAsMadeAnew("project", start);
+        model->page()->setDestination(today);
+        showsAsMadeAnew("today", start);
+    }
+}
+
+TEST_F(KeptPagesTest, EachKindOfPageIsMadeOnceAndKept) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    addTasks(2, QStringLiteral("Alder task"), alder);
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+
+    go(QStringLiteral("sidebarInbox"));
+    QQuickItem* list = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(list, nullptr);
+    go(QStringLiteral("projectRow_Alder"));
+    QQuickItem* board = waitFor(QStringLiteral("pageBoardWorkspace"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(list->isVisible());
+
+    for (int i = 0; i < 2; ++i) {
+        go(QStringLiteral("sidebarInbox"));
+        EXPECT_EQ(waitFor(QStringLiteral("listPage")), list);
+        EXPECT_FALSE(board->isVisible());
+        go(QStringLiteral("projectRow_Alder"));
+        EXPECT_EQ(waitFor(QStringLiteral("pageBoardWorkspace")), board);
+        EXPECT_FALSE(list->isVisible());
+    }
+    EXPECT_EQ(allNamed(QStringLiteral("listPage")).size(), 1);
+    EXPECT_EQ(allNamed(QStringLiteral("pageBoardWorkspace")).size(), 1);
+}
+
+TEST_F(KeptPagesTest, APageLeftHiddenLetsGoAndWhatItFreedGoesBack) {
+    // Longer than the shell waits to give back what a switch freed, so that
+    // the page's letting go is a give-back of its own.
+    keepHiddenPagesFor(4000);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+
+    go(QStringLiteral("sidebarInbox"));
+    const QPointer<QQuickItem> list = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(list, nullptr);
+    const int before = freedMemory::givenBackCount();
+    go(QStringLiteral("projectRow_Alder"));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    // The switch's own give-back, then the list's once it has let go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return freedMemory::givenBackCount() > before; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 20000)) << "the hidden list was kept";
+    const int afterSwitch = freedMemory::givenBackCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return freedMemory::givenBackCount() > afterSwitch; }, 20000))
+        << "what the page freed stayed with the allocator";
+
+    // Shown again, the page is made anew with the Inbox's tasks.
+    go(QStringLiteral("sidebarInbox"));
+    EXPECT_NE(waitFor(QStringLiteral("listPage")), nullptr);
+    EXPECT_EVENTUALLY_TRUE(shownTasks() == texts(inbox));
+}
+
+TEST_F(KeptPagesTest, AHiddenPageHoldsNoFocusNorKeysNorAPlaceForAssistiveTechnology) {
+    keepHiddenPagesFor(kAnHour);
+    QAccessible::setActive(true);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    addTasks(2, QStringLiteral("Alder task"), alder);
+    const QList<QUuid> inbox = addTasks(2, QStringLiteral("Inbox task"));
+
+    struct Case {
+        const char* name;
+        ProjectLayout alderLayout;
+        const char* alderShows;
+    };
+    const Case cases[] = {
+        {"a board", ProjectLayout::board, "pageBoardWorkspace"},
+        {"a day plan", ProjectLayout::calendar, "dayPage"},
+        {"a roadmap", ProjectLayout::roadmap, "roadmapWorkspace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->page()->setPageLayout(c.alderLayout, Destination::project(alder));
+
+        // The Inbox's list with the keyboard in a row, then Alder.
+        go(QStringLiteral("sidebarInbox"));
+        QQuickItem* list = waitFor(QStringLiteral("listPage"));
+        ASSERT_NE(list, nullptr);
+        QQuickItem* taskRow = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (taskRow = row(inbox.first())) != nullptr; }, 5000));
+        click(taskRow);
+        ASSERT_TRUE(window->activeFocusItem() && list->isAncestorOf(window->activeFocusItem()));
+
+        go(QStringLiteral("projectRow_Alder"));
+        QQuickItem* shown = waitFor(QString::fromLatin1(c.alderShows));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(list->isVisible());
+        QQuickItem* focus = window->activeFocusItem();
+        EXPECT_FALSE(focus && list->isAncestorOf(focus)) << "the hidden list kept the keyboard";
+
+        // Ctrl+N is the list's: hidden, it opens nothing there.
+        key(Qt::Key_N, Qt::ControlModifier);
+        for (QQuickItem* field : allNamed(QStringLiteral("inlineAddField")))
+            EXPECT_FALSE(list->isAncestorOf(field) && field->property("activeFocus").toBool());
+
+        // What assistive technology reads holds none of the Inbox's rows.
+        QStringList read;
+        listItems(QAccessible::queryAccessibleInterface(window), read);
+        for (const QString& name : std::as_const(read))
+            EXPECT_FALSE(name.contains(QStringLiteral("Inbox task"))) << name.toStdString();
+
+        // Back on the Inbox, the hidden page holds nothing either.
+        go(QStringLiteral("sidebarInbox"));
+        EXPECT_EQ(waitFor(QStringLiteral("listPage")), list);
+        EXPECT_FALSE(shown->isVisible());
+        focus = window->activeFocusItem();
+        EXPECT_FALSE(focus && shown->isAncestorOf(focus)) << "the hidden page kept the keyboard";
+    }
+}
+
+TEST_F(KeptPagesTest, AHiddenPageLetsGoOfItsRowsAndShownAgainMakesThemForTheStoreAsItIsNow) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    QList<QUuid> inbox = addTasks(3, QStringLiteral("Inbox task"));
+    QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    // The day plan's To place list shows the page's undated tasks.
+    model->dayPlanner()->setPlanShowsUndated(true);
+
+    struct Case {
+        const char* name;
+        const char* open;  // the sidebar item that shows the page
+        ProjectLayout alderLayout;
+        const char* rowsIn;  // the item holding the page's rows
+        const char* other;  // shown meanwhile
+        QList<QUuid>* tasks;
+        QUuid project;
+    };
+    const QUuid inboxID = store->inbox().id;
+    const Case cases[] = {
+        {"a list", "sidebarInbox", ProjectLayout::board, "listPage", "projectRow_Alder", &inbox, inboxID},
+        {"a board", "projectRow_Alder", ProjectLayout::board, "projectBoard", "sidebarInbox", &alders, alder},
+        {"a day plan's To place list", "projectRow_Alder", ProjectLayout::calendar, "toPlaceList", "sidebarInbox",
+         &alders, alder},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        model->page()->setPageLayout(c.alderLayout, Destination::project(alder));
+        go(QString::fromLatin1(c.open));
+        const QPointer<QQuickItem> rows = waitFor(QString::fromLatin1(c.rowsIn));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(*c.tasks));
+
+        go(QString::fromLatin1(c.other));
+        ASSERT_FALSE(rows.isNull()) << "the page was not kept";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rows->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { settle(); return rowsMadeUnder(rows) == 0; }, 5000))
+            << rowsMadeUnder(rows) << " rows kept while hidden";
+
+        // Changed meanwhile: one added, one completed, one moved away.
+        *c.tasks << addTasks(1, QStringLiteral("Later %1").arg(round), c.project);
+        store->complete(c.tasks->takeFirst());
+        const QUuid away = store->addProject(QStringLiteral("Away %1").arg(round), ProjectColor::rose).id;
+        store->moveTasksToProject({c.tasks->takeFirst()}, away);
+        settle();
+
+        go(QString::fromLatin1(c.open));
+        EXPECT_EQ(waitFor(QString::fromLatin1(c.rowsIn)), rows.data()) << "the page was made anew";
+        EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(*c.tasks));
+        settle();
+        EXPECT_EQ(shownTasksUnder(rows), texts(*c.tasks));
+        EXPECT_EQ(rowsMadeUnder(rows), int(c.tasks->size())) << "a row kept back came to light";
+    }
+}
+
+TEST_F(KeptPagesTest, AListShownAgainIsWhereItWasLeftUnlessItShowsSomewhereElse) {
+    keepHiddenPagesFor(kAnHour);
+    const QList<QUuid> ids = addTasks(60, QStringLiteral("Inbox task"));
+    go(QStringLiteral("sidebarInbox"));
+    QQuickItem* page = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* list = waitFor(QStringLiteral("pageList"));
+    ASSERT_NE(list, nullptr);
+    // Left scrolled down to task 30, as a person leaves it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("holdsHeader").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(ids.at(0)) != nullptr; }, 5000));
+    const auto topRow = [&]() -> QString {
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->property("topMargin").toDouble() + 2));
+        QString found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (it->objectName() == QStringLiteral("taskRow") && onScreen(it).contains(at))
+                found = it->property("taskID").toString();
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(list);
+        return found;
+    };
+    const QString thirtieth = idText(ids.at(29));
+    for (int tries = 0; tries < 200 && topRow() != thirtieth; ++tries) {
+        list->setProperty("contentY", list->property("contentY").toDouble() + 10);
+        settle();
+    }
+    ASSERT_EQ(topRow(), thirtieth);
+
+    // The Inbox as a board and back: a task above completed meanwhile.
+    model->page()->setPageLayout(ProjectLayout::board, Destination::fixed(Destination::Kind::inbox));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isVisible(); }, 5000));
+    store->complete(ids.at(2));
+    settle();
+    model->page()->setPageLayout(ProjectLayout::list, Destination::fixed(Destination::Kind::inbox));
+    ASSERT_EQ(waitFor(QStringLiteral("listPage")), page);
+    EXPECT_EVENTUALLY_TRUE(topRow() == thirtieth);
+    settle();
+    EXPECT_EQ(topRow(), thirtieth) << "the list did not come back where it was left";
+
+    // Shown for somewhere else, it starts at its top.
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+    go(QStringLiteral("projectRow_Alder"));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    // However long it stays away.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("holdsHeader").toBool(); }, 5000));
+    go(QStringLiteral("sidebarInbox"));
+    ASSERT_EQ(waitFor(QStringLiteral("listPage")), page);
+    const auto atTop = [&] {
+        return list->property("contentY").toDouble() <=
+               list->property("originY").toDouble() - list->property("topMargin").toDouble() + 1;
+    };
+    EXPECT_EVENTUALLY_TRUE(atTop() && row(ids.at(0)) != nullptr);
+    settle();
+    EXPECT_TRUE(atTop()) << "the list kept the place it had on another page";
+}
+
+TEST_F(KeptPagesTest, ATaskOpenedFromALinkIsBroughtIntoViewOnAListThatWasHidden) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QUuid birch = store->addProject(QStringLiteral("Birch"), ProjectColor::rose).id;
+    addTasks(2, QStringLiteral("Alder task"), alder);
+    const QList<QUuid> birches = addTasks(60, QStringLiteral("Birch task"), birch);
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+    go(QStringLiteral("projectRow_Birch"));
+    QQuickItem* page = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* list = waitFor(QStringLiteral("pageList"));
+    ASSERT_NE(list, nullptr);
+    go(QStringLiteral("projectRow_Alder"));
+    ASSERT_NE(waitFor(QStringLiteral("pageBoardWorkspace")), nullptr);
+    ASSERT_FALSE(page->isVisible());
+
+    // Far below the fold of Birch's list.
+    const QUuid far = birches.at(54);
+    ASSERT_TRUE(model->taskActions()->openTaskLink(taskLink(far)));
+    ASSERT_EQ(waitFor(QStringLiteral("listPage")), page);
+    const auto inView = [&] {
+        QQuickItem* it = row(far);
+        return it && onScreen(list).contains(onScreen(it).center());
+    };
+    EXPECT_EVENTUALLY_TRUE(inView());
+    settle();
+    EXPECT_TRUE(inView()) << "the task asked for is not in view";
+}
+
+}  // namespace
+}  // namespace qiro
