@@ -7,15 +7,17 @@
 // other, the later one is handed over once it exists, never through a hook:
 // the hand-off state is made first and is given completion (its pending set
 // and holds) once completion, which keeps drafts in it, is made; completion
-// is given the runs once the model connection they go through is made; the
-// conversation is given its turns (AgentTurns) once the assistant's reach,
-// made last from every feature, exists. The page and its projection hold each other: the page is given the projection
-// once it is made; both are given completion (its pending set) once it is
-// made, and the projection the row inputs (their hand-off counter). The
-// page list (ShownPageTasks), the page cover (WindowCover), the navigator,
-// the day planner and its block command (FirstUseDayPlanner)
-// are read when asked, so features made
-// before the list, the pane, the account menu or the planner may hold them.
+// is given the runs once the model connection they go through is made, and
+// the row inputs (their change batch, so a completion of many tasks reaches
+// the rows as one change) once they are made; the conversation is given its
+// turns (AgentTurns) once the assistant's reach, made last from every
+// feature, exists. The page and its projection hold each other: the page is
+// given the projection once it is made; both are given completion (its
+// pending set) once it is made, and the projection the row inputs (their
+// hand-off counter). The page list (ShownPageTasks), the page cover
+// (WindowCover), the navigator, the day planner and its block command
+// (FirstUseDayPlanner) are read when asked, so features made before the list,
+// the pane, the account menu or the planner may hold them.
 //
 // The task chat's roads (ModelTaskChatRoads) run over features made after the
 // task detail and the assistant's reach made last: they too read the model
