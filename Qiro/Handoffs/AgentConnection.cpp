@@ -5,6 +5,7 @@
 #include "Qiro/Handoffs/ServerHandoffs.h"
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Platform/AgentSystemEvents.h"
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Handoff/AgentFolder.h"
@@ -107,15 +108,15 @@ QString AgentConnection::enrollmentPrompt() {
     return QStringLiteral("Enter Kiv's server URL (https://…%1) and the enrollment code.").arg(agentDomainSuffix());
 }
 
-AgentConnection::AgentConnection(RouterConnection& router, Handoffs& handoffs,
-                                 std::shared_ptr<DelayScheduler> scheduler, ServerHandoffRuns& runs, Hooks hooks,
-                                 Services services)
+AgentConnection::AgentConnection(RouterConnection& router, const AssistantPreferences& preferences,
+                                 Handoffs& handoffs, std::shared_ptr<DelayScheduler> scheduler,
+                                 ServerHandoffRuns& runs, Services services)
     : m_router(router),
+      m_preferences(preferences),
       m_handoffs(handoffs),
       m_alive(&handoffs),
       m_scheduler(std::move(scheduler)),
       m_runs(runs),
-      m_hooks(std::move(hooks)),
       m_services(std::move(services)) {
     if (m_services.agentThread) {
         m_thread = std::make_unique<AgentThread>();
@@ -139,7 +140,7 @@ ServerHandoffs* AgentConnection::server() const {
 }
 
 bool AgentConnection::usesModelKey() const {
-    return connection().hasRouterKey() || m_hooks.localModelName().has_value();
+    return connection().hasRouterKey() || m_preferences.localModelName().has_value();
 }
 
 QObject* AgentConnection::workContext() const {
@@ -166,7 +167,7 @@ void AgentConnection::setConnected(bool connected) {
         return;
     m_runs.setServerConnected(connected);
     m_handoffs.noteConnectionRouteChanged();
-    m_hooks.accountPanelChanged();
+    Q_EMIT m_handoffs.serverConnectedChanged();
 }
 
 void AgentConnection::setLink(std::shared_ptr<AgentLink> link, std::optional<QString> endpoint) {
@@ -315,7 +316,7 @@ void AgentConnection::observeAgentEnrollment() {
     connection().setCloudHandoffs(true);
     // Runs interrupted before the route started come back paused (again a no-op for restored tasks).
     if (m_alive)
-        m_hooks.resumeDirectRuns();
+        Q_EMIT m_handoffs.directRunsResumeAsked();
     ServerHandoffs* handoffs = server();
     if (!handoffs)
         return;

@@ -10,9 +10,10 @@
 // start-up, another enrolment) has ended. Jobs hold this object weakly and end
 // quietly once the hand-offs (and so the model that owns them) are gone.
 //
-// Reads the model connection (RouterConnection), reports to the hand-offs
-// (Handoffs), retries on the scheduler, and calls out through `Hooks` for the
-// chosen local model, the account panel and restoring direct runs.
+// Reads the model connection (RouterConnection) and the chosen local model
+// (AssistantPreferences), reports to the hand-offs (Handoffs, whose signals
+// also tell the model that the server connected and that interrupted direct
+// runs should come back) and retries on the scheduler.
 // Owned by ServerHandoffRuns beside the server hand-offs; main thread only.
 // The links it makes live on its own "qiro.agent" thread unless the services
 // say otherwise (tests).
@@ -34,6 +35,7 @@
 namespace qiro {
 
 class AgentSystemEvents;
+class AssistantPreferences;
 class AgentThread;
 class Handoffs;
 class RouterConnection;
@@ -73,17 +75,8 @@ public:
     // Names the hosting platform's domain suffix.
     static QString enrollmentPrompt();
 
-    struct Hooks {
-        // The chosen local model; none without one.
-        std::function<std::optional<QString>()> localModelName;
-        // The account panel's lines read the connection again.
-        std::function<void()> accountPanelChanged;
-        // Interrupted direct runs come back paused.
-        std::function<void()> resumeDirectRuns;
-    };
-
-    AgentConnection(RouterConnection& router, Handoffs& handoffs, std::shared_ptr<DelayScheduler> scheduler,
-                    ServerHandoffRuns& runs, Hooks hooks, Services services);
+    AgentConnection(RouterConnection& router, const AssistantPreferences& preferences, Handoffs& handoffs,
+                    std::shared_ptr<DelayScheduler> scheduler, ServerHandoffRuns& runs, Services services);
     ~AgentConnection();
     AgentConnection(const AgentConnection&) = delete;
     AgentConnection& operator=(const AgentConnection&) = delete;
@@ -155,12 +148,12 @@ private:
     void restoreFailed(std::shared_ptr<AgentLink> link);
 
     RouterConnection& m_router;
+    const AssistantPreferences& m_preferences;
     Handoffs& m_handoffs;
     // A job that resumes after the model went touches nothing of it (nor of the runs it owns).
     QPointer<Handoffs> m_alive;
     std::shared_ptr<DelayScheduler> m_scheduler;
     ServerHandoffRuns& m_runs;
-    Hooks m_hooks;
     Services m_services;
     std::unique_ptr<AgentThread> m_thread;
     QPointer<QObject> m_worker;  // file work off the main thread

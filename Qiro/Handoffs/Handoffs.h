@@ -249,6 +249,10 @@ Q_SIGNALS:
     void handingOff();
     // The task's paused direct run should continue.
     void directRunResumeAsked(const QUuid& taskID);
+    // Interrupted direct runs should come back paused (the server route started).
+    void directRunsResumeAsked();
+    // The owner's hand-off server connected or went.
+    void serverConnectedChanged();
     // The owner's words, now a comment, go on to the task's running hand-off.
     void ownerWordsForRun(const QString& words, const QUuid& taskID);
 

@@ -1,14 +1,15 @@
 #include "Qiro/Handoffs/RouterHandoffRuns.h"
 
 #include "Qiro/Handoffs/Handoffs.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <memory>
 
 namespace qiro {
 
-RouterHandoffRuns::RouterHandoffRuns(RouterConnection& connection, Hooks hooks)
-    : m_connection(&connection), m_hooks(std::move(hooks)) {}
+RouterHandoffRuns::RouterHandoffRuns(RouterConnection& connection, Preferences& preferences, Hooks hooks)
+    : m_connection(&connection), m_preferences(&preferences), m_hooks(std::move(hooks)) {}
 
 RouterHandoffRuns::~RouterHandoffRuns() = default;
 
@@ -39,8 +40,7 @@ HandoffRoute RouterHandoffRuns::route() const {
     route.hasRouterKey = m_connection->hasRouterKey();
     route.cloudHandoffs = m_connection->cloudHandoffs();
     route.openRouterConnected = m_connection->openRouterConnected();
-    if (m_hooks.hasLocalModel)
-        route.hasLocalModel = m_hooks.hasLocalModel();
+    route.hasLocalModel = m_preferences && m_preferences->localModelName().has_value();
     return route;
 }
 

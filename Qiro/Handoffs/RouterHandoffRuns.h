@@ -3,7 +3,7 @@
 // key (or a chosen local model) makes a connection, the connection panel's
 // key is saved through the model's RouterConnection, and a hand-off runs as a
 // direct run (the direct runs, owned here, made by the `Hooks` on first use): by
-// the key, else by the local model. Hand-offs to the owner's server are
+// the key, else by the local model the preferences name. Hand-offs to the owner's server are
 // ServerHandoffRuns'. Made by the application model's wiring; main thread only.
 
 #include "Qiro/Handoffs/HandoffRuns.h"
@@ -16,6 +16,7 @@
 
 namespace qiro {
 
+class Preferences;
 class RouterConnection;
 
 class RouterHandoffRuns final : public HandoffRuns {
@@ -23,11 +24,9 @@ public:
     struct Hooks {
         // The model's direct runs; none leaves hand-offs without a direct route.
         std::function<std::unique_ptr<DirectRunJobs>()> makeDirectRuns;
-        // A local model is chosen.
-        std::function<bool()> hasLocalModel;
     };
 
-    RouterHandoffRuns(RouterConnection& connection, Hooks hooks);
+    RouterHandoffRuns(RouterConnection& connection, Preferences& preferences, Hooks hooks);
     ~RouterHandoffRuns() override;
 
     HandoffRoute route() const override;
@@ -42,6 +41,8 @@ public:
 
 private:
     QPointer<RouterConnection> m_connection;
+    // Read while the model goes too (the preferences go first).
+    QPointer<Preferences> m_preferences;
     Hooks m_hooks;
     mutable std::unique_ptr<DirectRunJobs> m_directRuns;
 };

@@ -2,6 +2,7 @@
 
 #include "Qiro/Handoffs/RouterHandoffRuns.h"
 #include "Qiro/Handoffs/Handoffs.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
 
 #include "QiroCore/Foundation/ThreadTask.h"
@@ -30,15 +31,15 @@ void ServerHandoffRuns::connectServer(Wiring wiring, AgentConnection::Services s
     RouterConnection& router = wiring.router;
     Handoffs& modelHandoffs = wiring.server.handoffs;
     std::shared_ptr<DelayScheduler> scheduler = wiring.server.scheduler;
-    auto direct = std::make_shared<RouterHandoffRuns>(router, std::move(wiring.direct));
+    auto direct = std::make_shared<RouterHandoffRuns>(router, wiring.preferences, std::move(wiring.direct));
     m_direct = direct;
     m_followsConnection = true;
     attach(std::move(wiring.server));
     // Direct runs end through the same outcome place as server runs.
     if (DirectRunJobs* runs = direct->directRuns())
         runs->setOutcomes(m_server);
-    m_connection = std::make_shared<AgentConnection>(router, modelHandoffs, std::move(scheduler), *this,
-                                                     std::move(wiring.agent), std::move(services));
+    m_connection = std::make_shared<AgentConnection>(router, wiring.preferences, modelHandoffs, std::move(scheduler),
+                                                     *this, std::move(services));
     // The server route follows the key; the hand-offs hear of it through the model's connects.
     RouterConnection::Handoffs handoffs;
     std::weak_ptr<AgentConnection> connection = m_connection;

@@ -28,14 +28,14 @@ public:
     explicit ServerHandoffRuns(std::shared_ptr<HandoffRuns> direct);
     ~ServerHandoffRuns() override;
 
-    // What the application's wiring gives: the server hand-offs' inputs, the
-    // model connection with the hooks of its direct routes, and the hooks of
-    // the connection to the owner's server.
+    // What the application's wiring gives: the server hand-offs' inputs, and
+    // the model connection and the preferences (the chosen local model) with
+    // the hooks of its direct routes.
     struct Wiring {
         ServerHandoffs::Inputs server;
         RouterConnection& router;
+        Preferences& preferences;
         RouterHandoffRuns::Hooks direct;
-        AgentConnection::Hooks agent;
     };
 
     // Makes the server hand-offs over the model's features (once the model exists).

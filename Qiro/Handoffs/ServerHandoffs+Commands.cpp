@@ -8,6 +8,7 @@
 
 #include "Qiro/Handoffs/AgentJobChain.h"
 #include "Qiro/Handoffs/HandoffRuns.h"
+#include "Qiro/Roles/AgentWordsEditing.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Foundation/Text.h"
@@ -171,7 +172,7 @@ void ServerHandoffs::sendHandoffEdit(bool toServer, const std::optional<QUuid>& 
             stopServerHandoff(taskID);
             continue;
         }
-        if (m_in.hooks.agentEditing(taskID) && exempt != taskID)
+        if (m_in.editing.isAgentEditing(taskID) && exempt != taskID)
             continue;
         const QString words = handoffWords(*task);
         if (m_agentWords.value(taskID) == words)

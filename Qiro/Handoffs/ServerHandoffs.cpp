@@ -14,6 +14,8 @@
 
 #include "Qiro/Handoffs/AgentJobChain.h"
 #include "Qiro/Handoffs/HandoffRuns.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Talk/TalkState.h"
@@ -307,7 +309,7 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
         store().update(taskID, [&result](TaskItem& t) { t.setResult(result); });
     } else {
         m_in.handoffs.storeHandoffDraft(taskID, std::nullopt);
-        const bool open = m_in.hooks.openTask() == taskID;
+        const bool open = m_in.navigator.openTask() == taskID;
         store().update(taskID, [&result, open](TaskItem& t) {
             t.setUnread(open ? std::nullopt : std::optional<bool>(true));
             t.setResult(result);
@@ -365,7 +367,7 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
     line.tasks = {taskID};
     line.resultKind = QStringLiteral("outcome");
     talk.modifyArchive([&line](TalkArchive& archive) { archive.messages.append(std::move(line)); });
-    m_in.hooks.savePreferences();
+    m_in.preferences.scheduleSave();
 }
 
 std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {
@@ -373,7 +375,7 @@ std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) co
 }
 
 void ServerHandoffs::continuePausedDirectRun(const QUuid& taskID) {
-    m_in.hooks.resumeDirectRun(taskID);
+    Q_EMIT m_in.handoffs.directRunResumeAsked(taskID);
 }
 
 }  // namespace qiro

@@ -10,9 +10,12 @@
 //
 // Owned by ServerHandoffRuns (the model's run routes), or by the direct runs
 // when there is no server route. Reads the store, the hand-offs and their
-// drafts' state, the run routes, completion, the briefs and the conversation
-// it is given (`Inputs`, made by the application model's wiring) and outlives
-// none of them. Main thread only; link jobs hold this object and the
+// drafts' state, the run routes, completion, the briefs, the conversation,
+// the remembered choices, where the window is and the words being edited for
+// the assistant, as it is given them
+// (`Inputs`, made by the application model's wiring), and outlives none of
+// them. A paused direct run is handed back to the model through the
+// hand-offs' `directRunResumeAsked`. Main thread only; link jobs hold this object and the
 // hand-offs weakly.
 
 #include "Qiro/Handoffs/AgentJobChain.h"
@@ -38,27 +41,20 @@
 namespace qiro {
 
 class AgentLink;
+class AgentWordsEditing;
+class AssistantPreferences;
 class Briefs;
 class Completion;
 class DelayScheduler;
 class HandoffRuns;
 class HandoffState;
 class Handoffs;
+class PageNavigator;
 class Store;
 class TalkState;
 
 class ServerHandoffs final : public std::enable_shared_from_this<ServerHandoffs> {
 public:
-    struct Hooks {
-        // The task open in the side pane, if any.
-        std::function<std::optional<QUuid>()> openTask;
-        // Saves what is remembered between runs (the conversation's lines).
-        std::function<void()> savePreferences;
-        // The task detail edits the task's words for the assistant right now.
-        std::function<bool(const QUuid& taskID)> agentEditing;
-        // Continues the task's paused direct run.
-        std::function<void(const QUuid& taskID)> resumeDirectRun;
-    };
     struct Inputs {
         Store& store;
         Handoffs& handoffs;
@@ -68,8 +64,13 @@ public:
         Completion& completion;
         Briefs& briefs;
         TalkState& talk;
+        // Saves what is remembered between runs (the conversation's lines).
+        AssistantPreferences& preferences;
+        // The task open in the side pane.
+        const PageNavigator& navigator;
+        // Words being edited for the assistant wait for the edit to end.
+        const AgentWordsEditing& editing;
         std::shared_ptr<DelayScheduler> scheduler;
-        Hooks hooks;
     };
 
     explicit ServerHandoffs(Inputs inputs);

@@ -266,7 +266,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_briefs->setConnection(*m_routerConnection, *m_preferences);
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
-        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
+        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, *m_preferences, routerRunHooks(*this));
     m_completion->setRuns(*m_runs);
     // Handing off, with the page, the open task and the chosen local model it
     // reads; it asks the model to continue a paused direct run or pass words to a run.
@@ -274,6 +274,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                      *m_navigator, m_clipboard, m_linkOpener, *m_preferences, this);
     connect(m_handoffsFeature, &Handoffs::handingOff, m_preferences, &Preferences::noteHandedTask);
     connect(m_handoffsFeature, &Handoffs::directRunResumeAsked, this, &AppModel::resumeDirectRunOf);
+    connect(m_handoffsFeature, &Handoffs::directRunsResumeAsked, this, &AppModel::resumeInterruptedDirectRuns);
     connect(m_handoffsFeature, &Handoffs::ownerWordsForRun, this, &AppModel::passWordsToRun);
     // Completing a handed-off task ends its run.
     connect(m_completion, &Completion::handoffHeld, m_handoffsFeature, &Handoffs::finishHandoff);
@@ -368,6 +369,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                      *m_talkSession, *m_requests, *m_sidePane},
                                     this);
     connect(m_preferences, &Preferences::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
+    connect(m_handoffsFeature, &Handoffs::serverConnectedChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
     // A task the pane opens beside the assistant's sheet is shown on the page by the conversation.
     connect(m_sidePane, &SidePane::revealRequested, m_talkSession, &TalkSession::revealTalkTask);
 
@@ -420,6 +422,10 @@ void AppModel::useLocalModel(const QString& modelName) {
 
 void AppModel::resumeDirectRunOf(const QUuid& taskID) {
     resumeDirectRun(directRunInputs(*this), taskID);
+}
+
+void AppModel::resumeInterruptedDirectRuns() {
+    resumeDirectRuns(directRunInputs(*this));
 }
 
 void AppModel::passWordsToRun(const QString& words, const QUuid& taskID) {

@@ -264,6 +264,8 @@ private:
     QString connectionNameText() const { return connectionName().value_or(QString()); }
     // What the hand-offs ask of the task's direct run and of its running hand-off.
     void resumeDirectRunOf(const QUuid& taskID);
+    // Interrupted direct runs come back paused.
+    void resumeInterruptedDirectRuns();
     void passWordsToRun(const QString& words, const QUuid& taskID);
     Store* storeObject() const { return &m_store; }
 

@@ -14,26 +14,18 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskContext.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
-#include <QPointer>
-
 namespace qiro {
 
 ServerHandoffs::Inputs serverHandoffInputs(AppModel& model) {
-    ServerHandoffs::Hooks hooks;
-    hooks.openTask = [&model]() -> std::optional<QUuid> { return model.sidePane()->openTask(); };
-    hooks.savePreferences = [&model] { model.preferences()->scheduleSave(); };
-    hooks.agentEditing = [&model](const QUuid& taskID) { return model.taskDetail()->isAgentEditing(taskID); };
-    hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };
-    return {model.store(),        *model.handoffs(), model.rows()->handoffState(), model.handoffRuns(),
-            *model.completion(),  *model.briefs(),   *model.talk(),                 model.schedulerShared(),
-            std::move(hooks)};
+    return {model.store(),       *model.handoffs(),   model.rows()->handoffState(), model.handoffRuns(),
+            *model.completion(), *model.briefs(),     *model.talk(),                *model.preferences(),
+            model.navigator(),   *model.taskDetail(), model.schedulerShared()};
 }
 
 DirectRunInputs directRunInputs(AppModel& model) {
@@ -76,19 +68,11 @@ DirectRunInputs directRunInputs(AppModel& model) {
 RouterHandoffRuns::Hooks routerRunHooks(AppModel& model) {
     RouterHandoffRuns::Hooks hooks;
     hooks.makeDirectRuns = [&model] { return std::make_unique<DirectRuns>(directRunInputs(model)); };
-    // Read while the model goes too (the preferences go first).
-    hooks.hasLocalModel = [preferences = QPointer<Preferences>(model.preferences())] {
-        return preferences && preferences->localModelName().has_value();
-    };
     return hooks;
 }
 
 ServerHandoffRuns::Wiring serverRouteWiring(AppModel& model) {
-    AgentConnection::Hooks agent;
-    agent.localModelName = [&model]() -> std::optional<QString> { return model.preferences()->localModelName(); };
-    agent.accountPanelChanged = [&model] { Q_EMIT model.accountMenu()->accountPanelChanged(); };
-    agent.resumeDirectRuns = [&model] { resumeDirectRuns(directRunInputs(model)); };
-    return {serverHandoffInputs(model), *model.routerConnection(), routerRunHooks(model), std::move(agent)};
+    return {serverHandoffInputs(model), *model.routerConnection(), *model.preferences(), routerRunHooks(model)};
 }
 
 }  // namespace qiro

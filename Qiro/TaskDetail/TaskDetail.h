@@ -24,6 +24,7 @@
 // store and the features it is given outlive it.
 
 #include "Qiro/HandoffState/HandoffDraft.h"
+#include "Qiro/Roles/AgentWordsEditing.h"
 #include "Qiro/Roles/TaskChatAnswers.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkEffect.h"
@@ -60,7 +61,7 @@ class TaskChatSession;
 class TaskItem;
 class UndoToasts;
 
-class TaskDetail final : public QObject, public TaskChatAnswers {
+class TaskDetail final : public QObject, public TaskChatAnswers, public AgentWordsEditing {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -93,7 +94,7 @@ public:
     // leave them alone until the edit ends.
     const QSet<QUuid>& agentEditingTasks() const { return m_agentEditingTasks; }
     void setAgentEditing(const QUuid& taskID, bool editing);
-    bool isAgentEditing(const QUuid& taskID) const { return m_agentEditingTasks.contains(taskID); }
+    bool isAgentEditing(const QUuid& taskID) const override { return m_agentEditingTasks.contains(taskID); }
     // Sends changed titles and descriptions of handed-off tasks to their
     // running hand-off ("/v1/edit"). Nothing is sent while no hand-off server
     // is connected; `handoffEditPasses` counts the passes for the later sender.

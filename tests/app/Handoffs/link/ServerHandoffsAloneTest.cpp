@@ -1,7 +1,7 @@
 // The server hand-offs on their own: a store in memory, the real hand-offs,
 // hand-off state, completion, briefs and conversation, recording run routes,
-// and hooks for the open task, saving, the task detail's edits and resuming a
-// direct run, without the application model.
+// counting preferences, a navigator over fields and no words being edited,
+// without the application model.
 
 #include "app/Handoffs/model/HandoffsAlone.h"
 
@@ -11,9 +11,11 @@
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Handoffs/ServerHandoffs.h"
 #include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Roles/AgentWordsEditing.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,11 +48,6 @@ public:
         return lines;
     }
 
-    // What the hooks answer and record.
-    std::optional<QUuid> openTask;
-    int saves = 0;
-    QList<QUuid> resumed;
-
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     // Goes before the conversation, after the briefs and the server hand-offs.
     test::HandoffsAlone alone{*store, scheduler, [] {
@@ -65,17 +62,17 @@ public:
     std::unique_ptr<Handoffs>& handoffs = alone.handoffs;
     std::unique_ptr<Briefs> briefs =
         std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, nullptr);
+    // No task's words are being edited for the assistant.
+    struct NoEdits final : AgentWordsEditing {
+        bool isAgentEditing(const QUuid&) const override { return false; }
+    } noEdits;
     std::shared_ptr<ServerHandoffs> server = make();
 
 private:
     std::shared_ptr<ServerHandoffs> make() {
-        ServerHandoffs::Hooks hooks;
-        hooks.openTask = [this] { return openTask; };
-        hooks.savePreferences = [this] { ++saves; };
-        hooks.agentEditing = [](const QUuid&) { return false; };
-        hooks.resumeDirectRun = [this](const QUuid& id) { resumed << id; };
-        return std::make_shared<ServerHandoffs>(ServerHandoffs::Inputs{
-            *store, *handoffs, *state, *runs, *completion, *briefs, *talk, shared, std::move(hooks)});
+        return std::make_shared<ServerHandoffs>(ServerHandoffs::Inputs{*store, *handoffs, *state, *runs, *completion,
+                                                                       *briefs, *talk, alone.preferences,
+                                                                       alone.navigator, noEdits, shared});
     }
 };
 
@@ -97,7 +94,7 @@ TEST_F(ServerHandoffsAlone, AnEndingOutcomeIsUnreadUnlessItsTaskIsOpen) {
     };
     for (const Case& c : cases) {
         const QUuid id = handedOff(QString::fromUtf8(c.name));
-        openTask = c.open ? std::optional(id) : std::nullopt;
+        alone.navigator.openInPane(c.open ? std::optional(id) : std::nullopt);
         server->applyHandoffUpdate(id, c.outcome, QStringLiteral("Said"), std::nullopt, std::nullopt, false, false,
                                    std::nullopt);
         const TaskItem task = *store->task(id);
@@ -114,7 +111,7 @@ TEST_F(ServerHandoffsAlone, TheConversationHearsAnOutcomeOnlyOfATaskItSpokeOf) {
     server->applyHandoffUpdate(quiet, Outcome::done(), QStringLiteral("Watered"), std::nullopt, std::nullopt, false,
                                false, std::nullopt);
     EXPECT_TRUE(talkLines().isEmpty());
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(alone.preferences.saves, 0);
 
     const QUuid spoken = handedOff(QStringLiteral("Pay rent"));
     speakOf(spoken);
@@ -123,7 +120,7 @@ TEST_F(ServerHandoffsAlone, TheConversationHearsAnOutcomeOnlyOfATaskItSpokeOf) {
     const QStringList lines = talkLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Pay rent · "))) << lines.last().toStdString();
-    EXPECT_EQ(saves, 1) << "the new line is remembered";
+    EXPECT_EQ(alone.preferences.saves, 1) << "the new line is remembered";
 }
 
 TEST_F(ServerHandoffsAlone, TheOutcomeWaitsForTheWakeOnTheSchedulersClock) {
@@ -137,10 +134,12 @@ TEST_F(ServerHandoffsAlone, TheOutcomeWaitsForTheWakeOnTheSchedulersClock) {
     EXPECT_FALSE(handoffs->handoffDraft(id));
 }
 
-TEST_F(ServerHandoffsAlone, APausedDirectRunGoesOnThroughTheResumeHook) {
+TEST_F(ServerHandoffsAlone, APausedDirectRunIsAskedBackThroughTheHandoffs) {
     const QUuid id = addTask(QStringLiteral("Book the hall"));
+    QSignalSpy asked(handoffs.get(), &Handoffs::directRunResumeAsked);
     server->continuePausedDirectRun(id);
-    EXPECT_EQ(resumed, QList<QUuid>{id});
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.first().first().value<QUuid>(), id);
 }
 
 }  // namespace

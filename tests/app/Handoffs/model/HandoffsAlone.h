@@ -25,13 +25,15 @@
 
 namespace qiro::test {
 
-// Remembered choices with the local model the test sets; saving keeps nothing.
+// Remembered choices with the local model the test sets; saving keeps
+// nothing and only counts the requests.
 class ChosenModel final : public AssistantPreferences {
 public:
     std::optional<QString> localModel;
+    int saves = 0;
     const std::optional<QString>& file() const override { return noFile; }
     const std::optional<QString>& localModelName() const override { return localModel; }
-    void scheduleSave() override {}
+    void scheduleSave() override { ++saves; }
 
 private:
     std::optional<QString> noFile;

@@ -1,5 +1,6 @@
-// Every signal through which a person's action asks the window for something
-// (a confirmation, a menu, a bar) has a receiver once the real window is up.
+// Every signal through which a person's action asks the window or the model
+// for something (a confirmation, a menu, a bar, a run to go on) has a
+// receiver once the real window is up.
 // The walk covers the shell's whole object tree: the shell and what it owns,
 // the model and its feature objects, the window's items and their objects.
 // A signal listed here that no object of the tree declares fails too, so a
@@ -56,6 +57,9 @@ const Wanted kWanted[] = {
     {"qiro::RowResponses", "boxActivate()", "Space on a row's box"},
     {"qiro::RowResponses", "boxDown()", "pressing a row's box"},
     {"qiro::RowResponses", "boxUp()", "releasing a row's box"},
+    {"qiro::Handoffs", "serverConnectedChanged()", "enrolling with a hand-off server (the account panel)"},
+    {"qiro::Handoffs", "directRunsResumeAsked()", "turning on hand-offs to a server (interrupted runs)"},
+    {"qiro::Handoffs", "directRunResumeAsked(QUuid)", "continuing a paused direct run"},
 };
 
 void collect(QObject* object, QSet<QObject*>& seen) {
