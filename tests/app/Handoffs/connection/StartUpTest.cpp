@@ -1,11 +1,13 @@
 // The server route at launch: without a server nothing is contacted and the
 // route turns itself off; a saved address (or QIRO_AGENT_URL) makes, restores
 // and resumes the link; restore failures retry every 30 s; wakes restart the
-// link; the route stands down for a model key.
+// link; the route stands down for a model key and does not start with a
+// chosen local model.
 
 #include "ConnectionRig.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoffs/Handoffs.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
 
 #include <QFile>
@@ -164,6 +166,20 @@ TEST(StartUp, AModelKeyStandsTheRouteDownAndForgettingItStartsItAgain) {
     EXPECT_EQ(env.link(), link);
     EXPECT_EQ(env.endpoints.size(), 1);
     EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
+}
+
+TEST(StartUp, AChosenLocalModelKeepsTheRouteFromStarting) {
+    ConnectionRig env;
+    env.saveAddress(kServerA);
+    env.model().preferences()->setLocalModelName(QStringLiteral("llama3"));
+    env.launch();
+    EXPECT_FALSE(env.connection().agentStarted());
+    // Asked for outright, the route still keeps to the local model.
+    env.connection().observeAgentEnrollment();
+    env.settle();
+    EXPECT_FALSE(env.connection().agentStarted());
+    EXPECT_EQ(env.link(), nullptr);
+    EXPECT_TRUE(env.endpoints.isEmpty());
 }
 
 TEST(StartUp, QuittingSuspendsTheLinkAndSaysSoWhenItsJournalCannotBeWritten) {
