@@ -23,6 +23,8 @@ class RouterHandoffRuns final : public HandoffRuns {
 public:
     struct Hooks {
         // The model's direct runs; none leaves hand-offs without a direct route.
+        // They read features made after these routes (the hand-offs among
+        // them), so they are made on first use.
         std::function<std::unique_ptr<DirectRunJobs>()> makeDirectRuns;
     };
 
