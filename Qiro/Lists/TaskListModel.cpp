@@ -554,14 +554,16 @@ bool TaskListModel::takeInPlace(const PlainRowsPatch::Splice& splice) {
     for (qsizetype k = 0; pairwise && k < added; ++k)
         pairwise = sameKeyAt(k);
     if (pairwise) {
-        // The same rows drawn anew: their delegates (and focus) stay.
+        // The same rows drawn anew: their delegates (and focus) stay, told
+        // the roles that changed as a whole build's edits tell them.
         for (qsizetype k = 0; k < added; ++k) {
             PageRow& row = m_rows[splice.at + k];
-            if (row == splice.inserted.at(k))
-                continue;
+            const std::optional<QList<int>> roles = changedRoles(row, splice.inserted.at(k));
             row = splice.inserted.at(k);
+            if (roles && roles->isEmpty())
+                continue;
             const QModelIndex at = index(int(splice.at + k), 0);
-            Q_EMIT dataChanged(at, at);
+            Q_EMIT dataChanged(at, at, roles.value_or(QList<int>()));
         }
         return true;
     }
