@@ -20,7 +20,6 @@
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
-
 #include <utility>
 
 namespace qiro {
