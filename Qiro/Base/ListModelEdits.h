@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace qiro {
 
@@ -50,12 +51,15 @@ struct Calls : QAbstractListModel {
 }  // namespace list_model_edits_detail
 
 // Tells `model`'s views the edits that turn `old` into `next` (both kept
-// unchanged meanwhile). `rolesOf(before, after)` names the roles a changed
-// row's views read anew: every role when it gives none, and no signal at all
-// when it gives an empty list (what changed is read by other means).
+// unchanged meanwhile), where `old` and `next` are the model's rows from
+// `offset` on (the rows before it, and any after, stay as they are).
+// `rolesOf(before, after)` names the roles a changed row's views read anew:
+// every role when it gives none, and no signal at all when it gives an empty
+// list (what changed is read by other means).
 template <typename Row, typename RolesOf>
-void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, const QList<Row>& old,
-                   const QList<Row>& next, QList<const Row*>& shown, bool& telling, RolesOf&& rolesOf) {
+void tellListEditsFrom(QAbstractListModel& model, qsizetype offset, const QList<ListEdit>& edits,
+                       const QList<Row>& old, const QList<Row>& next, QList<const Row*>& shown, bool& telling,
+                       RolesOf&& rolesOf) {
     using C = list_model_edits_detail::Calls;
     if (edits.isEmpty())
         return;
@@ -67,12 +71,12 @@ void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, cons
     for (const ListEdit& edit : edits) {
         switch (edit.kind) {
         case ListEdit::Kind::remove:
-            (model.*&C::beginRemoveRows)({}, int(edit.at), int(edit.at + edit.count - 1));
+            (model.*&C::beginRemoveRows)({}, int(offset + edit.at), int(offset + edit.at + edit.count - 1));
             shown.remove(edit.at, edit.count);
             (model.*&C::endRemoveRows)();
             break;
         case ListEdit::Kind::insert:
-            (model.*&C::beginInsertRows)({}, int(edit.at), int(edit.at + edit.count - 1));
+            (model.*&C::beginInsertRows)({}, int(offset + edit.at), int(offset + edit.at + edit.count - 1));
             shown.insert(edit.at, edit.count, nullptr);
             for (qsizetype k = 0; k < edit.count; ++k)
                 shown[edit.at + k] = &next.at(edit.source + k);
@@ -80,8 +84,8 @@ void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, cons
             break;
         case ListEdit::Kind::move:
             // beginMoveRows takes the row before which it goes, counted before the move.
-            (model.*&C::beginMoveRows)({}, int(edit.from), int(edit.from), {},
-                                       int(edit.at > edit.from ? edit.at + 1 : edit.at));
+            (model.*&C::beginMoveRows)({}, int(offset + edit.from), int(offset + edit.from), {},
+                                       int(offset + (edit.at > edit.from ? edit.at + 1 : edit.at)));
             shown.move(edit.from, edit.at);
             (model.*&C::endMoveRows)();
             break;
@@ -91,7 +95,7 @@ void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, cons
             const std::optional<QList<int>> roles = rolesOf(before, next.at(edit.source));
             if (roles && roles->isEmpty())
                 break;
-            const QModelIndex at = model.index(int(edit.at), 0);
+            const QModelIndex at = model.index(int(offset + edit.at), 0);
             Q_EMIT model.dataChanged(at, at, roles.value_or(QList<int>()));
             break;
         }
@@ -99,6 +103,13 @@ void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, cons
     }
     telling = false;
     shown.clear();
+}
+
+// The same for the model's whole list.
+template <typename Row, typename RolesOf>
+void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, const QList<Row>& old,
+                   const QList<Row>& next, QList<const Row*>& shown, bool& telling, RolesOf&& rolesOf) {
+    tellListEditsFrom(model, 0, edits, old, next, shown, telling, std::forward<RolesOf>(rolesOf));
 }
 
 // As above, every changed row's roles read anew.

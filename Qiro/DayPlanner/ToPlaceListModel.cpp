@@ -31,35 +31,18 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
     const QList<TaskItem> first = undated ? QList<TaskItem>{} : plan.overdue;
     const QList<TaskItem> second = undated ? planner.undatedToPlace(day) : plan.due;
 
-    QList<Row> rows;
-    QList<QList<TaskItem>> rowLists;
-    std::vector<const TaskFields*> rowRecords;
-    QList<QString> rowTexts;
-    rows.reserve(first.size() + second.size() + 4);
-    rowRecords.reserve(size_t(first.size() + second.size()));
-    rowTexts.reserve(first.size() + second.size());
-    // The rows before mostly come in the same order: a cursor over them finds
-    // an unwritten task's words (one row added or gone keeps it in step).
-    size_t cursor = 0;
-    const auto wordsOf = [&](const TaskItem& task) {
-        for (size_t ahead = cursor; ahead < std::min(cursor + 2, m_rowRecords.size()); ++ahead) {
-            if (m_rowRecords[ahead] == &task.fields()) {
-                cursor = ahead + 1;
-                return m_rowTexts.at(qsizetype(ahead));
-            }
-        }
-        return text::shownPart(task.content());
+    Layout next;
+    next.tasks.reserve(size_t(first.size() + second.size() + 4));
+    const auto other = [&](Row row) {
+        next.others.insert(qsizetype(next.tasks.size()), std::move(row));
+        next.tasks.push_back(nullptr);
     };
     const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {
-        rows.append(Row{Row::Kind::section, title, {}, {}, overdue});
-        rowLists.append(tasks);
-        for (const TaskItem& task : tasks) {
-            const QString words = wordsOf(task);
-            rows.append(Row{Row::Kind::task, words, {}, task.id(), false});
-            rowRecords.push_back(&task.fields());
-            rowTexts.append(words);
-        }
-        rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
+        other(Row{Row::Kind::section, title, {}, {}, overdue});
+        next.lists.append(tasks);
+        for (const TaskItem& task : std::as_const(next.lists).last())
+            next.tasks.push_back(&task);
+        other(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
     };
     const PageViewOptions options = views.page().effectiveViewOptions();
     if (options.grouping == PageViewOptions::Grouping::none) {
@@ -80,12 +63,12 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
             section(group.title, group.tasks, false);
     }
     if (isToday && !entries.isEmpty()) {
-        rows.append(Row{Row::Kind::calendarHeader, QStringLiteral("Calendar"), {}, {}, false});
+        other(Row{Row::Kind::calendarHeader, QStringLiteral("Calendar"), {}, {}, false});
         for (const CalendarEntry& entry : entries) {
             const QString when = entry.allDay
                 ? QStringLiteral("All day")
                 : DueFormat::timeText(entry.start, cal) + QStringLiteral(" – ") + DueFormat::timeText(entry.end, cal);
-            rows.append(Row{Row::Kind::calendarEntry, entry.title, when, {}, false});
+            other(Row{Row::Kind::calendarEntry, entry.title, when, {}, false});
         }
     }
     int placed = 0;
@@ -95,10 +78,7 @@ void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant 
 
     const int left = int(first.size() + second.size());
     const bool empty = first.isEmpty() && second.isEmpty();
-    m_rowLists = std::move(rowLists);
-    m_rowRecords = std::move(rowRecords);
-    m_rowTexts = std::move(rowTexts);
-    applyRows(std::move(rows));
+    applyLayout(std::move(next));
     if (undated != m_undated || left != m_left || placed != m_placed || empty != m_empty) {
         m_undated = undated;
         m_left = left;
@@ -123,30 +103,87 @@ ToPlaceListModel::RowKey toPlaceKey(const ToPlaceListModel::Row& row) {
 
 }  // namespace
 
-void ToPlaceListModel::applyRows(QList<Row> next) {
-    // Views are told the edits in turn (never a reset, so the list keeps its
-    // scroll and its delegates); meanwhile the model answers what they know.
-    const QList<Row> old = std::exchange(m_rows, std::move(next));
-    const QList<Row>& now = std::as_const(m_rows);
-    // Rows alike at both ends are left out of the matching: a change of a few
-    // tasks costs a comparison of the rows, not a match of thousands.
-    const qsizetype shorter = std::min(old.size(), now.size());
+void ToPlaceListModel::applyLayout(Layout next) {
+    // Rows alike at both ends are left out: a row whose task is the same
+    // record is the same row, so a change of a few tasks among thousands
+    // compares addresses, and only the rows between are made and matched.
+    const qsizetype oldCount = m_rows.size();
+    const qsizetype newCount = qsizetype(next.tasks.size());
+    const auto same = [&](qsizetype o, qsizetype n) {
+        const TaskItem* before = m_rowTasks[size_t(o)];
+        const TaskItem* after = next.tasks[size_t(n)];
+        if (before || after)
+            return before && after && &before->fields() == &after->fields();
+        return m_rows.at(o) == next.others.value(n);
+    };
+    const qsizetype shorter = std::min(oldCount, newCount);
     qsizetype head = 0;
-    while (head < shorter && old.at(head) == now.at(head))
+    while (head < shorter && same(head, head))
         ++head;
     qsizetype tail = 0;
-    while (tail < shorter - head && old.at(old.size() - 1 - tail) == now.at(now.size() - 1 - tail))
+    while (tail < shorter - head && same(oldCount - 1 - tail, newCount - 1 - tail))
         ++tail;
-    if (head == old.size() && head == now.size())
-        return;
-    QList<ListEdit> edits = planRowEdits(old.mid(head, old.size() - head - tail),
-                                         now.mid(head, now.size() - head - tail), toPlaceKey);
-    for (ListEdit& edit : edits) {
-        edit.at += head;
-        edit.from += head;
-        edit.source += head;
+
+    const QList<Row> oldMiddle = m_rows.mid(head, oldCount - head - tail);
+    QList<Row> newMiddle;
+    newMiddle.reserve(newCount - head - tail);
+    // The rows between mostly come in the same order: a cursor over the old
+    // ones finds an unwritten task's words (one row added or gone keeps it in step).
+    qsizetype cursor = head;
+    for (qsizetype n = head; n < newCount - tail; ++n) {
+        const TaskItem* task = next.tasks[size_t(n)];
+        if (!task) {
+            newMiddle.append(next.others.value(n));
+            continue;
+        }
+        QString words;
+        for (qsizetype ahead = cursor; ahead < std::min(cursor + 2, oldCount - tail); ++ahead) {
+            const TaskItem* before = m_rowTasks[size_t(ahead)];
+            if (before && &before->fields() == &task->fields()) {
+                words = m_rows.at(ahead).text;
+                cursor = ahead + 1;
+                break;
+            }
+        }
+        if (words.isNull())
+            words = text::shownPart(task->content());
+        newMiddle.append(Row{Row::Kind::task, words, {}, task->id(), false});
     }
-    tellListEdits(*this, edits, old, now, m_shown, m_telling);
+
+    if (oldMiddle != newMiddle) {
+        // Views are told the edits in turn (never a reset, so the list keeps
+        // its scroll and its delegates); meanwhile the model answers what
+        // they know: the rows at both ends as they are, the middle as told.
+        const QList<ListEdit> edits = planRowEdits(oldMiddle, newMiddle, toPlaceKey);
+        m_tellHead = head;
+        m_tellTail = tail;
+        tellListEditsFrom(*this, head, edits, oldMiddle, newMiddle, m_shown, m_telling,
+                          [](const Row&, const Row&) { return std::optional<QList<int>>(); });
+    }
+    if (oldMiddle.size() + newMiddle.size() <= 64) {
+        m_rows.remove(head, oldMiddle.size());
+        for (qsizetype k = 0; k < newMiddle.size(); ++k)
+            m_rows.insert(head + k, newMiddle.at(k));
+    } else {
+        QList<Row> rows;
+        rows.reserve(newCount);
+        rows.append(m_rows.first(head));
+        rows.append(newMiddle);
+        rows.append(m_rows.last(tail));
+        m_rows = std::move(rows);
+    }
+    // The new lists are taken only now: the old rows' tasks stayed alive for the comparing.
+    m_rowTasks = std::move(next.tasks);
+    m_rowLists = std::move(next.lists);
+}
+
+const ToPlaceListModel::Row& ToPlaceListModel::rowAt(qsizetype index) const {
+    if (!m_telling || index < m_tellHead)
+        return m_rows.at(index);
+    const qsizetype inMiddle = index - m_tellHead;
+    if (inMiddle < m_shown.size())
+        return *m_shown.at(inMiddle);
+    return m_rows.at(m_rows.size() - m_tellTail + (inMiddle - m_shown.size()));
 }
 
 QList<QUuid> ToPlaceListModel::taskOrder() const {
@@ -161,13 +198,13 @@ QList<QUuid> ToPlaceListModel::taskOrder() const {
 int ToPlaceListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return int(m_telling ? m_shown.size() : m_rows.size());
+    return int(m_telling ? m_tellHead + m_shown.size() + m_tellTail : m_rows.size());
 }
 
 QVariant ToPlaceListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Row& row = m_telling ? *m_shown.at(index.row()) : m_rows.at(index.row());
+    const Row& row = rowAt(index.row());
     switch (role) {
     case KindRole:
         switch (row.kind) {

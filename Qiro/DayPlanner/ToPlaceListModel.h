@@ -11,6 +11,7 @@
 #include "QiroCore/Rules/CalendarEntry.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 #include <vector>
 #include <QtQml/qqmlregistration.h>
@@ -70,19 +71,28 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // Makes the rows `next`, telling the views the difference.
-    void applyRows(QList<Row> next);
+    // Each row's task (none for a row of its own) and the rows that are not
+    // tasks, by place: what a rebuild makes before it knows which rows changed.
+    struct Layout {
+        QList<QList<TaskItem>> lists;  // keeps the tasks pointed at alive
+        std::vector<const TaskItem*> tasks;
+        QHash<qsizetype, Row> others;
+    };
+    // Makes the rows those of `next`, telling the views the difference.
+    void applyLayout(Layout next);
+    const Row& rowAt(qsizetype index) const;
 
     QList<Row> m_rows;
-    // The record of each task row's task, top to bottom, and its words: a
-    // task not written since keeps its words without working them out again.
-    // The lists the rows came from are kept (shared, not copied), so no
-    // record named here is freed and its address taken by another.
+    // Each row's task, from the lists the rows came from (kept, shared, so
+    // no record named here is freed and its address taken by another): a row
+    // whose task is the same record is the same row, words and all.
     QList<QList<TaskItem>> m_rowLists;
-    std::vector<const TaskFields*> m_rowRecords;
-    QList<QString> m_rowTexts;
-    // While `applyRows` tells the views its edits: the rows they have been told of.
+    std::vector<const TaskItem*> m_rowTasks;
+    // While `applyLayout` tells the views its edits: the changed rows they
+    // have been told of, from `m_tellHead` on; the rest are m_rows' own.
     QList<const Row*> m_shown;
+    qsizetype m_tellHead = 0;
+    qsizetype m_tellTail = 0;
     bool m_telling = false;
     bool m_undated = false;
     int m_left = 0;
@@ -91,3 +101,5 @@ private:
 };
 
 }  // namespace qiro
+
+Q_DECLARE_TYPEINFO(qiro::ToPlaceListModel::Row, Q_RELOCATABLE_TYPE);
