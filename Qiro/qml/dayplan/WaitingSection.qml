@@ -17,14 +17,18 @@ Item {
 
     objectName: "waitingSection"
     visible: taskIDs.length > 0
-    implicitHeight: visible ? header.height + rows.contentHeight : 0
+    implicitHeight: visible ? header.height + rowsHeight : 0
     height: implicitHeight
 
+    // The rows' height; until the list has laid rows out, each counts as a
+    // plain line, so the rows in sight are made while the section is (off
+    // the frame, with it) rather than all at once on the frame after.
+    readonly property real rowsHeight: rows.contentHeight > 0 ? rows.contentHeight
+                                                              : taskIDs.length * 40 * Tokens.textScale
     // The shown part of the rows, from the rows' top.
     readonly property real rowsTop: contentTop + header.height
-    readonly property real shownFrom: Math.min(rows.contentHeight, Math.max(0, scroller.contentY - rowsTop))
-    readonly property real shownTo: Math.max(shownFrom, Math.min(rows.contentHeight,
-                                                                 scroller.contentY + scroller.height - rowsTop))
+    readonly property real shownFrom: Math.min(rowsHeight, Math.max(0, scroller.contentY - rowsTop))
+    readonly property real shownTo: Math.max(shownFrom, Math.min(rowsHeight, scroller.contentY + scroller.height - rowsTop))
 
     SectionHeader {
         id: header
