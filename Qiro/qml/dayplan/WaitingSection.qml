@@ -48,6 +48,9 @@ Item {
         // Made only as they come into sight: nothing is being made for a
         // place the rows may no longer have when the tasks change.
         cacheBuffer: 0
+        // No current row: the list would keep it made wherever the page is.
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         model: section.taskIDs
         delegate: TaskRow {
             required property string modelData

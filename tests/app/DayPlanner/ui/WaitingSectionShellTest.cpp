@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace qiro::test {
@@ -158,6 +159,10 @@ TEST_F(WaitingSectionShellTest, OnlyRowsInSightAreMadeAndScrollingShowsTheRest) 
     scrollTo(rowsTop + (kWaitingTasks - 1) * rowHeight);
     EXPECT_TRUE(wholeInView(rowOf(idText(waiting.last())))) << "the last row does not show";
     EXPECT_LE(rowsUnder(section).size(), kWaitingRowsAtMost);
+    const QList<QQuickItem*> made = rowsUnder(section);
+    EXPECT_FALSE(std::any_of(made.cbegin(), made.cend(), [&](const QQuickItem* row) {
+        return row->property("taskID").toString() == idText(waiting.first());
+    })) << "the first row, far out of sight, is still made";
     scrollTo(0);
     EXPECT_TRUE(wholeInView(rowOf(idText(waiting.first())))) << "the first row does not show again";
 }
