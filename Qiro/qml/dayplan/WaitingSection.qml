@@ -4,9 +4,8 @@ import Qiro
 
 // "Waiting on you" over the rows of the tasks that need the owner; nothing
 // when there are none. The section lies in the page's scroller at its full
-// height, yet makes rows only for the part the scroller shows: the list
-// under the header covers just that part and follows the scroller, so a
-// long section costs what a screenful does to show, to hide and to drop.
+// height, yet makes rows only for the part the scroller shows, so a long
+// section costs what a screenful does to show, to hide and to drop.
 Item {
     id: section
 
@@ -20,15 +19,17 @@ Item {
     implicitHeight: visible ? header.height + rowsHeight : 0
     height: implicitHeight
 
-    // The rows' height; until the list has laid rows out, each counts as a
+    // The rows' height. Until the list has laid rows out, each counts as a
     // plain line, so the rows in sight are made while the section is (off
-    // the frame, with it) rather than all at once on the frame after.
-    readonly property real rowsHeight: rows.contentHeight > 0 ? rows.contentHeight
-                                                              : taskIDs.length * 40 * Tokens.textScale
-    // The shown part of the rows, from the rows' top.
+    // the frame, with it) rather than all at once on the frame after; then
+    // the list's own, a turn behind it: the list's height follows it, and
+    // a new height changes the list's estimate of the rows it has not made.
+    property real rowsHeight: taskIDs.length * 40 * Tokens.textScale
+    function takeRowsHeight() {
+        if (rows.contentHeight > 0)
+            section.rowsHeight = rows.contentHeight
+    }
     readonly property real rowsTop: contentTop + header.height
-    readonly property real shownFrom: Math.min(rowsHeight, Math.max(0, scroller.contentY - rowsTop))
-    readonly property real shownTo: Math.max(shownFrom, Math.min(rowsHeight, scroller.contentY + scroller.height - rowsTop))
 
     SectionHeader {
         id: header
@@ -39,12 +40,17 @@ Item {
     ListView {
         id: rows
         objectName: "waitingRows"
-        y: header.height + section.shownFrom
+        y: header.height
         width: section.width
-        height: section.shownTo - section.shownFrom
-        contentY: originY + section.shownFrom
-        // The page scrolls; the list only places the rows it shows.
+        height: section.rowsHeight
+        onContentHeightChanged: KivLater.call(section, section.takeRowsHeight)
+        // The page scrolls the list at its full height; its display
+        // margins reach in from its ends to the part the page shows, the
+        // only rows it makes.
         interactive: false
+        displayMarginBeginning: -Math.floor(Math.max(0, Math.min(height, section.scroller.contentY - section.rowsTop)))
+        displayMarginEnd: -Math.floor(Math.max(0, Math.min(height, section.rowsTop + height - section.scroller.contentY
+                                                                        - section.scroller.height)))
         // Made only as they come into sight: nothing is being made for a
         // place the rows may no longer have when the tasks change.
         cacheBuffer: 0
@@ -58,15 +64,18 @@ Item {
             width: rows.width
             taskID: modelData
             showProject: true
-            // A row the keyboard moves to (not one clicked) comes into view.
-            onRowFocusedChanged: if (rowFocused && !hovering) section.reveal(index)
-            onBoxFocusedChanged: if (boxFocused && !hovering) section.reveal(index)
+            // A row Tab reaches comes into view (not one clicked).
+            onRowFocusedChanged: if (rowFocused && section.tabbedTo(surface)) section.reveal(index)
+            onBoxFocusedChanged: if (boxFocused && section.tabbedTo(surface)) section.reveal(index)
             // Tab follows the item tree: the rows in it in the order shown.
             onIndexChanged: section.restackSoon()
             Component.onCompleted: section.restackSoon()
         }
     }
 
+    function tabbedTo(surface) {
+        return surface.focusReason === Qt.TabFocusReason || surface.focusReason === Qt.BacktabFocusReason
+    }
     function restackSoon() { KivLater.call(section, section.restack) }
     function restack() { ListVisualOrder.restack(rows) }
 

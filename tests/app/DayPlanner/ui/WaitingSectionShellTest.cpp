@@ -211,5 +211,28 @@ TEST_F(WaitingSectionShellTest, TabAndShiftTabWalkEveryRowInOrderIntoView) {
     EXPECT_EQ(walk(Qt::Key_Backtab, order.last()), backwards) << "Shift+Tab passed rows by";
 }
 
+TEST_F(WaitingSectionShellTest, AClickOnARowCutByTheEdgeLeavesThePageWhereItIs) {
+    waiting = addWaiting(kWaitingTasks);
+    ASSERT_NO_FATAL_FAILURE(openTodaysPlan());
+    QQuickItem* first = rowOf(idText(waiting.first()));
+    ASSERT_NE(first, nullptr);
+    const qreal rowHeight = first->height();
+    const qreal rowsTop = first->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+    // Row 6 half above the page's top edge.
+    const qreal place = rowsTop + 5.5 * rowHeight;
+    scroller->setProperty("contentY", place);
+    settle();
+    QQuickItem* cut = rowOf(idText(waiting.at(5)));
+    ASSERT_NE(cut, nullptr);
+    ASSERT_LT(onScreen(cut).top(), onScreen(scroller).top());
+    ASSERT_GT(onScreen(cut).bottom(), onScreen(scroller).top() + 10);
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(int(onScreen(cut).center().x()), int(onScreen(scroller).top() + 6)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTask() == idText(waiting.at(5)); }, kWaitingPatience));
+    settle();
+    EXPECT_NEAR(scroller->property("contentY").toDouble(), place, 1) << "the click scrolled the page";
+}
+
 }  // namespace
 }  // namespace qiro::test
