@@ -44,9 +44,9 @@ Item {
         width: section.width
         height: section.rowsHeight
         onContentHeightChanged: KivLater.call(section, section.takeRowsHeight)
-        // The page scrolls the list at its full height; its display
-        // margins reach in from its ends to the part the page shows, the
-        // only rows it makes.
+        // The list stands at its full height in the page, which scrolls
+        // it; its display margins reach in from its ends to the part the
+        // page shows, and only the rows there are made.
         interactive: false
         displayMarginBeginning: -Math.floor(Math.max(0, Math.min(height, section.scroller.contentY - section.rowsTop)))
         displayMarginEnd: -Math.floor(Math.max(0, Math.min(height, section.rowsTop + height - section.scroller.contentY

@@ -1,8 +1,10 @@
 // The day plan's "Waiting on you" section in the real shell, with more tasks
 // waiting on the owner than the window shows: the section stands at its full
 // height in the page (the hour grid right below its last row), yet only the
-// rows in sight are made; scrolling the page shows the rest, and Tab and
-// Shift+Tab walk every row in order, each brought whole into view.
+// rows in sight are made; scrolling the page shows the rest, Tab and
+// Shift+Tab walk every row in order, each brought whole into view clear of
+// the floating Talk bar, and a click on a row cut by the page's edge leaves
+// the page where it is.
 // With QIRO_SHOTS_DIR set, the section is saved light and dark, at the top
 // of the page and scrolled into the middle of the rows.
 
@@ -193,6 +195,9 @@ TEST_F(WaitingSectionShellTest, TabAndShiftTabWalkEveryRowInOrderIntoView) {
             if (now != visited.last()) {
                 visited << now;
                 EXPECT_TRUE(wholeInView(rowOf(now))) << "row " << order.indexOf(now) + 1 << " took the keys out of view";
+                if (QQuickItem* bar = shown(QStringLiteral("floatingCommandBar")); bar && rowOf(now))
+                    EXPECT_LE(onScreen(rowOf(now)).bottom(), onScreen(bar).top())
+                        << "row " << order.indexOf(now) + 1 << " took the keys under the Talk bar";
                 EXPECT_LE(rowsUnder(section).size(), kWaitingRowsAtMost) << "rows made out of sight";
             }
         }
