@@ -331,8 +331,16 @@ void RowSurface::focusInEvent(QFocusEvent* event) {
         m_passedOn = true;
         return;
     }
+    noteFocusReason(event->reason());
     if (m_responses)
         Q_EMIT m_responses->rowFocus(true);
+}
+
+void RowSurface::noteFocusReason(Qt::FocusReason reason) {
+    if (m_focusReason == reason)
+        return;
+    m_focusReason = reason;
+    Q_EMIT focusReasonChanged();
 }
 
 void RowSurface::focusOutEvent(QFocusEvent* event) {
@@ -537,6 +545,7 @@ void RowBoxKeys::focusInEvent(QFocusEvent* event) {
         m_passedOn = true;
         return;
     }
+    m_surface->noteFocusReason(event->reason());
     m_surface->reportBoxFocus(true);
 }
 

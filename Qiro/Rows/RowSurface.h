@@ -39,6 +39,9 @@ class RowSurface : public QQuickItem {
     Q_PROPERTY(QString toolTipText READ toolTipText NOTIFY toolTipTextChanged)
     Q_PROPERTY(QPointF toolTipPoint READ toolTipPoint NOTIFY toolTipTextChanged)
     Q_PROPERTY(QQuickItem* boxKeys READ boxKeysItem CONSTANT)
+    // How the row or its box last took the keyboard (a Qt::FocusReason): a
+    // host brings a row that Tab reached into view.
+    Q_PROPERTY(int focusReason READ focusReason NOTIFY focusReasonChanged)
 
 public:
     explicit RowSurface(QQuickItem* parent = nullptr);
@@ -49,6 +52,8 @@ public:
     QString toolTipText() const { return m_toolTip; }
     QPointF toolTipPoint() const { return m_toolTipPoint; }
     QQuickItem* boxKeysItem() const;
+    int focusReason() const { return m_focusReason; }
+    void noteFocusReason(Qt::FocusReason reason);
 
     // Shows the row's menu at a point of the row (the row's own menu command).
     Q_INVOKABLE void showMenu(qreal x, qreal y);
@@ -101,6 +106,7 @@ protected:
 Q_SIGNALS:
     void responsesChanged();
     void toolTipTextChanged();
+    void focusReasonChanged();
 
 private:
     void run(const QList<RowEvent>& events, QPointF point, Qt::KeyboardModifiers modifiers, bool fromKey,
@@ -128,6 +134,7 @@ private:
     bool m_passedOn = false;
     bool m_targeted = false;
     bool m_hovered = false;
+    int m_focusReason = Qt::OtherFocusReason;
 };
 
 // The focusable child over the completion box: never hit by the mouse (all

@@ -127,17 +127,21 @@ FocusScope {
                 pageState: page.pageState
             }
 
-            // Made over several frames: a page with many waiting tasks
-            // shows without holding the window while their rows are made.
+            // Made off the frame, with only the rows in the scroller's view.
             // Let go while the page is hidden: shown again, its rows are made
-            // anew over frames rather than all brought up to date at once.
+            // anew rather than all brought up to date at once.
             Loader {
+                id: waitingLoader
                 x: DayPlanStyle.inset
                 width: column.width - 2 * DayPlanStyle.inset
                 asynchronous: true
                 active: dayModel.waiting.length > 0 && page.visible
                 visible: active
-                Component.onCompleted: setSource("WaitingSection.qml", {taskIDs: Qt.binding(() => dayModel.waiting)})
+                Component.onCompleted: setSource("WaitingSection.qml", {
+                    taskIDs: Qt.binding(() => dayModel.waiting),
+                    scroller: scroller,
+                    contentTop: Qt.binding(() => waitingLoader.y)
+                })
             }
 
             DayCanvas {
