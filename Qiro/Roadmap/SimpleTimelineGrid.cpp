@@ -347,10 +347,12 @@ TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
     input.drag = m_drag ? &*m_drag : nullptr;
     input.placed = m_placed.size() == m_groups.size() ? &m_placed : nullptr;
     input.visible = V;
+    input.rightInset = kScrollBarInset;
     input.titleWidth = [&](const QString& title) { return rowMetrics.horizontalAdvance(title); };
     input.kivWork = [&](const TaskItem& task) { return kivWork(task); };
     m_pass = G::layout(input);
     m_links.clear();
+    m_cut.clear();
 
     for (const TimelineBar& bar : std::as_const(m_pass.bars)) {
         if (bar.rect.bottom() < V.top() || bar.rect.top() > V.bottom())
@@ -360,7 +362,12 @@ TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
         drawn.tint = Tokens::roadmapTint(bar.task.priority(), m_dark);
         drawn.label = bar.label;
         drawn.outside = bar.outside;
-        drawn.title = text::shownPart(bar.task.content());
+        // Cut here, on the main thread, to the room the label has.
+        drawn.title = rowMetrics.elidedText(text::shownPart(bar.task.content()), Qt::ElideRight, bar.label.width());
+        if (drawn.title == QString(QChar(0x2026)))  // an ellipsis alone says nothing
+            drawn.title.clear();
+        if (!bar.label.isNull() && drawn.title.size() < text::shownPart(bar.task.content()).size())
+            m_cut.append({bar.hit, text::shownPart(bar.task.content())});
         drawn.kivWork = bar.kivWork;
         drawn.needsYou = bar.kivWork && m_views->rows().taskNeedsYou(bar.task);
         if (bar.dragged && m_drag) {
@@ -380,7 +387,7 @@ TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
     for (const TimelineBand& band : std::as_const(m_pass.bands)) {
         TimelinePicture::Band drawn{Tokens::forProject(band.project.color), band.project.name, band.top, band.end, {}, {}};
         if (band.undated >= 1) {
-            drawn.undatedRect = QRectF(V.left() + 46, band.top + 29, 138, 22);
+            drawn.undatedRect = QRectF(V.left() + G::bandNameX(), band.top + 29, G::kGutter - 6 - G::bandNameX(), 22);
             drawn.undatedText = QString::number(band.undated) + QStringLiteral(" with no date");
             m_links.append({band.project.id, drawn.undatedRect});
         }
@@ -413,6 +420,24 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& visible) {
 void SimpleTimelineGrid::updatePolish() {
     TimelinePicture gathered = gather(visibleArea());
     m_painted.store(std::move(gathered));
+    findCutHovered();
+}
+
+void SimpleTimelineGrid::findCutHovered() {
+    std::optional<CutTitle> found;
+    if (m_hover && !m_drag) {
+        const QPointF p = contentPoint(*m_hover);
+        for (const CutTitle& cut : std::as_const(m_cut)) {
+            if (cut.area.contains(p) && p.x() >= visibleArea().left() + G::kGutter) {
+                found = CutTitle{cut.area.translated(-scrollPosition()), cut.title};
+                break;
+            }
+        }
+    }
+    if (found == m_cutHovered)
+        return;
+    m_cutHovered = std::move(found);
+    Q_EMIT cutTitleChanged();
 }
 
 // On the render thread under the threaded render loop: the gathered value only.
@@ -632,7 +657,15 @@ void SimpleTimelineGrid::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void SimpleTimelineGrid::hoverLeaveEvent(QHoverEvent* event) {
+    m_hover.reset();
+    findCutHovered();
+    QQuickPaintedItem::hoverLeaveEvent(event);
+}
+
 void SimpleTimelineGrid::hoverMoveEvent(QHoverEvent* event) {
+    m_hover = event->position();
+    findCutHovered();
     // The left-right resize cursor over the two 7-point edge rectangles of each bar.
     const QPointF p = contentPoint(event->position());
     const bool onEdge = std::any_of(m_pass.bars.cbegin(), m_pass.bars.cend(), [&](const TimelineBar& bar) {

@@ -40,6 +40,11 @@ class SimpleTimelineGrid : public QQuickPaintedItem {
     Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged)
     Q_PROPERTY(bool showsUndo READ showsUndo NOTIFY traceChanged)
     Q_PROPERTY(int bandCount READ bandCount NOTIFY frameSizeChanged)
+    // The whole title of the bar under the pointer while its drawn title is
+    // cut short (empty otherwise), and where that bar and its title lie in
+    // the item's own coordinates: the view shows it in a tag.
+    Q_PROPERTY(QString cutTitle READ cutTitle NOTIFY cutTitleChanged)
+    Q_PROPERTY(QRectF cutTitleRect READ cutTitleRect NOTIFY cutTitleChanged)
 
 public:
     explicit SimpleTimelineGrid(QQuickItem* parent = nullptr);
@@ -57,6 +62,8 @@ public:
     bool dragging() const { return m_drag.has_value(); }
     bool showsUndo() const;
     int bandCount() const { return int(m_groups.size()); }
+    QString cutTitle() const { return m_cutHovered ? m_cutHovered->title : QString(); }
+    QRectF cutTitleRect() const { return m_cutHovered ? m_cutHovered->area : QRectF(); }
 
     // Reads the page's tasks and projects again and rebuilds the bands (the
     // host's update); the anchor is fixed by the first one. A new model or
@@ -117,6 +124,7 @@ Q_SIGNALS:
     void frameSizeChanged();
     void dragChanged();
     void traceChanged();
+    void cutTitleChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -124,6 +132,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void updatePolish() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -134,6 +143,13 @@ private Q_SLOTS:
     void repaint();
 
 private:
+    // A bar whose drawn title is cut: its bar and title area (content
+    // coordinates) and the title whole.
+    struct CutTitle {
+        QRectF area;
+        QString title;
+        friend bool operator==(const CutTitle&, const CutTitle&) = default;
+    };
     struct Trace {
         QUuid taskID;
         QString message;
@@ -155,6 +171,8 @@ private:
     QString dayText(Instant day) const;
     double autoscrollSpeed() const;
     void stopAutoscroll();
+    // The cut title under the hovering pointer, if any, after a pass or a move.
+    void findCutHovered();
 
     QPointer<PageViews> m_views;
     QPointer<QQuickItem> m_flickable;
@@ -176,6 +194,9 @@ private:
     bool m_reloadWaiting = false;
     QTimer m_autoscroll;
     QPointF m_pointer;  // the dragging pointer, in item coordinates
+    std::optional<QPointF> m_hover;  // the hovering pointer, in item coordinates
+    QList<CutTitle> m_cut;  // of the last pass
+    std::optional<CutTitle> m_cutHovered;  // its area in item coordinates
     // What paint draws: written at polish, copied out by paint.
     PaintedValue<TimelinePicture> m_painted;
 };

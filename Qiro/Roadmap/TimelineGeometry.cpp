@@ -199,7 +199,25 @@ TimelinePass layout(const PassInput& in) {
                         labelX = std::max(bar.rect.right() + 8, edge);
                     }
                 }
-                bar.label = QRectF(labelX, y + 4, width + 8, 20);
+                // Nor does it run past the track's end (the scroll bar's
+                // edge): it is cut there, with "…" when drawn. One that fits
+                // whole neither in its bar nor beside it goes where more of
+                // it shows.
+                double room = width + 8;
+                if (!in.visible.isNull()) {
+                    const double end = in.visible.right() - in.rightInset;
+                    if (bar.outside && labelX + room > end) {
+                        const double insideX = std::max(bar.rect.left() + lead, edge + (lead - 8));
+                        const double inside = std::min(bar.rect.right() - 8, end) - insideX;
+                        if (inside > end - labelX) {
+                            bar.outside = false;
+                            labelX = insideX;
+                            room = inside;
+                        }
+                    }
+                    room = std::clamp(end - labelX, 0.0, room);
+                }
+                bar.label = QRectF(labelX, y + 4, room, 20);
                 bar.hit = bar.rect.united(bar.label);
             }
             pass.bars.append(bar);

@@ -86,6 +86,9 @@ inline constexpr double kEdgeZone = 4;
 inline constexpr double kMarkArea = 22;
 inline constexpr double kMinimumHeight = 750;
 inline constexpr double kViewHeight = 760;
+// A band's dot in the gutter stands under the page's title; its name 18 right.
+inline constexpr double kBandDotX = 28;
+constexpr double bandNameX() { return kBandDotX + 18; }
 // A month label cut shorter than this is left out rather than shown as a stub.
 inline constexpr double kShortestLabel = 48;
 
@@ -121,6 +124,7 @@ struct PassInput {
     // From `place` for the same groups and anchor; none: worked out here.
     const QList<QList<std::optional<PlacedBar>>>* placed = nullptr;
     QRectF visible;  // titles are measured only for rows that meet it
+    double rightInset = 0;  // at the visible area's right, where titles end
     std::function<double(const QString&)> titleWidth;
     std::function<bool(const TaskItem&)> kivWork;
 };

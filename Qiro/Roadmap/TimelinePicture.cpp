@@ -117,8 +117,9 @@ void TimelinePicture::draw(QPainter& painter) const {
     for (const Band& band : bands) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(band.color);
-        painter.drawEllipse(QRectF(V.left() + 28, band.top + 7, 8, 8));
-        text(band.name, colour(T::Ink), QRectF(V.left() + 46, band.top + 3, 138, 24), rowBold);
+        painter.drawEllipse(QRectF(V.left() + G::kBandDotX, band.top + 7, 8, 8));
+        text(band.name, colour(T::Ink), QRectF(V.left() + G::bandNameX(), band.top + 3, G::kGutter - 6 - G::bandNameX(), 24),
+             rowBold);
         if (!band.undatedText.isEmpty())
             text(band.undatedText, colour(T::SecondaryInk), band.undatedRect, small);
         // The grid's separator, continued through the gutter.

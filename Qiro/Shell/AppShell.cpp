@@ -37,6 +37,7 @@
 #include "Qiro/Onboarding/Onboarding.h"
 #include "Qiro/Platform/WindowPresenter.h"
 #include "Qiro/Shell/StoreFolder.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Base/TaskLink.h"
 #include "Qiro/Shell/TerminationSignals.h"
 #include "Qiro/Shell/AccountMenuKeys.h"
@@ -406,7 +407,11 @@ void AppShell::runCommand(ShellState::Command command) {
     DisplaySettings& display = model.display();
     const int step = display.textSizeStep();
     switch (command) {
-    case ShellState::Settings: showSettings(); break;
+    case ShellState::Settings:
+        // No section, as the account menu's Settings: the page stays where
+        // the person left it rather than going back to an earlier section.
+        model.requests()->openSettingsSection(std::nullopt);
+        break;
     case ShellState::CommandBar: run(m_hooks.showCommandBar); break;
     case ShellState::Search: run(m_hooks.showSearch); break;
     case ShellState::Undo:

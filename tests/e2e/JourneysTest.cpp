@@ -760,6 +760,9 @@ TEST_F(Journeys, AppearanceTextSizeAndWindowPlaceKeptAcrossARestart) {
     waitForStore([&](const StoreFile&) { return viewPreference("textSize").toInt() == 1; },
                  QStringLiteral("a larger text in the view preferences"));
     shoot(QStringLiteral("settings-dark"));
+    // Done with the settings: they close, and the page is in view again.
+    key("Escape");
+    waitGone(named(QStringLiteral("frame"), QStringLiteral("Settings")), QStringLiteral("the settings window"));
 
     // The main window, moved and resized as a window manager does it.
     const unsigned long window = desktop().findWindow(QStringLiteral("Qiro"));

@@ -54,6 +54,15 @@ Item {
                 // Its bars are read as elements of their own (RoadmapAccessible).
                 Accessible.role: Accessible.Grouping
                 Accessible.name: "Roadmap"
+
+                // A bar's title cut short shows whole in a tag.
+                KivToolTip {
+                    objectName: "roadmapTitleTip"
+                    visible: grid.cutTitle.length > 0
+                    delay: 600
+                    text: grid.cutTitle
+                    around: grid.cutTitleRect
+                }
             }
         }
     }

@@ -1,7 +1,8 @@
 // The account menu in the real main window: opened by its button and by
 // Ctrl+Shift+A, driven by arrows, Tab, Return and Escape, closed by a click
 // outside; the activity sheet and its title link; the settings page scrolled
-// to a section; pictures in both appearances.
+// to a section, and Ctrl+, later leaving it where the person left it;
+// pictures in both appearances.
 
 #include "app/support/ShellFixture.h"
 
@@ -242,6 +243,42 @@ TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
                                                        : QStringLiteral("/settings-access-light.png")));
         }
     }
+}
+
+// Settings asked for with no section (Ctrl+,) open where the person left
+// them, not at the section an earlier request (About me) scrolled to.
+TEST_F(AccountMenuViewTest, CtrlCommaOpensTheSettingsWhereThePersonLeftThem) {
+    menu->toggleAccountMenu();
+    click(item(QStringLiteral("accountMenuChip_aboutMe")));
+    QQuickWindow* settings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = shell->settingsWindow()) && settings->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    QQuickItem* page = test::findItem(settings->contentItem(), QStringLiteral("settingsView"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("contentY").toReal() > 0; })) << "About me not scrolled to";
+    // Past the turns the page takes to settle on the section.
+    const auto settle = [&] {
+        for (int frame = 0; frame < 3; ++frame) {
+            QCoreApplication::processEvents();
+            settings->grabWindow();
+        }
+    };
+    settle();
+    // The person scrolls back to the top and closes the window.
+    page->setProperty("contentY", 0);
+    settle();
+    ASSERT_EQ(page->property("contentY").toReal(), 0);
+    settings->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings->isVisible(); }));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible(); })) << "Ctrl+, showed no settings";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    // Past the turns a scroll to a section takes (it waits for the next one).
+    settle();
+    EXPECT_EQ(page->property("contentY").toReal(), 0) << "opened scrolled to the section asked for before";
 }
 
 }  // namespace
