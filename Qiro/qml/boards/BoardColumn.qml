@@ -58,7 +58,6 @@ Item {
         reuseItems: true
         spacing: BoardStyle.cardSpacing
         boundsBehavior: Flickable.StopAtBounds
-        model: cards
         currentIndex: -1
         keyNavigationEnabled: false
         T.ScrollIndicator.vertical: null
@@ -126,6 +125,12 @@ Item {
                 height: BoardStyle.bottomSpacer + AppModel.sidePane.sheetClearance
             }
         }
+    }
+
+    // Hidden with its page, the column lets go of its cards.
+    ModelWhileShown {
+        view: list
+        model: cards
     }
 
     // Card drags arrive as plain-text drags; only the model's drag state counts.

@@ -82,6 +82,17 @@ FocusScope {
         readonly property string boardProject: AppModel.page.destination.kind === "project"
                                                || AppModel.page.destination.kind === "inbox"
                                                ? AppModel.page.pageProjectID() : ""
+        // The board's project as the header state last chose the page: the
+        // destination changes a turn before the page does, and a board being
+        // left would otherwise make the next page's columns meanwhile. Null
+        // when the page is not a board.
+        property var boardShows: null
+        function describe() { body.boardShows = headerState.layout === "board" ? body.boardProject : null }
+        Component.onCompleted: describe()
+    }
+    Connections {
+        target: headerState
+        function onChanged() { body.describe() }
     }
 
     // One kind of page: made when it first shows, then kept while hidden for
@@ -153,9 +164,9 @@ FocusScope {
     }
     Binding {
         target: board.item
-        when: board.shown && board.item !== null
+        when: board.shown && board.item !== null && body.boardShows !== null
         property: "projectID"
-        value: body.boardProject
+        value: body.boardShows
         restoreMode: Binding.RestoreNone
     }
 
