@@ -82,12 +82,14 @@ FocusScope {
         readonly property string boardProject: AppModel.page.destination.kind === "project"
                                                || AppModel.page.destination.kind === "inbox"
                                                ? AppModel.page.pageProjectID() : ""
-        // The board's project as the header state last chose the page: the
+        // The board's project as the header state last chose a board: the
         // destination changes a turn before the page does, and a board being
-        // left would otherwise make the next page's columns meanwhile. Null
-        // when the page is not a board.
-        property var boardShows: null
-        function describe() { body.boardShows = headerState.layout === "board" ? body.boardProject : null }
+        // left would otherwise make the next page's columns meanwhile.
+        property string boardShows: ""
+        function describe() {
+            if (headerState.layout === "board")
+                body.boardShows = body.boardProject
+        }
         Component.onCompleted: describe()
     }
     Connections {
@@ -164,7 +166,7 @@ FocusScope {
     }
     Binding {
         target: board.item
-        when: board.shown && board.item !== null && body.boardShows !== null
+        when: board.shown && board.item !== null
         property: "projectID"
         value: body.boardShows
         restoreMode: Binding.RestoreNone
