@@ -53,6 +53,7 @@ Item {
             projectID: board.projectID
             editing: board.editing
             onEditRequested: (id) => board.editing = id
+            onRevealAsked: strip.positionViewAtIndex(columns.indexOf(sectionID), ListView.Contain)
         }
 
         footer: Item {

@@ -581,9 +581,13 @@ Item {
     }
 
     // Scrolls the row into its list's view (the list keys call it).
+    // Asked by the list keys to come into view; a host that scrolls in its
+    // own way (a board's column and its row of columns) follows this.
+    signal revealAsked()
     function revealInList() {
         if (row.listView && row.rowIndex >= 0)
             ListReveal.contain(row.listView, row.rowIndex)
+        row.revealAsked()
     }
     function focusRow() { surface.focusRow() }
 

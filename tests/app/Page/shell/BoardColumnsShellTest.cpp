@@ -130,7 +130,7 @@ TEST_F(BoardColumnsShellTest, OnlyTheColumnsInViewAreMadeAndTheLastShowsItsCards
     shoot(*shell, QStringLiteral("board-crowded-end"));
 }
 
-TEST_F(BoardColumnsShellTest, TheArrowsReachACardInAColumnNotYetMade) {
+TEST_F(BoardColumnsShellTest, TheArrowsBringACardAndItsColumnIntoViewMadeOrNot) {
     makeCrowdedBoard();
     go(QStringLiteral("projectRow_Birch"));
     ASSERT_NE(waitFor(QStringLiteral("projectBoard")), nullptr);
@@ -140,23 +140,28 @@ TEST_F(BoardColumnsShellTest, TheArrowsReachACardInAColumnNotYetMade) {
     click(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->isAncestorOf(window->activeFocusItem()); }, 5000));
 
-    const QUuid target = cards.last().last();
-    const QList<QUuid> order = model->selection()->pageTaskOrder();
-    const qsizetype steps = order.indexOf(target) - order.indexOf(cards.first().first());
-    ASSERT_GT(steps, 0);
-    for (qsizetype i = 0; i < steps; ++i)
-        key(Qt::Key_Down);
-    EXPECT_EQ(model->selection()->selectedTask(), std::optional<QUuid>(target));
-    EXPECT_EVENTUALLY_TRUE(card(target) && card(target)->isAncestorOf(window->activeFocusItem()));
-    // Its column scrolled into view.
-    EXPECT_EVENTUALLY_TRUE(inView(card(target)));
-
-    // And back to the first column, out of view again.
-    for (qsizetype i = 0; i < steps; ++i)
-        key(Qt::Key_Up);
-    EXPECT_EVENTUALLY_TRUE(card(cards.first().first()) &&
-                           card(cards.first().first())->isAncestorOf(window->activeFocusItem()) &&
-                           inView(card(cards.first().first())));
+    // On to a card whose column is made but not wholly in view, then to one
+    // whose column is not made yet, then back to the first.
+    qsizetype cut = 1;
+    while (cut < kColumns && columnMade(sections.at(cut)) && inView(columnMade(sections.at(cut))))
+        ++cut;
+    ASSERT_NE(columnMade(sections.at(cut)), nullptr) << "no column is made but cut by the window's edge";
+    const QUuid partly = cards.at(cut).first();
+    const QList<QUuid> targets = {partly, cards.last().last(), cards.first().first()};
+    QUuid from = cards.first().first();
+    for (const QUuid& target : targets) {
+        SCOPED_TRACE(qPrintable(store->task(target)->content()));
+        const QList<QUuid> order = model->selection()->pageTaskOrder();
+        const qsizetype steps = order.indexOf(target) - order.indexOf(from);
+        ASSERT_NE(steps, 0);
+        for (qsizetype i = 0; i < std::abs(steps); ++i)
+            key(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(model->selection()->selectedTask(), std::optional<QUuid>(target));
+        EXPECT_EVENTUALLY_TRUE(card(target) && card(target)->isAncestorOf(window->activeFocusItem()));
+        // Its column scrolled into view.
+        EXPECT_EVENTUALLY_TRUE(inView(card(target)));
+        from = target;
+    }
 }
 
 TEST_F(BoardColumnsShellTest, ABoardLeftKeepsItsColumnsButNotTheirCardsAndShowsTheStoreAsItIsNow) {
