@@ -580,10 +580,10 @@ Item {
             driver.clip.drain(driver.now())
     }
 
-    // Scrolls the row into its list's view (the list keys call it).
-    // Asked by the list keys to come into view; a host that scrolls in its
-    // own way (a board's column and its row of columns) follows this.
+    // A host that scrolls in its own way (a board's column and its row of
+    // columns) follows this to bring the row into view.
     signal revealAsked()
+    // Scrolls the row into its list's view (the list keys call it).
     function revealInList() {
         if (row.listView && row.rowIndex >= 0)
             ListReveal.contain(row.listView, row.rowIndex)

@@ -209,6 +209,7 @@ TEST_F(BoardColumnsShellTest, ABoardLeftKeepsItsColumnsButNotTheirCardsAndShowsT
     EXPECT_NE(card(cards.at(1).last()), nullptr);
     EXPECT_EQ(columnMade(sections.at(1)), second.data()) << "the column was made anew";
     EXPECT_EQ(s->property("contentX").toDouble(), left) << "the board did not come back where it was left";
+    ASSERT_FALSE(second.isNull()) << "the column was let go";
     EXPECT_EQ(cardsMadeUnder(second), 2) << "a card kept back came to light";
 }
 
