@@ -50,8 +50,13 @@ public:
     void setViews(PageViews* views);
     bool resting() const { return m_watch.resting(); }
     void setResting(bool resting) {
-        if (m_watch.setResting(resting))
-            Q_EMIT restingChanged();
+        if (!m_watch.setResting(resting))
+            return;
+        // Caught up at once on waking: the column's cards come back on the
+        // next turn and must find the store as it is now.
+        if (!resting)
+            m_watch.flush();
+        Q_EMIT restingChanged();
     }
     QString sectionID() const;
     void setSectionID(const QString& id);

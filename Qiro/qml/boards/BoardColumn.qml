@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
 import Qiro
+import "../components/ListReveal.js" as ListReveal
 
 // One column of a project board: the section's header, then its cards with a
 // landing gap above each (none above the dragged card) and one after the
@@ -18,6 +19,8 @@ Item {
     required property bool archived
     property string editing: ""
     signal editRequested(string sectionID)
+    // A card was asked to come into view: the column shows it, the board the column.
+    signal revealAsked()
     readonly property alias cards: cards
     readonly property alias list: list
 
@@ -58,7 +61,6 @@ Item {
         reuseItems: true
         spacing: BoardStyle.cardSpacing
         boundsBehavior: Flickable.StopAtBounds
-        model: cards
         currentIndex: -1
         keyNavigationEnabled: false
         T.ScrollIndicator.vertical: null
@@ -69,6 +71,7 @@ Item {
         delegate: Item {
             id: cell
 
+            required property int index
             required property string taskID
             required property int landingIndex
             required property bool dragging
@@ -101,6 +104,10 @@ Item {
                 height: implicitHeight
                 taskID: cell.taskID
                 dragging: cell.dragging
+                onRevealAsked: {
+                    ListReveal.contain(list, cell.index)
+                    column.revealAsked()
+                }
             }
         }
 
@@ -126,6 +133,12 @@ Item {
                 height: BoardStyle.bottomSpacer + AppModel.sidePane.sheetClearance
             }
         }
+    }
+
+    // Hidden with its page, the column lets go of its cards.
+    ModelWhileShown {
+        view: list
+        model: cards
     }
 
     // Card drags arrive as plain-text drags; only the model's drag state counts.

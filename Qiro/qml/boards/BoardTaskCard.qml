@@ -18,6 +18,8 @@ Item {
         return AppModel.boards.boardCardSubtasks(card.taskID)
     }
     readonly property bool detailShown: AppModel.selection.selectedTask === card.taskID
+    // The card or one of its subtasks was asked to come into view.
+    signal revealAsked()
 
     objectName: "boardTaskCard_" + taskID
     implicitHeight: stack.implicitHeight
@@ -35,6 +37,7 @@ Item {
             boardCard: true
             calendarRail: true
             showProject: card.showProject
+            onRevealAsked: card.revealAsked()
         }
 
         Repeater {
@@ -47,6 +50,7 @@ Item {
                 taskID: modelData
                 boardCard: true
                 calendarRail: true
+                onRevealAsked: card.revealAsked()
             }
         }
 

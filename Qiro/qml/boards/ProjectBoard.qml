@@ -29,12 +29,6 @@ Item {
     // Whole pixels: a card's right border at a fraction of one is lost to the clip.
     readonly property real columnWidth: Math.floor(columns.columnWidth(width, columns.count))
 
-    // Hidden, the page lets go of its columns.
-    ModelWhileShown {
-        view: strip
-        model: columns
-    }
-
     ListView {
         id: strip
         objectName: "boardStrip"
@@ -48,6 +42,9 @@ Item {
         currentIndex: -1
         keyNavigationEnabled: false
         T.ScrollBar.horizontal: KivScrollBar {}
+        // Hidden, the page keeps its columns (and its scroll place); each
+        // column lets go of its cards.
+        model: columns
 
         // sectionID, name and archived come from the model's roles.
         delegate: BoardColumn {
@@ -56,6 +53,7 @@ Item {
             projectID: board.projectID
             editing: board.editing
             onEditRequested: (id) => board.editing = id
+            onRevealAsked: strip.positionViewAtIndex(columns.indexOf(sectionID), ListView.Contain)
         }
 
         footer: Item {

@@ -82,6 +82,19 @@ FocusScope {
         readonly property string boardProject: AppModel.page.destination.kind === "project"
                                                || AppModel.page.destination.kind === "inbox"
                                                ? AppModel.page.pageProjectID() : ""
+        // The board's project as the header state last chose a board: the
+        // destination changes a turn before the page does, and a board being
+        // left would otherwise make the next page's columns meanwhile.
+        property string boardShows: ""
+        function describe() {
+            if (headerState.layout === "board")
+                body.boardShows = body.boardProject
+        }
+        Component.onCompleted: describe()
+    }
+    Connections {
+        target: headerState
+        function onChanged() { body.describe() }
     }
 
     // One kind of page: made when it first shows, then kept while hidden for
@@ -155,7 +168,7 @@ FocusScope {
         target: board.item
         when: board.shown && board.item !== null
         property: "projectID"
-        value: body.boardProject
+        value: body.boardShows
         restoreMode: Binding.RestoreNone
     }
 

@@ -580,10 +580,14 @@ Item {
             driver.clip.drain(driver.now())
     }
 
+    // A host that scrolls in its own way (a board's column and its row of
+    // columns) follows this to bring the row into view.
+    signal revealAsked()
     // Scrolls the row into its list's view (the list keys call it).
     function revealInList() {
         if (row.listView && row.rowIndex >= 0)
             ListReveal.contain(row.listView, row.rowIndex)
+        row.revealAsked()
     }
     function focusRow() { surface.focusRow() }
 
