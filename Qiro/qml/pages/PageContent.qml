@@ -82,13 +82,17 @@ FocusScope {
         readonly property string boardProject: AppModel.page.destination.kind === "project"
                                                || AppModel.page.destination.kind === "inbox"
                                                ? AppModel.page.pageProjectID() : ""
-        // The board's project as the header state last chose a board: the
-        // destination changes a turn before the page does, and a board being
-        // left would otherwise make the next page's columns meanwhile.
+        // The board's and the roadmap's project as the header state last
+        // chose that layout: the destination changes a turn before the page
+        // does, and a board or roadmap being left would otherwise lay out the
+        // next page's project meanwhile.
         property string boardShows: ""
+        property string roadmapShows: ""
         function describe() {
             if (headerState.layout === "board")
                 body.boardShows = body.boardProject
+            else if (headerState.layout === "roadmap")
+                body.roadmapShows = body.destinationProject
         }
         Component.onCompleted: describe()
     }
@@ -182,7 +186,7 @@ FocusScope {
         target: roadmap.item
         when: roadmap.shown && roadmap.item !== null
         property: "projectID"
-        value: body.destinationProject
+        value: body.roadmapShows
         restoreMode: Binding.RestoreNone
     }
 
