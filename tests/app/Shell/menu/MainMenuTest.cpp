@@ -10,6 +10,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/AppShell.h"
@@ -80,13 +81,7 @@ protected:
     }
 };
 
-TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
-    struct Case {
-        const char* item;
-        std::function<void(AppShell::Hooks&)> fill;  // makes the command available
-    };
-    const QList<Case> cases{
-    };
+TEST_F(MainMenuTest, TheMenuOffersEveryCommand) {
     {
         auto shell = startActive();
         QQuickWindow& window = *shell->mainWindow();
@@ -126,34 +121,23 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
                 EXPECT_TRUE(menuItem(window, "menu.largerText")->isEnabled());
             }
         }
-        for (const Case& c : cases)
-            EXPECT_FALSE(menuItem(*shell->mainWindow(), c.item)->isVisible()) << c.item;
         EXPECT_FALSE(menuItem(*shell->mainWindow(), "menu.undo")->isEnabled()) << "nothing to undo yet";
         EXPECT_FALSE(menuItem(*shell->mainWindow(), "menu.editFields")->isEnabled()) << "no task selected";
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        auto shell = startActive([&](AppShell& s) { c.fill(s.hooks()); });
-        openMenu(*shell->mainWindow());
-        EXPECT_TRUE(menuItem(*shell->mainWindow(), c.item)->isVisible());
     }
 }
 
 TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
-    int commandBar = 0;
-    int search = 0;
-    auto shell = startActive([&](AppShell& s) {
-        s.hooks().showCommandBar = [&] { ++commandBar; };
-        s.hooks().showSearch = [&] { ++search; };
-    });
+    auto shell = startActive();
     QQuickWindow* window = shell->mainWindow();
     Tokens* tokens = shell->tokens();
     AppModel& model = *shell->model();
 
+    // Ctrl+K opens the command bar, Ctrl+F asks the search field for the focus.
+    const qint64 searchAsked = model.search()->focusRequest();
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(model.capture()->palettePresented());
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(commandBar, 1);
-    EXPECT_EQ(search, 1);
+    EXPECT_EQ(model.search()->focusRequest(), searchAsked + 1);
 
     // Text size: a step per key, kept within 0 to 3, and the kit's text scale with it.
     struct Step {

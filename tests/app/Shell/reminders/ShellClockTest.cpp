@@ -2,7 +2,9 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/DayChangeObserver.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "QiroCore/Store/Store.h"
 
@@ -17,8 +19,12 @@ class ShellClockTest : public test::ShellFixture {
 protected:
     std::unique_ptr<AppShell> startInteractive() {
         auto shell = makeShell();
-        shell->hooks().openTask = [this](const QUuid& id) { opened.push_back(id); };
         shell->start();
+        SidePane& pane = *shell->model()->sidePane();
+        QObject::connect(&pane, &SidePane::openTaskChanged, shell.get(), [this, &pane] {
+            if (pane.openTask())
+                opened.push_back(*pane.openTask());
+        });
         shell->store()->setDefaultReminder(false, 0);
         shell->afterFirstFrame();
         return shell;
