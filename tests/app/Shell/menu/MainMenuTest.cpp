@@ -5,7 +5,13 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/ActivityLog/ActivityLog.h"
+#include "Qiro/ActivityLog/ActivityRows.h"
 #include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/FieldEdits/FieldEdits.h"
+#include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
@@ -173,6 +179,40 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     model.windowState()->showSettings();  // the model's entry point opens the same window
     EXPECT_EQ(shell->settingsWindow(), settings);
+}
+
+// The window's commands that belong to other parts reach the model's own:
+// the shortcut sheet by its key, the whole activity log and a selected task's
+// field line from the menu.
+TEST_F(MainMenuTest, TheModelsCommandsComeFromTheMenuAndKeys) {
+    auto shell = startActive();
+    QQuickWindow& window = *shell->mainWindow();
+    AppModel& model = *shell->model();
+    const std::optional<TaskItem> task = shell->store()->quickAdd(QStringLiteral("Water the plants"));
+    ASSERT_TRUE(task);
+
+    ASSERT_FALSE(model.accountMenu()->shortcutsPresented());
+    QTest::keyClick(&window, Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_EVENTUALLY_EQ(model.accountMenu()->shortcutsPresented(), true);
+    model.accountMenu()->setShortcutsPresented(false);
+
+    openMenu(window);
+    click(window, menuItem(window, "menu.activity"));
+    EXPECT_EVENTUALLY_EQ(model.activity()->activityScope(), ActivityScope::all().text());
+    model.activity()->setActivityScope(QString());
+
+    // The pane answers the field line's request as it opens it: each one asked is kept here.
+    QList<QUuid> asked;
+    FieldEdits& fields = *model.fieldEdits();
+    QObject::connect(&fields, &FieldEdits::fieldEditRequestChanged, shell.get(), [&asked, &fields] {
+        if (fields.fieldEditRequest())
+            asked << fields.fieldEditRequest()->taskID;
+    });
+    model.selection()->setSelectedTask(task->id());
+    openMenu(window);
+    click(window, menuItem(window, "menu.editFields"));
+    EXPECT_EVENTUALLY_EQ(model.sidePane()->openTask(), std::optional<QUuid>(task->id()));
+    EXPECT_EQ(asked, QList<QUuid>{task->id()});
 }
 
 // Every fixed page has an entry under Go To and a key, Labels and Completed
