@@ -27,9 +27,12 @@
 // root connects. They keep no hook.
 //
 // The shell's hooks (AppShell::Hooks) close no loop: they stand where a test
-// replaces what the real model cannot be made to show (the hand-off journal
-// failing at quit, the order of the after-first-frame steps). The shell fills
-// them with the model's calls and checks each is set when used.
+// replaces what the real model cannot be made to show. flushHandoffs: the
+// hand-off journal failing at quit (the real one fails only when the server
+// link hangs past the quit's wait); attachCalendar, makePaletteModel,
+// resumeDirectRuns, loadRouterKey and startAgentPerformanceFixture: the
+// after-first-frame steps, whose order a test records. The shell fills them
+// with the model's calls and checks each is set when used (requireHook).
 //
 // The side pane is given the capture palette and the connection's settings
 // once they are made (both sit beside or after it and the palette holds the

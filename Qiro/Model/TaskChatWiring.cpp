@@ -18,9 +18,9 @@
 namespace qiro {
 
 TaskChatInputs taskChatInputs(AppModel& model) {
-    return {model.store(),      *model.talk(),        *model.talkSession(),     *model.taskDetail(),
-            *model.handoffs(),  *model.preferences(), *model.undoToasts(),      model.taskChatSession(),
-            model.talkServices(), *model.page(),      talkReach(model)};
+    return {model.store(),        *model.talk(),        *model.talkSession(), *model.taskDetail(),
+            *model.handoffs(),    *model.preferences(), *model.undoToasts(),  model.taskChatSession(),
+            model.talkServices(), *model.page(),        talkReach(model)};
 }
 
 OwnerRequest ModelTaskChatRoads::readOwnerWords(const QString& words, const QUuid& taskID) const {
