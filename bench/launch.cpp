@@ -50,6 +50,8 @@
 //   BM_ReminderRebuild10k      ReminderScheduler::rebuild over 10,000 tasks, half
 //                              of them timed with reminders (target under 5 ms).
 
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchFootprint.h"
 #include "Qiro/Shell/ReminderScheduler.h"
@@ -335,10 +337,9 @@ void BM_QuitPath10k(benchmark::State& state) {
         shell.reset();  // the previous round's, outside the timing
         shell = std::make_unique<AppShell>(LaunchOptions::parse({QStringLiteral("qiro")}));
         shell->start();
-        // The held completion the app model would commit: one open task.
+        // A held completion for the quit to commit: one open task's box clicked.
         const QUuid id = shell->store()->snapshot().tasks.at(round++ % 10000).id();
-        AppShell* raw = shell.get();
-        shell->hooks().commitAllPending = [raw, id] { raw->store()->complete(id); };
+        shell->model()->completion()->completeTask(id);
         state.ResumeTiming();
         shell->quit(AppShell::QuitSource::command);
     }

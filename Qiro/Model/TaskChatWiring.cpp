@@ -1,12 +1,9 @@
 #include "Qiro/Model/TaskChatWiring.h"
 
-#include "Qiro/Handoffs/ResumeDirectRuns.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkServices.h"
-#include "Qiro/Talk/TalkToolUndo.h"
-#include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/Talk/TalkToolCalls.h"
 #include "Qiro/Talk/TalkOwnerRequest.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -21,20 +18,9 @@
 namespace qiro {
 
 TaskChatInputs taskChatInputs(AppModel& model) {
-    TaskChatInputs::Hooks hooks;
-    hooks.applyToolCalls = [&model](const TalkIntent& intent, const OwnerRequest& owner,
-                                    const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
-        model.talkTools().applyToolCalls(talkReach(model), intent, owner, false, std::nullopt, false, report, taskID);
-    };
-    hooks.viewState = [&model] { return TalkToolUndo::currentViewState(*model.page()); };
-    // Called while the exchange's model is alive; the loop then holds it weakly through the reach.
-    hooks.runSteps = [&model](Json context, OwnerRequest owner, QUuid taskID, TalkStep step, CancelToken cancel) {
-        return runAgentSteps(std::move(context), std::move(owner), taskID, std::move(step), talkReach(model),
-                             std::move(cancel));
-    };
-    hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };
-    return {model.store(),        *model.talk(),       *model.talkSession(),   *model.taskDetail(),  *model.handoffs(),
-            *model.preferences(), *model.undoToasts(), model.taskChatSession(), model.talkServices(), std::move(hooks)};
+    return {model.store(),        *model.talk(),        *model.talkSession(), *model.taskDetail(),
+            *model.handoffs(),    *model.preferences(), *model.undoToasts(),  model.taskChatSession(),
+            model.talkServices(), *model.page(),        talkReach(model)};
 }
 
 OwnerRequest ModelTaskChatRoads::readOwnerWords(const QString& words, const QUuid& taskID) const {

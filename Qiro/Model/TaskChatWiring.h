@@ -1,10 +1,10 @@
 #pragma once
 // How the application model's features reach a task's own conversation: the
-// inputs of the chat's roads, tools and proposals, with hooks into the
-// conversation's tools and agent loop (which act over the whole model). The
-// model's constructor, its wiring of the hand-off runs and the tests that
-// build the whole model use these. The inputs name the features as they are
-// when made: make them when called.
+// inputs of the chat's roads, tools and proposals, with the conversation's
+// tools and the assistant's reach they and the agent loop act over (made
+// after every feature). The model's constructor, its wiring of the hand-off
+// runs and the tests that build the whole model use these. The inputs name
+// the features as they are when made: make them when called.
 
 #include "Qiro/Roles/TaskChatRoads.h"
 #include "Qiro/TaskChat/TaskChatInputs.h"

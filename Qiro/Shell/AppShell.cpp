@@ -4,6 +4,7 @@
 #include "Qiro/ActivityLog/ActivityLog.h"
 #include "Qiro/ActivityLog/ActivityRows.h"
 #include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/Base/RequiredHook.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Handoffs/ResumeDirectRuns.h"
@@ -91,9 +92,10 @@ namespace {
 // what the work freed goes back to the system.
 constexpr int kGiveBackAtRestMs = 2000;
 
-void run(const std::function<void()>& step) {
-    if (step)
-        step();
+// A step filled by buildModel(); one emptied since is a wiring fault.
+void runStep(const std::function<void()>& step, const char* name) {
+    requireHook(step, name);
+    step();
 }
 
 const char* signalName(int signal) {
@@ -187,7 +189,7 @@ AppShell::StartOutcome AppShell::start() {
         runLater(this, 0, [this] {
             openLinks(m_options.links);
             if (m_options.togglePalette)
-                m_hooks.toggleCapturePalette();
+                toggleCapturePalette();
         });
     }
     return StartOutcome::running;
@@ -220,7 +222,7 @@ void AppShell::installQuitPaths() {
             return;
         m_quitting = true;
         m_quitAwaitsAnswer = false;
-        run(m_hooks.commitAllPending);
+        commitPending();
         if (m_placement)
             m_placement->save();
         if (const std::optional<QString> sentence = m_store->finishBeforeQuit())
@@ -279,12 +281,6 @@ void AppShell::buildModel() {
     // Pages follow the clock's minute (their key holds it).
     m_minuteTick = std::make_unique<MinuteTick>(clock(), [&model] { model.projector().noteClockMinute(); });
     m_minuteTick->start();
-    if (!m_hooks.commitAllPending)
-        m_hooks.commitAllPending = [&model] {
-            model.completion()->commitAllPending();
-            // A view setting changed just before quitting still reaches views.json.
-            model.preferences()->finish();
-        };
     // Under test isolation the key file lives beside the store, never in the keyring.
     if (TestDataIsolation::isolation() && !m_storeLocation.storeFile.isEmpty())
         model.routerConnection()->placeConnectionFilesBesideStore(m_storeLocation.storeFile);
@@ -292,28 +288,8 @@ void AppShell::buildModel() {
         m_hooks.resumeDirectRuns = [&model] { resumeDirectRuns(directRunInputs(model)); };
     if (!m_hooks.loadRouterKey)
         m_hooks.loadRouterKey = [&model] { model.routerConnection()->loadRouterKey(); };
-    if (!m_hooks.completeIfOpen)
-        m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completion()->completeIfOpen(id); };
-    if (!m_hooks.openTask)
-        m_hooks.openTask = [&model](const QUuid& id) { model.sidePane()->setOpenTask(id); };
-    // The global key, "--toggle-palette" and the tray's Quick Add bring the
-    // window forward with the capture card; a second press keeps its line.
-    if (!m_hooks.toggleCapturePalette)
-        m_hooks.toggleCapturePalette = [this, &model] {
-            showWindow(true);
-            model.capture()->presentCapturePanel();
-        };
-    if (!m_hooks.presentCapturePanel)
-        m_hooks.presentCapturePanel = m_hooks.toggleCapturePalette;
     if (!m_hooks.makePaletteModel)
         m_hooks.makePaletteModel = [&model] { model.capture()->makeCapturePalette(); };
-    if (!m_hooks.showSearch)
-        m_hooks.showSearch = [&model] { model.search()->focus(); };
-    // Ctrl+K closes the command bar from its own field and opens it from
-    // anywhere else. The field is known by the item that has the focus (or
-    // one it lies in), never by its words.
-    if (!m_hooks.showCommandBar)
-        m_hooks.showCommandBar = [this, &model] { model.capture()->togglePalette(commandBarFieldFocused()); };
     if (!m_hooks.attachCalendar) {
         m_hooks.attachCalendar = [this, &model] {
             CalendarIntegration& calendar = *model.dayPlanner()->calendar();
@@ -331,18 +307,6 @@ void AppShell::buildModel() {
             calendar.attach(CalendarIntegration::preferencesFileFor(model.preferences()->file()),
                             store.calendar().startOfDay(store.now()));
         };
-    }
-    if (!m_hooks.showActivity)
-        m_hooks.showActivity = [&model] { model.activity()->setActivityScope(ActivityScope::all().text()); };
-    // The menu closes first: the sheet takes its place.
-    if (!m_hooks.showKeyboardShortcuts)
-        m_hooks.showKeyboardShortcuts = [&model] {
-            model.accountMenu()->closeAccountMenu();
-            model.accountMenu()->setShortcutsPresented(true);
-        };
-    if (!m_hooks.editFields) {
-        // The open task's field line, else the selected task's, opened in the pane.
-        m_hooks.editFields = [&model] { model.fieldEdits()->editFieldsCommand(); };
     }
     model.windowState()->setAfterFirstFrame([this] { afterFirstFrame(); });
     model.windowState()->setShowSettings([this] { showSettings(); });
@@ -397,7 +361,6 @@ void AppShell::buildMenus() {
     // through ShellState.
     ShellState& state = *m_shellState;
     state.setCommandHandler([this](ShellState::Command command) { runCommand(command); });
-    state.setOffered([this](ShellState::Command command) { return offersCommand(command); });
     state.setEditStateSource([this] { return editState(); });
     connect(m_model->undoToasts()->undoManager(), &UndoManager::stacksChanged, &state, &ShellState::refreshEditState);
 }
@@ -412,8 +375,13 @@ void AppShell::runCommand(ShellState::Command command) {
         // the person left it rather than going back to an earlier section.
         model.requests()->openSettingsSection(std::nullopt);
         break;
-    case ShellState::CommandBar: run(m_hooks.showCommandBar); break;
-    case ShellState::Search: run(m_hooks.showSearch); break;
+    case ShellState::CommandBar:
+        // Ctrl+K closes the command bar from its own field and opens it from
+        // anywhere else. The field is known by the item that has the focus (or
+        // one it lies in), never by its words.
+        model.capture()->togglePalette(commandBarFieldFocused());
+        break;
+    case ShellState::Search: model.search()->focus(); break;
     case ShellState::Undo:
     case ShellState::Redo:
         // As the keys do: the focused field's typing first.
@@ -423,9 +391,14 @@ void AppShell::runCommand(ShellState::Command command) {
     case ShellState::LargerText: display.setTextSizePreference(std::clamp(step + 1, 0, 3)); break;
     case ShellState::SmallerText: display.setTextSizePreference(std::clamp(step - 1, 0, 3)); break;
     case ShellState::ActualSize: display.setTextSizePreference(0); break;
-    case ShellState::EditFields: run(m_hooks.editFields); break;
-    case ShellState::Activity: run(m_hooks.showActivity); break;
-    case ShellState::KeyboardShortcuts: run(m_hooks.showKeyboardShortcuts); break;
+    // The open task's field line, else the selected task's, opened in the pane.
+    case ShellState::EditFields: model.fieldEdits()->editFieldsCommand(); break;
+    case ShellState::Activity: model.activity()->setActivityScope(ActivityScope::all().text()); break;
+    case ShellState::KeyboardShortcuts:
+        // The menu closes first: the sheet takes its place.
+        model.accountMenu()->closeAccountMenu();
+        model.accountMenu()->setShortcutsPresented(true);
+        break;
     case ShellState::CheckForUpdates:
         ask(QStringLiteral("Check for Updates"), AppUpdates::shared().checkForUpdates(), {QStringLiteral("Close")});
         break;
@@ -447,17 +420,6 @@ bool AppShell::commandBarFieldFocused() const {
             return true;
     }
     return false;
-}
-
-bool AppShell::offersCommand(ShellState::Command command) const {
-    switch (command) {
-    case ShellState::CommandBar: return bool(m_hooks.showCommandBar);
-    case ShellState::Search: return bool(m_hooks.showSearch);
-    case ShellState::Activity: return bool(m_hooks.showActivity);
-    case ShellState::KeyboardShortcuts: return bool(m_hooks.showKeyboardShortcuts);
-    case ShellState::EditFields: return bool(m_hooks.editFields);
-    default: return true;
-    }
 }
 
 ShellState::EditState AppShell::editState() const {
@@ -626,15 +588,15 @@ void AppShell::afterFirstFrame() {
     {
         LaunchTimer::Scope interval("after first frame");
         if (!ownStore && !measuring)
-            run(m_hooks.attachCalendar);
+            runStep(m_hooks.attachCalendar, "AppShell::Hooks::attachCalendar");
         else if (ownStore && !measuring && m_model)
             m_model->dayPlanner()->calendar()->setUnavailable(
                 QStringLiteral("Calendar events are off while Qiro uses the store folder set by QIRO_STORE."));
-        run(m_hooks.makePaletteModel);
+        runStep(m_hooks.makePaletteModel, "AppShell::Hooks::makePaletteModel");
         if (!measuring) {
             showTray();
-            run(m_hooks.resumeDirectRuns);
-            run(m_hooks.loadRouterKey);
+            runStep(m_hooks.resumeDirectRuns, "AppShell::Hooks::resumeDirectRuns");
+            runStep(m_hooks.loadRouterKey, "AppShell::Hooks::loadRouterKey");
         }
         if (!ownStore && !measuring)
             registerHotKey();
@@ -646,7 +608,7 @@ void AppShell::afterFirstFrame() {
         startDayObservers();
         giveBackFreedMemoryAtRest();
         if (measuring && m_environment.agentPerformanceFixture)
-            run(m_hooks.startAgentPerformanceFixture);
+            runStep(m_hooks.startAgentPerformanceFixture, "AppShell::Hooks::startAgentPerformanceFixture");
     }
     if (measuring)
         finishMeasurement();
@@ -657,7 +619,7 @@ void AppShell::showTray() {
         m_platform.tray = TrayIcon::createDefault();
     TrayIcon& tray = *m_platform.tray;
     connect(&tray, &TrayIcon::showChosen, this, [this] { showWindow(true); });
-    connect(&tray, &TrayIcon::quickAddChosen, this, [this] { m_hooks.presentCapturePanel(); });
+    connect(&tray, &TrayIcon::quickAddChosen, this, &AppShell::toggleCapturePalette);
     connect(&tray, &TrayIcon::quitChosen, this, [this] { quit(QuitSource::tray); });
     const auto showConnection = [this, &tray] {
         if (m_model)
@@ -672,7 +634,7 @@ void AppShell::showTray() {
 void AppShell::registerHotKey() {
     if (!m_platform.hotKey)
         m_platform.hotKey = GlobalHotKey::createDefault();
-    connect(m_platform.hotKey.get(), &GlobalHotKey::activated, this, [this] { m_hooks.toggleCapturePalette(); });
+    connect(m_platform.hotKey.get(), &GlobalHotKey::activated, this, &AppShell::toggleCapturePalette);
     m_hotKey = m_platform.hotKey->registerKey();
     m_shellState->setQuickAddKey(m_hotKey);
     m_model->settings()->setQuickAddKeyText(
@@ -683,10 +645,10 @@ void AppShell::startReminders() {
     if (!m_platform.notifications)
         m_platform.notifications = NotificationCenter::createFreedesktop(QDBusConnection::sessionBus());
     m_reminders = std::make_unique<ReminderScheduler>(*m_store, *m_platform.notifications, clock());
-    m_reminders->setCompleteIfOpen(m_hooks.completeIfOpen);
+    m_reminders->setCompleteIfOpen([this](const QUuid& id) { m_model->completion()->completeIfOpen(id); });
     m_reminders->setOpenTask([this](const QUuid& id) {
         showWindow(true);
-        m_hooks.openTask(id);
+        m_model->sidePane()->setOpenTask(id);
     });
     m_reminders->start();
 }
@@ -793,16 +755,15 @@ void AppShell::quit(QuitSource source) {
     m_quitting = true;
     m_quitAwaitsAnswer = false;
 
-    if (m_hooks.flushHandoffs) {
-        if (const std::optional<QString> sentence = m_hooks.flushHandoffs()) {
-            if (canAsk) {
-                showQuitNotice(*sentence, false);  // stays open: the owner tries again
-                return;
-            }
-            std::fprintf(stderr, "qiro: %s\n", qPrintable(*sentence));
+    requireHook(m_hooks.flushHandoffs, "AppShell::Hooks::flushHandoffs");
+    if (const std::optional<QString> sentence = m_hooks.flushHandoffs()) {
+        if (canAsk) {
+            showQuitNotice(*sentence, false);  // stays open: the owner tries again
+            return;
         }
+        std::fprintf(stderr, "qiro: %s\n", qPrintable(*sentence));
     }
-    run(m_hooks.commitAllPending);
+    commitPending();
     if (m_placement)
         m_placement->save();
     // Reminders live in this process: nothing to rebuild for after it.
@@ -817,6 +778,14 @@ void AppShell::quit(QuitSource source) {
         std::fprintf(stderr, "qiro: %s\n", qPrintable(report->sentence));
     }
     finishQuit();
+}
+
+void AppShell::commitPending() {
+    if (!m_model)
+        return;
+    m_model->completion()->commitAllPending();
+    // A view setting changed just before quitting still reaches views.json.
+    m_model->preferences()->finish();
 }
 
 void AppShell::showQuitNotice(const QString& sentence, bool asks) {
@@ -892,6 +861,13 @@ bool AppShell::trayShown() const {
 
 // MARK: Links and other launches
 
+// The global key, "--toggle-palette" and the tray's Quick Add bring the
+// window forward with the capture card; a second press keeps its line.
+void AppShell::toggleCapturePalette() {
+    showWindow(true);
+    m_model->capture()->presentCapturePanel();
+}
+
 void AppShell::openLink(const QString& link) {
     const std::optional<QUuid> id = taskIdFromLink(link);
     if (!id) {
@@ -900,7 +876,7 @@ void AppShell::openLink(const QString& link) {
     }
     qCInfo(lcLaunch) << "Open task" << id->toString(QUuid::WithoutBraces).toUpper();
     showWindow(true);
-    m_hooks.openTask(*id);
+    m_model->sidePane()->setOpenTask(*id);
 }
 
 void AppShell::openLinks(const QStringList& links) {
@@ -925,7 +901,7 @@ void AppShell::handleLaunchMessage(const SingleInstance::Message& message) {
     m_platform.presenter->setActivationToken(message.activationToken);
     openLinks(options.links);
     if (options.togglePalette)
-        m_hooks.toggleCapturePalette();
+        toggleCapturePalette();
     if (options.links.isEmpty() && !options.togglePalette && !options.background)
         showWindow(true);
 }

@@ -97,13 +97,15 @@ public:
         session,       // the desktop session ends
     };
 
-    // What other parts of the program plug into the shell. One left empty
-    // before start() gets its default: the application model's call where the
-    // model has one, else the least sensible thing (show the window).
+    // The steps a test replaces where the real model cannot be made to show
+    // them: the hand-off journal failing at quit (it fails only when the
+    // server link hangs past the quit's wait) and the after-first-frame model
+    // steps, whose order a test records. buildModel() fills each one left
+    // empty with the model's call; using one that is empty ends the program
+    // (requireHook). Every other command goes to the model directly.
     struct Hooks {
-        // Quit path.
-        std::function<void()> commitAllPending;                  // Completion::commitAllPending
-        std::function<std::optional<QString>()> flushHandoffs;   // the hand-off journal; a sentence on failure
+        // Quit path: the hand-off journal; a sentence on failure.
+        std::function<std::optional<QString>()> flushHandoffs;
 
         // After the first frame, in this order.
         std::function<void()> attachCalendar;     // CalendarIntegration::attach
@@ -111,20 +113,6 @@ public:
         std::function<void()> resumeDirectRuns;   // interrupted hand-offs and direct runs
         std::function<void()> loadRouterKey;      // the model key
         std::function<void()> startAgentPerformanceFixture;  // measurement runs with QIRO_AGENT_PERF_URL
-
-        // Commands from outside the window. Defaults show the window.
-        std::function<void(const QUuid&)> openTask;       // SidePane::setOpenTask (task links, notifications)
-        std::function<void(const QUuid&)> completeIfOpen; // Completion::completeIfOpen (notifications)
-        std::function<void()> toggleCapturePalette;       // the global key, "--toggle-palette"
-        std::function<void()> presentCapturePanel;        // the tray's Quick Add
-
-        // Window commands of other parts of the program; an empty one hides
-        // its menu item and disables its shortcut.
-        std::function<void()> showCommandBar;      // "Command Bar…", Ctrl+K
-        std::function<void()> showSearch;          // "Search…", Ctrl+F
-        std::function<void()> showActivity;        // "Activity"
-        std::function<void()> showKeyboardShortcuts;
-        std::function<void()> editFields;          // "Edit Fields": AppModel::editFieldsCommand by default
     };
 
     explicit AppShell(LaunchOptions options, PlatformServices platform = {}, QObject* parent = nullptr);
@@ -180,7 +168,6 @@ public:
     void showSettings();
     // The window's commands (main menu, shortcuts).
     void runCommand(ShellState::Command command);
-    bool offersCommand(ShellState::Command command) const;
     // The command bar's own field has the keyboard focus.
     bool commandBarFieldFocused() const;
     // A modal dialog over the main window; the index of the button that ended it.
@@ -191,6 +178,9 @@ public:
     // The links of one launch: only the last is opened, the others are
     // dropped with a log line.
     void openLinks(const QStringList& links);
+    // Shows the window with the capture card (the global key, "--toggle-palette",
+    // the tray's Quick Add).
+    void toggleCapturePalette();
     // What a later launch sent (see SingleInstance).
     void handleLaunchMessage(const SingleInstance::Message& message);
 
@@ -256,6 +246,8 @@ private:
     void noteFirstFrameFootprint();
 
     void refreshBadge();
+    // Commits the completions still held and the view settings (the quit path).
+    void commitPending();
     void showQuitNotice(const QString& sentence, bool asks);
     void finishQuit();
     bool trayShown() const;

@@ -65,8 +65,8 @@ void ShellState::run(Command command) {
         m_handler(command);
 }
 
-bool ShellState::offers(Command command) const {
-    return m_handler && (!m_offered || m_offered(command));
+bool ShellState::offers(Command) const {
+    return bool(m_handler);
 }
 
 QVariantList ShellState::keyboardShortcuts() const {

@@ -90,11 +90,10 @@ public:
 
     // Runs a command; one nobody handles does nothing.
     Q_INVOKABLE void run(qiro::ShellState::Command command);
-    // Whether the command is there to offer (commands of parts of the program
-    // not built yet are hidden). Fixed once the window is loaded.
+    // Whether the command is there to offer: every one once the shell handles
+    // them. Fixed once the window is loaded.
     Q_INVOKABLE bool offers(qiro::ShellState::Command command) const;
     void setCommandHandler(std::function<void(Command)> handler) { m_handler = std::move(handler); }
-    void setOffered(std::function<bool(Command)> offered) { m_offered = std::move(offered); }
 
     // The keyboard-shortcut sheet's groups: {title, lines: [{keys, action}]},
     // without the commands not offered.
@@ -125,7 +124,6 @@ private:
     bool m_quitNoticeAsks = false;
     bool m_quitConfirmed = false;
     std::function<void(Command)> m_handler;
-    std::function<bool(Command)> m_offered;
     std::function<EditState()> m_editSource;
     EditState m_edit;
     QString m_quickAddKey;

@@ -14,6 +14,7 @@
 
 #include "Qiro/Talk/TaskChatReferences.h"
 #include "Qiro/TaskChat/TaskChatInputs.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Foundation/Instant.h"
 

@@ -70,7 +70,7 @@ void acceptTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID) {
         return;
     }
     const Snapshot before = store.snapshot();
-    const TalkViewState views = in.hooks.viewState ? in.hooks.viewState() : TalkViewState();
+    const TalkViewState views = TalkToolUndo::currentViewState(in.views);
     const QString zone = TalkToolUndo::currentZone(store);
     setTaskDescriptionKeepingAnswer(store, proposal->new_, target);
     store.save();

@@ -5,6 +5,8 @@
 // local model or the hand-off server, and its answer lands on the task.
 
 #include "Qiro/Handoffs/Handoffs.h"
+#include "Qiro/TalkAgentLoop/AgentLoop.h"
+#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -121,9 +123,9 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
                                         std::move(account));
         if (in.services.stepHook)
             step = in.services.stepHook(std::move(step), spend);
-        std::optional<TalkIntent> answer;
-        if (in.hooks.runSteps)
-            answer = co_await in.hooks.runSteps(x.context, x.owner, x.taskID, std::move(step), x.cancel);
+        // Called while the exchange's model is alive; the loop then holds it weakly through the reach.
+        const std::optional<TalkIntent> answer =
+            co_await runAgentSteps(x.context, x.owner, x.taskID, std::move(step), in.reach, x.cancel);
         if (!owner || x.cancel.isCancelled())
             co_return;
         finishJob(in, x.taskID, x.serial);
@@ -279,8 +281,7 @@ void passWordsToHandoff(const TaskChatInputs& in, const QString& words, const QU
         // The owner speaking to a paused run is the owner resuming it: it
         // starts again with the words (or waits for its route to come back).
         if (const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID); draft && draft->isPaused) {
-            if (in.hooks.resumeDirectRun)
-                in.hooks.resumeDirectRun(taskID);
+            Q_EMIT in.handoffs.directRunResumeAsked(taskID);
             return;
         }
     }

@@ -4,7 +4,9 @@
 // posted on the task with its Undo, its references and its waiting change.
 
 #include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Roles/TaskChatRoads.h"
 #include "Qiro/TaskDetail/TaskChatProposals.h"
@@ -180,9 +182,9 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRe
     const std::optional<TalkPending> waiting = in.talkSession.taskToolPending(taskID);
     QList<TalkMessage> messages;
     try {
-        if (in.hooks.applyToolCalls)
-            in.hooks.applyToolCalls(completed, owner, [&](const TalkMessage& message) { messages.append(message); },
-                                    taskID);
+        in.services.tools->applyToolCalls(
+            in.reach, completed, owner, false, std::nullopt, false,
+            [&](const TalkMessage& message) { messages.append(message); }, taskID);
     } catch (const TalkToolFailure& failure) {
         if (messages.isEmpty()) {
             post(failure.message());

@@ -1,12 +1,14 @@
-// The task chat reaches the conversation's tools and the views only through
-// the hooks of its inputs: what a hook reports lands on the task's record, a
-// missing hook changes nothing and reaches nothing else.
+// The task chat reaches the conversation's tools through the model's own
+// services and the assistant's reach: the tools are asked for the task, what
+// they report lands on the task's record, and nothing else changes tasks.
 
 #include "Qiro/Talk/TalkOwnerRequest.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Model/TaskChatWiring.h"
+#include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkToolCalls.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "QiroCore/Assistant/TalkOperation.h"
@@ -22,9 +24,38 @@ namespace {
 
 using Action = AppCommandRegistry::Action;
 
+// Tools that keep what they were asked and answer as the case says.
+class ScriptedToolCalls final : public TalkToolCalls {
+public:
+    std::function<void(const TalkIntent&, const OwnerRequest&, const Report&)> answer;
+    QList<std::optional<QUuid>> askedTasks;
+    QList<const TalkReach*> askedReaches;
+
+    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool,
+                        const std::optional<QString>&, bool, const Report& report,
+                        const std::optional<QUuid>& taskID) override {
+        askedTasks << taskID;
+        askedReaches << &reach;
+        if (answer)
+            answer(intent, owner, report);
+    }
+    void runActionIntent(const TalkReach&, const TalkIntent&, const OwnerRequest&) override {}
+    TalkReadTools::ReadResult runReadTool(const TalkReach&, const TalkIntent&) override { return {}; }
+};
+
 class ChatInputs : public ::testing::Test {
 protected:
-    ModelRig rig{ownHandoffStateOptions()};
+    explicit ChatInputs(std::shared_ptr<ScriptedToolCalls> scripted = nullptr)
+        : tools(std::move(scripted)), rig(optionsWith(tools)) {}
+
+    static ModelRig::Options optionsWith(const std::shared_ptr<ScriptedToolCalls>& tools) {
+        ModelRig::Options options = ownHandoffStateOptions();
+        options.talk.tools = tools;
+        return options;
+    }
+
+    std::shared_ptr<ScriptedToolCalls> tools;  // none: the model's own
+    ModelRig rig;
     QUuid task = rig.addTask(QStringLiteral("Find a ladder"),
                              [](TaskItem& t) { t.setDescription(QStringLiteral("For the gutter")); });
 
@@ -45,7 +76,12 @@ protected:
     }
 };
 
-TEST_F(ChatInputs, TheToolsHookIsAskedForTheTaskAndWhatItReportsLands) {
+class ScriptedChatInputs : public ChatInputs {
+protected:
+    ScriptedChatInputs() : ChatInputs(std::make_shared<ScriptedToolCalls>()) {}
+};
+
+TEST_F(ScriptedChatInputs, TheToolsAreAskedForTheTaskAndWhatTheyReportLands) {
     struct Case {
         const char* name;
         QStringList reported;
@@ -64,12 +100,10 @@ TEST_F(ChatInputs, TheToolsHookIsAskedForTheTaskAndWhatItReportsLands) {
          QStringLiteral("Half done.")},
     };
     for (const Case& c : cases) {
-        TaskChatInputs in = taskChatInputs(*rig.model);
-        QList<QUuid> asked;
+        tools->askedTasks.clear();
+        tools->askedReaches.clear();
         QString askedWords;
-        in.hooks.applyToolCalls = [&](const TalkIntent& intent, const OwnerRequest& owner,
-                                      const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
-            asked << taskID;
+        tools->answer = [&](const TalkIntent& intent, const OwnerRequest& owner, const TalkToolCalls::Report& report) {
             askedWords = owner.words;
             EXPECT_EQ(intent.operations.size(), 1) << c.name;
             for (const QString& text : c.reported)
@@ -77,23 +111,18 @@ TEST_F(ChatInputs, TheToolsHookIsAskedForTheTaskAndWhatItReportsLands) {
             if (c.failure)
                 throw TalkToolFailure(*c.failure);
         };
-        runTaskChatTools(in, rename(QStringLiteral("Find the tall ladder")), said(QStringLiteral("rename it")), task);
-        EXPECT_EQ(asked, QList<QUuid>{task}) << c.name;
+        runTaskChatTools(taskChatInputs(*rig.model), rename(QStringLiteral("Find the tall ladder")),
+                         said(QStringLiteral("rename it")), task);
+        EXPECT_EQ(tools->askedTasks, QList<std::optional<QUuid>>{task}) << c.name;
+        EXPECT_EQ(tools->askedReaches, QList<const TalkReach*>{&talkReach(*rig.model)})
+            << "the model's own reach: " << c.name;
         EXPECT_EQ(askedWords, QStringLiteral("rename it")) << c.name;
         EXPECT_EQ(lastReply(), c.reply) << c.name;
-        EXPECT_EQ(rig.task(task).content(), QStringLiteral("Find a ladder")) << "only the hook changes tasks: " << c.name;
+        EXPECT_EQ(rig.task(task).content(), QStringLiteral("Find a ladder")) << "only the tools change tasks: " << c.name;
     }
 }
 
-TEST_F(ChatInputs, WithoutAToolsHookNothingChangesAndTheChatSaysSo) {
-    TaskChatInputs in = taskChatInputs(*rig.model);
-    in.hooks.applyToolCalls = nullptr;
-    runTaskChatTools(in, rename(QStringLiteral("Find the tall ladder")), said(QStringLiteral("rename it")), task);
-    EXPECT_EQ(rig.task(task).content(), QStringLiteral("Find a ladder"));
-    EXPECT_EQ(lastReply(), QStringLiteral("I couldn't make that change. Your words are saved here."));
-}
-
-TEST_F(ChatInputs, TheModelsOwnHooksReachTheConversationsTools) {
+TEST_F(ChatInputs, TheModelsOwnToolsMakeTheChange) {
     runTaskChatTools(taskChatInputs(*rig.model), rename(QStringLiteral("Find the tall ladder")),
                      said(QStringLiteral("rename it")), task);
     EXPECT_EQ(lastReply(), QStringLiteral("Rename \u201CFind a ladder\u201D in Inbox to \u201CFind the tall ladder\u201D?"));

@@ -3,6 +3,8 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/LaunchTimer.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 
@@ -133,19 +135,31 @@ TEST_F(AfterFirstFrameTest, ALaunchOnlyMeasurementPrintsItsTimingAndQuits) {
 TEST_F(AfterFirstFrameTest, TheGlobalKeyAndTheTrayReachTheirCommands) {
     test::ScopedEnv store("QIRO_STORE", std::nullopt);
     test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
-    auto shell = makeRecordingShell();
-    int toggles = 0;
-    int captures = 0;
-    shell->hooks().toggleCapturePalette = [&] { ++toggles; };
-    shell->hooks().presentCapturePanel = [&] { ++captures; };
+    auto shell = makeShell({}, true);
     shell->start();
     shell->afterFirstFrame();
     EXPECT_EQ(shell->hotKey(), QStringLiteral("Alt+Space"));
+    CapturePalette& capture = *shell->model()->capture();
 
-    fakes.hotKey->press();
-    fakes.tray->chooseQuickAdd();
-    EXPECT_EQ(toggles, 1);
-    EXPECT_EQ(captures, 1);
+    // Each brings the hidden window forward with the capture card.
+    struct Way {
+        const char* name;
+        std::function<void()> choose;
+    };
+    const Way ways[] = {
+        {"the global key", [&] { fakes.hotKey->press(); }},
+        {"the tray's Quick Add", [&] { fakes.tray->chooseQuickAdd(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        capture.closeCapturePanel();
+        shell->mainWindow()->hide();
+        fakes.presented->clear();
+        way.choose();
+        EXPECT_TRUE(capture.capturePanelPresented());
+        EXPECT_THAT(*fakes.presented, ElementsAre(true));
+        EXPECT_TRUE(shell->mainWindow()->isVisible());
+    }
 
     shell->mainWindow()->hide();
     fakes.presented->clear();

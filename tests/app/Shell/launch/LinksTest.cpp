@@ -3,6 +3,9 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Base/TaskLink.h"
+#include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/SidePane/SidePane.h"
 
 #include <QTest>
 #include <QTimer>
@@ -16,14 +19,30 @@ const QUuid kTask = QUuid::fromString(QStringLiteral("9101ECE0-5669-8B67-BDB6-A6
 
 class LinksTest : public test::ShellFixture {
 protected:
+    // A started shell whose model's side pane and capture card are watched:
+    // each task the pane opens, and each time the capture card comes up.
     std::unique_ptr<AppShell> startCounting(const QStringList& arguments = {}) {
         auto shell = makeShell(arguments);
-        shell->hooks().openTask = [this](const QUuid& id) { opened.push_back(id); };
-        shell->hooks().toggleCapturePalette = [this] { ++toggles; };
         shell->start();
+        SidePane& pane = *shell->model()->sidePane();
+        QObject::connect(&pane, &SidePane::openTaskChanged, shell.get(), [this, &pane] {
+            if (pane.openTask())
+                opened.push_back(*pane.openTask());
+        });
+        CapturePalette& capture = *shell->model()->capture();
+        QObject::connect(&capture, &CapturePalette::capturePanelPresentedChanged, shell.get(), [this, &capture] {
+            if (capture.capturePanelPresented())
+                ++toggles;
+        });
         shell->mainWindow()->hide();
         fakes.presented->clear();
         return shell;
+    }
+
+    // Closes what the last case opened, so the next one is seen again.
+    static void closeOpened(AppShell& shell) {
+        shell.model()->sidePane()->setOpenTask(std::nullopt);
+        shell.model()->capture()->closeCapturePanel();
     }
 
     std::vector<QUuid> opened;
@@ -92,12 +111,14 @@ TEST_F(LinksTest, WhatAnotherLaunchHandsOver) {
         {"kiv-mcp's background launch leaves it", {QStringLiteral("--background")}, {}, 0, {}},
         {"a task link", {taskLink(kTask)}, {kTask}, 0, {true}},
         {"a malformed link", {QStringLiteral("kiv://task/12")}, {}, 0, {}},
-        {"the palette switch", {QStringLiteral("--toggle-palette")}, {}, 1, {}},
+        {"the palette switch brings the window forward with the capture card",
+         {QStringLiteral("--toggle-palette")}, {}, 1, {true}},
         {"an unknown switch is dropped whole", {QStringLiteral("--frobnicate"), taskLink(kTask)}, {}, 0, {}},
     };
     auto shell = startCounting();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        closeOpened(*shell);
         opened.clear();
         toggles = 0;
         fakes.presented->clear();

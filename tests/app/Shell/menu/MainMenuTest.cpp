@@ -5,11 +5,18 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/AccountMenu/AccountMenu.h"
+#include "Qiro/ActivityLog/ActivityLog.h"
+#include "Qiro/ActivityLog/ActivityRows.h"
 #include "Qiro/CapturePalette/CapturePalette.h"
+#include "Qiro/FieldEdits/FieldEdits.h"
+#include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/UndoToasts/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/AppShell.h"
@@ -80,13 +87,7 @@ protected:
     }
 };
 
-TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
-    struct Case {
-        const char* item;
-        std::function<void(AppShell::Hooks&)> fill;  // makes the command available
-    };
-    const QList<Case> cases{
-    };
+TEST_F(MainMenuTest, TheMenuOffersEveryCommand) {
     {
         auto shell = startActive();
         QQuickWindow& window = *shell->mainWindow();
@@ -126,34 +127,23 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
                 EXPECT_TRUE(menuItem(window, "menu.largerText")->isEnabled());
             }
         }
-        for (const Case& c : cases)
-            EXPECT_FALSE(menuItem(*shell->mainWindow(), c.item)->isVisible()) << c.item;
         EXPECT_FALSE(menuItem(*shell->mainWindow(), "menu.undo")->isEnabled()) << "nothing to undo yet";
         EXPECT_FALSE(menuItem(*shell->mainWindow(), "menu.editFields")->isEnabled()) << "no task selected";
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        auto shell = startActive([&](AppShell& s) { c.fill(s.hooks()); });
-        openMenu(*shell->mainWindow());
-        EXPECT_TRUE(menuItem(*shell->mainWindow(), c.item)->isVisible());
     }
 }
 
 TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
-    int commandBar = 0;
-    int search = 0;
-    auto shell = startActive([&](AppShell& s) {
-        s.hooks().showCommandBar = [&] { ++commandBar; };
-        s.hooks().showSearch = [&] { ++search; };
-    });
+    auto shell = startActive();
     QQuickWindow* window = shell->mainWindow();
     Tokens* tokens = shell->tokens();
     AppModel& model = *shell->model();
 
+    // Ctrl+K opens the command bar, Ctrl+F asks the search field for the focus.
+    const qint64 searchAsked = model.search()->focusRequest();
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(model.capture()->palettePresented());
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(commandBar, 1);
-    EXPECT_EQ(search, 1);
+    EXPECT_EQ(model.search()->focusRequest(), searchAsked + 1);
 
     // Text size: a step per key, kept within 0 to 3, and the kit's text scale with it.
     struct Step {
@@ -189,6 +179,40 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     model.windowState()->showSettings();  // the model's entry point opens the same window
     EXPECT_EQ(shell->settingsWindow(), settings);
+}
+
+// The window's commands that belong to other parts reach the model's own:
+// the shortcut sheet by its key, the whole activity log and a selected task's
+// field line from the menu.
+TEST_F(MainMenuTest, TheModelsCommandsComeFromTheMenuAndKeys) {
+    auto shell = startActive();
+    QQuickWindow& window = *shell->mainWindow();
+    AppModel& model = *shell->model();
+    const std::optional<TaskItem> task = shell->store()->quickAdd(QStringLiteral("Water the plants"));
+    ASSERT_TRUE(task);
+
+    ASSERT_FALSE(model.accountMenu()->shortcutsPresented());
+    QTest::keyClick(&window, Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_EVENTUALLY_EQ(model.accountMenu()->shortcutsPresented(), true);
+    model.accountMenu()->setShortcutsPresented(false);
+
+    openMenu(window);
+    click(window, menuItem(window, "menu.activity"));
+    EXPECT_EVENTUALLY_EQ(model.activity()->activityScope(), ActivityScope::all().text());
+    model.activity()->setActivityScope(QString());
+
+    // The pane answers the field line's request as it opens it: each one asked is kept here.
+    QList<QUuid> asked;
+    FieldEdits& fields = *model.fieldEdits();
+    QObject::connect(&fields, &FieldEdits::fieldEditRequestChanged, shell.get(), [&asked, &fields] {
+        if (fields.fieldEditRequest())
+            asked << fields.fieldEditRequest()->taskID;
+    });
+    model.selection()->setSelectedTask(task->id());
+    openMenu(window);
+    click(window, menuItem(window, "menu.editFields"));
+    EXPECT_EVENTUALLY_EQ(model.sidePane()->openTask(), std::optional<QUuid>(task->id()));
+    EXPECT_EQ(asked, QList<QUuid>{task->id()});
 }
 
 // Every fixed page has an entry under Go To and a key, Labels and Completed

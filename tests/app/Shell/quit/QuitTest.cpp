@@ -5,6 +5,8 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/ShellState.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
@@ -33,17 +35,18 @@ protected:
         ASSERT_EQ(store.save(), Store::SaveOutcome::written);
     }
 
-    // Starts a shell whose held completion (what the app model will hold) is
-    // the test task; the hook counts its calls.
-    std::unique_ptr<AppShell> startHolding(bool trayAvailable = false) {
-        auto shell = makeShell({}, trayAvailable);
-        AppShell* raw = shell.get();
-        shell->hooks().commitAllPending = [this, raw] {
-            ++commits;
-            raw->store()->complete(taskId);
-        };
-        shell->start();
-        return shell;
+    std::unique_ptr<AppShell> startHolding(bool trayAvailable = false) { return startShell({}, trayAvailable); }
+
+    // The test task's completion box clicked: a completion the model holds,
+    // not yet in the store. Made in the same turn as what is checked after it,
+    // so the hold cannot end first.
+    void hold(AppShell& shell) {
+        shell.model()->completion()->completeTask(taskId);
+        EXPECT_TRUE(held(shell));
+    }
+    bool held(AppShell& shell) const {
+        const std::optional<TaskItem> task = shell.store()->task(taskId);
+        return shell.model()->completion()->isPendingCompletion(taskId) && task && !task->isCompleted();
     }
 
     // Whether the task is completed in the file, read by a fresh store.
@@ -54,7 +57,6 @@ protected:
     }
 
     QUuid taskId;
-    int commits = 0;
 };
 
 TEST_F(QuitTest, EveryWayOfQuittingCommitsSavesAndEndsWithZero) {
@@ -83,7 +85,6 @@ TEST_F(QuitTest, EveryWayOfQuittingCommitsSavesAndEndsWithZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        commits = 0;
         auto shell = startHolding(c.tray);
         QQuickWindow* window = shell->mainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -92,9 +93,12 @@ TEST_F(QuitTest, EveryWayOfQuittingCommitsSavesAndEndsWithZero) {
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
-        QTimer::singleShot(0, shell.get(), [&] { c.quit(*shell, fakes); });
+        QTimer::singleShot(0, shell.get(), [&] {
+            hold(*shell);
+            c.quit(*shell, fakes);
+        });
         EXPECT_EQ(runUntilQuit(), 0);
-        EXPECT_EQ(commits, 1);
+        EXPECT_FALSE(held(*shell)) << "committed by the quit";
         shell.reset();
         EXPECT_TRUE(completedOnDisk());
     }
@@ -107,12 +111,13 @@ TEST_F(QuitTest, ClosingTheWindowWithATrayHidesItAndReleasesItsContentLater) {
     shell->afterFirstFrame();
     ASSERT_TRUE(fakes.tray->isShown());
 
+    hold(*shell);
     shell->mainWindow()->close();
     EXPECT_FALSE(shell->isQuitting());
+    EXPECT_TRUE(held(*shell)) << "the quit path did not run";
     ASSERT_NE(shell->mainWindow(), nullptr);
     EXPECT_FALSE(shell->mainWindow()->isVisible());
     EXPECT_EVENTUALLY_EQ(shell->mainWindow(), nullptr);
-    EXPECT_EQ(commits, 0);
 
     // Any way back builds it again.
     fakes.presented->clear();
@@ -216,16 +221,27 @@ TEST_F(QuitTest, UnsavedHandOffsKeepQiroOpenUntilTheNextTry) {
         return QStringLiteral("Couldn't save the hand-offs. Please try quitting again.");
     };
 
+    hold(*shell);
     shell->quit(AppShell::QuitSource::command);
     EXPECT_EQ(shell->shellState()->quitNotice(), QStringLiteral("Couldn't save the hand-offs. Please try quitting again."));
-    EXPECT_EQ(commits, 0);
+    EXPECT_TRUE(held(*shell)) << "nothing else of the quit path ran";
     shell->shellState()->dismissQuitNotice();
     EXPECT_FALSE(shell->isQuitting());
 
     handoffsSaved = true;
     QTimer::singleShot(0, shell.get(), [&] { shell->quit(AppShell::QuitSource::command); });
     EXPECT_EQ(runUntilQuit(), 0);
-    EXPECT_EQ(commits, 1);
+    shell.reset();
+    EXPECT_TRUE(completedOnDisk());
+}
+
+// A step the start-up fills and something emptied since is a wiring fault:
+// the program ends, naming it, rather than quit without writing the hand-offs.
+TEST_F(QuitTest, AnEmptiedStepEndsTheProgramWithItsName) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto shell = startHolding();
+    shell->hooks().flushHandoffs = nullptr;
+    EXPECT_DEATH(shell->quit(AppShell::QuitSource::command), "AppShell::Hooks::flushHandoffs was not set");
 }
 
 }  // namespace

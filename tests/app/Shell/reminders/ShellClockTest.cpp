@@ -2,7 +2,10 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/DayChangeObserver.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "QiroCore/Store/Store.h"
 
@@ -17,8 +20,12 @@ class ShellClockTest : public test::ShellFixture {
 protected:
     std::unique_ptr<AppShell> startInteractive() {
         auto shell = makeShell();
-        shell->hooks().openTask = [this](const QUuid& id) { opened.push_back(id); };
         shell->start();
+        SidePane& pane = *shell->model()->sidePane();
+        QObject::connect(&pane, &SidePane::openTaskChanged, shell.get(), [this, &pane] {
+            if (pane.openTask())
+                opened.push_back(*pane.openTask());
+        });
         shell->store()->setDefaultReminder(false, 0);
         shell->afterFirstFrame();
         return shell;
@@ -63,6 +70,24 @@ TEST_F(ShellClockTest, ANotificationClickShowsTheWindowWithTheTask) {
     fakes.notifications->invoke(fakes.notifications->posted.front().key, QStringLiteral("default"));
     EXPECT_THAT(opened, ElementsAre(task.id()));
     EXPECT_THAT(*fakes.presented, ElementsAre(true));
+}
+
+// A notification's Complete completes the open task as its box does (held,
+// then stored), without the window.
+TEST_F(ShellClockTest, ANotificationsCompleteCompletesTheTask) {
+    auto shell = startInteractive();
+    const TaskItem task = addDue(*shell, QStringLiteral("Pay the rent"), startTime().adding(3600));
+    shell->store()->addReminder(Reminder::Kind::relative(0), task.id(), false);
+    QCoreApplication::processEvents();
+    shell->mainWindow()->hide();
+    fakes.presented->clear();
+
+    fakes.clock->advance(3600);
+    ASSERT_EQ(fakes.notifications->posted.size(), 1u);
+    fakes.notifications->invoke(fakes.notifications->posted.front().key, QStringLiteral("complete"));
+    EXPECT_TRUE(shell->model()->completion()->isPendingCompletion(task.id()));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(fakes.presented->empty());
 }
 
 // The new zone reaches the store, the next day starts at the new midnight,

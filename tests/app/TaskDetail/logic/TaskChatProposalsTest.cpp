@@ -12,6 +12,8 @@
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskChat/InstructionProposal.h"
 #include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/TaskDetail/TaskChatProposals.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/AnswerNotes.h"
@@ -156,6 +158,23 @@ TEST_F(TaskChatProposals, AcceptingAppliesOnceWithItsUndo) {
     model.taskDetail()->undoTaskChatChange(id);
     EXPECT_EQ(description(), QStringLiteral("For the gutter"));
     EXPECT_EQ(last().body, QStringLiteral("Undone."));
+}
+
+// The change kept for Undo holds the page's views as they stood, not a
+// fresh page's.
+TEST_F(TaskChatProposals, TheKeptChangeHoldsThePagesViewsAsTheyStood) {
+    model.page()->setPageWho(PageViewOptions::Who::kiv);
+    model.page()->setPageMark(PageViewOptions::Mark::waiting);
+    const QUuid reply = propose(QStringLiteral("Borrow the tall one from Sam"));
+    acceptTaskChatProposal(taskChatInputs(model), reply);
+    ASSERT_EQ(last().body, QStringLiteral("Updated the description."));
+
+    const std::optional<TalkEffect> kept = model.taskChatSession().effect(last().id);
+    ASSERT_TRUE(kept);
+    for (const TalkViewState& views : {kept->viewsBefore, kept->viewsAfter}) {
+        EXPECT_EQ(views.who, PageViewOptions::Who::kiv);
+        EXPECT_EQ(views.mark, PageViewOptions::Mark::waiting);
+    }
 }
 
 TEST_F(TaskChatProposals, AcceptingAfterTheOwnerEditedChangesNothing) {
