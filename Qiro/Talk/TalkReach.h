@@ -6,8 +6,9 @@
 // made once with them: what the tools read to resolve words (`reading`), the
 // surfaces they open by name (`surfaces`), what the entity tools change
 // (`entities`), the local actions (`local`), Undo (`undo`), the Talk views'
-// actions (`sheet`), a failed turn's report (`failureReport`) and the
-// recording of an agent turn (`record`).
+// actions (`sheet`), a failed turn's report (`failureReport`), the recording
+// of an agent turn (`record`), and the dispatcher's own with the reach of
+// every family it routes to (`dispatcher`).
 //
 // The application model's wiring (Qiro/Model/TalkWiring) makes one over its
 // features and hands it to the tools when it makes them. Every reference
@@ -30,6 +31,7 @@
 #include "Qiro/Talk/TalkRecordReach.h"
 #include "Qiro/Talk/TalkSheetReach.h"
 #include "Qiro/Talk/TalkSurfaceReach.h"
+#include "Qiro/Talk/TalkToolsReach.h"
 #include "Qiro/Talk/TalkUndoReach.h"
 
 #include <QObject>
@@ -95,6 +97,7 @@ struct TalkReach {
     TalkSheetReach sheet;
     TalkFailureReach failureReport;
     TalkRecordReach record;
+    TalkToolsReach dispatcher;
 };
 
 }  // namespace qiro
