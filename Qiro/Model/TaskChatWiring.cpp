@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
@@ -24,12 +25,12 @@ TaskChatInputs taskChatInputs(AppModel& model) {
     TaskChatInputs::Hooks hooks;
     hooks.applyToolCalls = [&model](const TalkIntent& intent, const OwnerRequest& owner,
                                     const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
-        model.talkTools().applyToolCalls(talkReach(model), intent, owner, false, std::nullopt, false, report, taskID);
+        model.talkTools().applyToolCalls(talkReach(model).loop, intent, owner, false, std::nullopt, false, report, taskID);
     };
     hooks.viewState = [&model] { return TalkToolUndo::currentViewState(*model.page()); };
     // Called while the exchange's model is alive; the loop then holds it weakly through the reach.
     hooks.runSteps = [&model](Json context, OwnerRequest owner, QUuid taskID, TalkStep step, CancelToken cancel) {
-        return runAgentSteps(std::move(context), std::move(owner), taskID, std::move(step), talkReach(model),
+        return runAgentSteps(std::move(context), std::move(owner), taskID, std::move(step), talkReach(model).loop,
                              std::move(cancel));
     };
     hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };

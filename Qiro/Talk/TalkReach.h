@@ -7,8 +7,9 @@
 // surfaces they open by name (`surfaces`), what the entity tools change
 // (`entities`), the local actions (`local`), Undo (`undo`), the Talk views'
 // actions (`sheet`), a failed turn's report (`failureReport`), the recording
-// of an agent turn (`record`), and the dispatcher's own with the reach of
-// every family it routes to (`dispatcher`).
+// of an agent turn (`record`), what the agent loop reaches and hands the tools
+// (`loop`), and the dispatcher's own with the reach of every family it routes
+// to (`dispatcher`).
 //
 // The application model's wiring (Qiro/Model/TalkWiring) makes one over its
 // features and hands it to the tools when it makes them. Every reference
@@ -27,6 +28,7 @@
 #include "Qiro/Talk/TalkEntityReach.h"
 #include "Qiro/Talk/TalkFailureReach.h"
 #include "Qiro/Talk/TalkLocalReach.h"
+#include "Qiro/Talk/TalkLoopReach.h"
 #include "Qiro/Talk/TalkReadReach.h"
 #include "Qiro/Talk/TalkRecordReach.h"
 #include "Qiro/Talk/TalkSheetReach.h"
@@ -97,6 +99,7 @@ struct TalkReach {
     TalkSheetReach sheet;
     TalkFailureReach failureReport;
     TalkRecordReach record;
+    TalkLoopReach loop;
     TalkToolsReach dispatcher;
 };
 

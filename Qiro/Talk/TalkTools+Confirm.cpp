@@ -159,7 +159,7 @@ bool TalkTools::undoMessage(const QUuid& messageID) {
 
 // MARK: The conversation's seam
 
-void TalkTools::applyToolCalls(const TalkReach&, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
+void TalkTools::applyToolCalls(const TalkLoopReach&, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                                const std::optional<QString>&, bool, const Report& report,
                                const std::optional<QUuid>& taskID) {
     applyToolCalls(intent, owner, confirmed, std::nullopt, false, report, taskID);
@@ -218,7 +218,7 @@ void TalkTools::appendActionReply(const TalkActionReply& answer) {
     m_reach.preferences.scheduleSave();
 }
 
-void TalkTools::runActionIntent(const TalkReach&, const TalkIntent& intent, const OwnerRequest& owner) {
+void TalkTools::runActionIntent(const TalkLoopReach&, const TalkIntent& intent, const OwnerRequest& owner) {
     const QString& words = owner.words;
     // 1. Requests answered here without looking at the intent.
     RecoveryHost host(*this);
@@ -256,7 +256,7 @@ void TalkTools::runActionIntent(const TalkReach&, const TalkIntent& intent, cons
         appendActionReply(*outcome.reply);
 }
 
-TalkReadTools::ReadResult TalkTools::runReadTool(const TalkReach&, const TalkIntent& intent) {
+TalkReadTools::ReadResult TalkTools::runReadTool(const TalkLoopReach&, const TalkIntent& intent) {
     TalkReadTools::Calendar calendar;
     CalendarIntegration& events = this->calendar();
     calendar.enabled = events.enabled();

@@ -90,11 +90,11 @@ public:
     bool undoMessage(const QUuid& messageID);
 
     // The seam of the conversation and its agent loop.
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
+    void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) override;
-    TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
+    void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) override;
+    TalkReadTools::ReadResult runReadTool(const TalkLoopReach& loop, const TalkIntent& intent) override;
 
     // Fixed replies.
     static constexpr const char16_t* kSeparately = u"Please request confirmation-required changes or Undo separately.";

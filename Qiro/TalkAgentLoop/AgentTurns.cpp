@@ -15,7 +15,7 @@ void AgentTurns::startTurn(TalkTurnInputs inputs, CancelToken cancel, quint64 ge
 }
 
 void AgentTurns::runActionIntent(const TalkIntent& intent, const OwnerRequest& owner) {
-    m_tools.runActionIntent(*m_reach, intent, owner);
+    m_tools.runActionIntent(m_reach->loop, intent, owner);
 }
 
 }  // namespace qiro

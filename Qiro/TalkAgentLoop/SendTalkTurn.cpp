@@ -62,13 +62,13 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
             step = reach.services.stepHook(std::move(step), spend);
         // 7. The loop.
         const std::optional<TalkIntent> answer =
-            co_await runAgentSteps(context, inputs.owner, std::nullopt, std::move(step), reach, cancel);
+            co_await runAgentSteps(context, inputs.owner, std::nullopt, std::move(step), reach.loop, cancel);
         // 8. A single-step answer runs at once.
         if (!owner)
             co_return;
         cancel.throwIfCancelled();
         if (answer)
-            reach.services.tools->runActionIntent(reach, *answer, inputs.owner);
+            reach.services.tools->runActionIntent(reach.loop, *answer, inputs.owner);
         endReading();
         reach.preferences.scheduleSave();
         co_return;
@@ -90,7 +90,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
         reportTurnFailure(
             reach.failureReport,
             [&reach](const TalkIntent& intent, const OwnerRequest& owner) {
-                reach.services.tools->runActionIntent(reach, intent, owner);
+                reach.services.tools->runActionIntent(reach.loop, intent, owner);
             },
             error, failure);
 }
