@@ -8,8 +8,8 @@
 // (`entities`), the local actions (`local`), Undo (`undo`), the Talk views'
 // actions (`sheet`), a failed turn's report (`failureReport`), the recording
 // of an agent turn (`record`), what the agent loop reaches and hands the tools
-// (`loop`), and the dispatcher's own with the reach of every family it routes
-// to (`dispatcher`).
+// (`loop`), what a conversation turn reaches (`turn`), and the dispatcher's own
+// with the reach of every family it routes to (`dispatcher`).
 //
 // The application model's wiring (Qiro/Model/TalkWiring) makes one over its
 // features and hands it to the tools when it makes them. Every reference
@@ -34,6 +34,7 @@
 #include "Qiro/Talk/TalkSheetReach.h"
 #include "Qiro/Talk/TalkSurfaceReach.h"
 #include "Qiro/Talk/TalkToolsReach.h"
+#include "Qiro/Talk/TalkTurnReach.h"
 #include "Qiro/Talk/TalkUndoReach.h"
 
 #include <QObject>
@@ -100,6 +101,7 @@ struct TalkReach {
     TalkFailureReach failureReport;
     TalkRecordReach record;
     TalkLoopReach loop;
+    TalkTurnReach turn;
     TalkToolsReach dispatcher;
 };
 

@@ -2,11 +2,12 @@
 
 #include "Qiro/Talk/TalkToolCalls.h"
 #include "Qiro/Talk/TalkTurn.h"
+#include "Qiro/Talk/TalkTurnReach.h"
 #include "Qiro/TalkAgentLoop/SendTalkTurn.h"
 
 namespace qiro {
 
-AgentTurns::AgentTurns(std::shared_ptr<const TalkReach> reach, TalkToolCalls& tools)
+AgentTurns::AgentTurns(std::shared_ptr<const TalkTurnReach> reach, TalkToolCalls& tools)
     : m_reach(std::move(reach)), m_tools(tools) {}
 
 void AgentTurns::startTurn(TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {

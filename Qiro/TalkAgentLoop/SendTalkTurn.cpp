@@ -1,10 +1,11 @@
 #include "Qiro/TalkAgentLoop/SendTalkTurn.h"
 
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkToolCalls.h"
+#include "Qiro/Talk/TalkTurnReach.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -16,7 +17,7 @@ namespace qiro {
 QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
     if (!inputs.reach)
         co_return;
-    const TalkReach reach = *inputs.reach;
+    const TalkTurnReach reach = *inputs.reach;
     const QPointer<QObject>& owner = reach.owner;
     TalkFailureInputs failure{inputs.words, inputs.owner, inputs.localModelName.has_value(), static_cast<bool>(inputs.link)};
     const auto isCurrent = [&] {
