@@ -12,7 +12,9 @@
 // with the reach of every family it routes to (`dispatcher`).
 //
 // The application model's wiring (Qiro/Model/TalkWiring) makes one over its
-// features and hands it to the tools when it makes them. Every reference
+// features and hands each part out: the dispatcher's to the tools when it makes
+// them, the turn's to the conversation's turns. Only the wiring sees the whole.
+// Every reference
 // lives as long as `owner`; a job that keeps the reach across a wait checks
 // `owner` first and ends once it is gone.
 //
