@@ -68,7 +68,7 @@ struct Fixture {
         AppModel::Services services;
         services.scheduler = std::make_shared<ManualScheduler>();
         model = std::make_unique<AppModel>(*store, std::nullopt, std::move(services));
-        tools = std::make_unique<TalkTools>(talkReach(*model));
+        tools = std::make_unique<TalkTools>(talkReach(*model).dispatcher);
     }
 };
 

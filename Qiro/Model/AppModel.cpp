@@ -408,9 +408,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // last (the tools unless a test gave its own).
     m_talkReach = std::make_shared<const TalkReach>(makeTalkReach(*this));
     if (!m_talkServices.tools)
-        m_talkServices.tools = std::make_shared<TalkTools>(*m_talkReach);
+        m_talkServices.tools = std::make_shared<TalkTools>(m_talkReach->dispatcher);
     // The conversation, made before the reach, is handed the turns that run over it.
-    m_agentTurns = std::make_unique<AgentTurns>(m_talkReach, *m_talkServices.tools);
+    m_agentTurns = std::make_unique<AgentTurns>(std::shared_ptr<const TalkTurnReach>(m_talkReach, &m_talkReach->turn),
+                                                *m_talkServices.tools);
     m_talkSession->setTurns(*m_agentTurns);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.

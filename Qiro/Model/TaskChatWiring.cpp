@@ -20,7 +20,7 @@ namespace qiro {
 TaskChatInputs taskChatInputs(AppModel& model) {
     return {model.store(),        *model.talk(),        *model.talkSession(), *model.taskDetail(),
             *model.handoffs(),    *model.preferences(), *model.undoToasts(),  model.taskChatSession(),
-            model.talkServices(), *model.page(),        talkReach(model)};
+            model.talkServices(), *model.page(),        talkReach(model).loop};
 }
 
 OwnerRequest ModelTaskChatRoads::readOwnerWords(const QString& words, const QUuid& taskID) const {

@@ -6,11 +6,15 @@
 // made once with them: what the tools read to resolve words (`reading`), the
 // surfaces they open by name (`surfaces`), what the entity tools change
 // (`entities`), the local actions (`local`), Undo (`undo`), the Talk views'
-// actions (`sheet`), a failed turn's report (`failureReport`) and the
-// recording of an agent turn (`record`).
+// actions (`sheet`), a failed turn's report (`failureReport`), the recording
+// of an agent turn (`record`), what the agent loop reaches and hands the tools
+// (`loop`), what a conversation turn reaches (`turn`), and the dispatcher's own
+// with the reach of every family it routes to (`dispatcher`).
 //
 // The application model's wiring (Qiro/Model/TalkWiring) makes one over its
-// features and hands it to the tools when it makes them. Every reference
+// features and hands each part out: the dispatcher's to the tools when it makes
+// them, the turn's to the conversation's turns. Only the wiring sees the whole.
+// Every reference
 // lives as long as `owner`; a job that keeps the reach across a wait checks
 // `owner` first and ends once it is gone.
 //
@@ -26,10 +30,13 @@
 #include "Qiro/Talk/TalkEntityReach.h"
 #include "Qiro/Talk/TalkFailureReach.h"
 #include "Qiro/Talk/TalkLocalReach.h"
+#include "Qiro/Talk/TalkLoopReach.h"
 #include "Qiro/Talk/TalkReadReach.h"
 #include "Qiro/Talk/TalkRecordReach.h"
 #include "Qiro/Talk/TalkSheetReach.h"
 #include "Qiro/Talk/TalkSurfaceReach.h"
+#include "Qiro/Talk/TalkToolsReach.h"
+#include "Qiro/Talk/TalkTurnReach.h"
 #include "Qiro/Talk/TalkUndoReach.h"
 
 #include <QObject>
@@ -95,6 +102,9 @@ struct TalkReach {
     TalkSheetReach sheet;
     TalkFailureReach failureReport;
     TalkRecordReach record;
+    TalkLoopReach loop;
+    TalkTurnReach turn;
+    TalkToolsReach dispatcher;
 };
 
 }  // namespace qiro

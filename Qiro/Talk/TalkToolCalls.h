@@ -4,7 +4,8 @@
 // carries out an intent at once (`runActionIntent`) and the read tools
 // (`runReadTool`). The agent loop and the send reach the tools only here; the
 // tool handlers and the dispatcher implement it. Each call is handed the
-// reach of the features it may read and change.
+// loop's reach (the conversation the call runs in); the application's
+// dispatcher holds its own reach and reads nothing of it.
 //
 // Main thread only.
 
@@ -22,7 +23,7 @@
 
 namespace qiro {
 
-struct TalkReach;
+struct TalkLoopReach;
 
 class TalkToolCalls {
 public:
@@ -35,13 +36,13 @@ public:
     // TalkToolFailure. Every intent from a model reply arrives marked
     // `modelReply`; only the owner's own words or the Confirm button confirm.
     // `owner`: the owner's words, read once where the message was sent.
-    virtual void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
+    virtual void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                                 const std::optional<QString>& value, bool fromPending, const Report& report,
                                 const std::optional<QUuid>& taskID) = 0;
     // Carries out the intent at once and records its outcome in the transcript.
-    virtual void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) = 0;
+    virtual void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) = 0;
     // Runs the intent's read tool. Throws TalkToolFailure.
-    virtual TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) = 0;
+    virtual TalkReadTools::ReadResult runReadTool(const TalkLoopReach& loop, const TalkIntent& intent) = 0;
 };
 
 }  // namespace qiro

@@ -2,7 +2,8 @@
 // handler run and its change detected; the step's changes saved once at the end.
 
 #include "Qiro/Roles/AssistantCompletions.h"
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
+#include "Qiro/Talk/TalkToolsReach.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Roles/SavedFilterEdits.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
@@ -336,7 +337,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
                    (action == Action::viewOpen || action == Action::open_page) && step.confirmedIDs &&
                    step.confirmedIDs->size() == 1) {
             // 9. The picked task opens in the side pane.
-            m_reach.sidePane.openTaskInPane(step.confirmedIDs->first());
+            m_reach.pane.openTaskInPane(step.confirmedIDs->first());
             step.touched.append(step.confirmedIDs->first());
         } else {
             m_entityTools->runEntityTool(applied, intent, ctx, step.rows, step.touched);

@@ -1,7 +1,9 @@
 // The owner's answers: a yes to a waiting change (re-checked before it runs),
 // a pick among listed tasks, Undo of a reply; and the conversation's seam.
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
+#include "Qiro/Talk/TalkToolsReach.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -110,7 +112,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
         return false;
     case TalkChoice::Reply::Kind::changed:
         // Dropped: the pick's messages are marked cancelled.
-        m_reach.talkSession.setTaskToolPending(std::nullopt, std::nullopt);
+        m_reach.session.setTaskToolPending(std::nullopt, std::nullopt);
         deliver(TalkMessage::reply(TalkChoice::changedText()), nullptr);
         m_reach.preferences.scheduleSave();
         return true;
@@ -121,7 +123,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
     settlePending(answer.resultLine, std::nullopt);
     const TalkChoice::Run run = TalkChoice::runFor(*pick);
     if (run.opens) {
-        m_reach.sidePane.openTaskInPane(chosen);
+        m_reach.pane.openTaskInPane(chosen);
         TalkMessage opened = TalkMessage::reply(QStringLiteral("Opened."));
         opened.tasks = {chosen};
         opened.resultKind = QStringLiteral("action");
@@ -157,7 +159,7 @@ bool TalkTools::undoMessage(const QUuid& messageID) {
 
 // MARK: The conversation's seam
 
-void TalkTools::applyToolCalls(const TalkReach&, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
+void TalkTools::applyToolCalls(const TalkLoopReach&, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                                const std::optional<QString>&, bool, const Report& report,
                                const std::optional<QUuid>& taskID) {
     applyToolCalls(intent, owner, confirmed, std::nullopt, false, report, taskID);
@@ -216,18 +218,18 @@ void TalkTools::appendActionReply(const TalkActionReply& answer) {
     m_reach.preferences.scheduleSave();
 }
 
-void TalkTools::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) {
+void TalkTools::runActionIntent(const TalkLoopReach&, const TalkIntent& intent, const OwnerRequest& owner) {
     const QString& words = owner.words;
     // 1. Requests answered here without looking at the intent.
     RecoveryHost host(*this);
-    if (TalkRecovery::answerLocally(owner, host, reach.store))
+    if (TalkRecovery::answerLocally(owner, host, m_reach.store))
         return;
     // 2. An answer to "Which task do you mean?" settles the pick.
     if (resolveChoiceReply(TalkIntent(), words))
         return;
     TalkLocalActions::State state;
-    state.lastResultIDs = reach.talk.lastResultTaskIDs();
-    state.hostedModelKey = reach.talkSession.routerKey().has_value();
+    state.lastResultIDs = m_reach.talk.lastResultTaskIDs();
+    state.hostedModelKey = m_reach.session.routerKey().has_value();
     // 3. Plain requests the app reads itself win over a model's query or chat.
     if (std::optional<TalkIntent> plain = m_localActions->plainRequest(intent, owner, state)) {
         applyToolCalls(*plain, owner, false, std::nullopt, false, nullptr, std::nullopt);
@@ -254,7 +256,7 @@ void TalkTools::runActionIntent(const TalkReach& reach, const TalkIntent& intent
         appendActionReply(*outcome.reply);
 }
 
-TalkReadTools::ReadResult TalkTools::runReadTool(const TalkReach&, const TalkIntent& intent) {
+TalkReadTools::ReadResult TalkTools::runReadTool(const TalkLoopReach&, const TalkIntent& intent) {
     TalkReadTools::Calendar calendar;
     CalendarIntegration& events = this->calendar();
     calendar.enabled = events.enabled();

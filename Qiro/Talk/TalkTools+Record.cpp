@@ -1,7 +1,8 @@
 // Recording an applied step (one effect for the whole call, its reply), and
 // the history and control actions that arrive as operations.
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Talk/TalkToolsReach.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"

@@ -1,7 +1,7 @@
 #include "Qiro/Talk/TalkTools.h"
 
 #include "Qiro/Talk/TalkHandoffUndo.h"
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkToolsReach.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Calendar/CalendarIntegration.h"
 #include "Qiro/Talk/TalkAppContext.h"
@@ -93,7 +93,7 @@ CalendarIntegration& TalkTools::calendar() {
     return m_reach.dayCalendar();
 }
 
-TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs)
+TalkTools::TalkTools(const TalkToolsReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs)
     : m_reach(reach),
       m_handoffs(handoffs ? std::move(handoffs) : reach.handoffRoute),
       m_services(std::make_unique<TalkAppServices>()),
@@ -106,10 +106,6 @@ TalkTools::TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> h
 }
 
 TalkTools::~TalkTools() = default;
-
-TalkTools* talkDispatcher(const TalkReach& reach) {
-    return dynamic_cast<TalkTools*>(reach.services.tools.get());
-}
 
 TalkTools* talkDispatcher(const TalkSession& session) {
     return dynamic_cast<TalkTools*>(session.tools());
@@ -147,15 +143,15 @@ void TalkTools::deliver(const TalkMessage& message, const Sink& sink) {
 }
 
 void TalkTools::storePending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID) {
-    m_reach.talkSession.setTaskToolPending(std::move(pending), taskID);
+    m_reach.session.setTaskToolPending(std::move(pending), taskID);
 }
 
 std::optional<TalkPending> TalkTools::pendingFor(const std::optional<QUuid>& taskID) const {
-    return m_reach.talkSession.taskToolPending(taskID);
+    return m_reach.session.taskToolPending(taskID);
 }
 
 void TalkTools::settlePending(const QString& word, const std::optional<QUuid>& taskID) {
-    m_reach.talkSession.clearTaskToolPending(word, taskID);
+    m_reach.session.clearTaskToolPending(word, taskID);
 }
 
 void TalkTools::setLastResult(const QList<QUuid>& ids) {
@@ -204,7 +200,7 @@ void TalkTools::run(TalkIntent intent, const OwnerRequest& owner, bool confirmed
     step.zoneBefore = TalkToolUndo::currentZone(m_reach.store);
     step.displayBefore = TalkToolUndo::currentDisplayState(m_reach.display);
     step.draftsBefore = m_handoffs->drafts();
-    step.fullDraftsBefore = m_reach.handoffUndo->fullDrafts();
+    step.fullDraftsBefore = m_reach.undo.handoffUndo->fullDrafts();
 
     // 3. Batch guard: history, control and dialog actions come alone.
     if (intent.operations.size() > 1) {

@@ -13,16 +13,18 @@
 // replies, and the conversation's action runner and read tools (the
 // TalkToolCalls seam the agent loop calls).
 //
-// The application model makes it last, over its reach (Qiro/Model/TalkWiring).
+// The application model makes it last, over the dispatcher's reach that the
+// wiring made (Qiro/Model/TalkWiring): its own part and each tool family's,
+// each family given only its own.
 // Keeps no state between calls apart from what it writes (the store, the
 // waiting change, the transcript, the last list, the memory-only hand-off
 // records of Undo). Main thread only; every call runs to its end without
 // suspension.
 
-#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "Qiro/Talk/TalkToolCalls.h"
+#include "Qiro/Talk/TalkToolsReach.h"
 #include "QiroCore/Assistant/TalkApplied.h"
 #include "QiroCore/Assistant/InstructionEdit.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
@@ -56,7 +58,7 @@ public:
     using Sink = std::function<void(const TalkMessage& message)>;
 
     // `handoffs`: none uses the model's own hand-off layer.
-    explicit TalkTools(const TalkReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs = nullptr);
+    explicit TalkTools(const TalkToolsReach& reach, std::shared_ptr<TalkHandoffRoute> handoffs = nullptr);
     ~TalkTools() override;
 
     // Hooks the shell sets (data dialogs, login item, activity, archive zone).
@@ -88,11 +90,11 @@ public:
     bool undoMessage(const QUuid& messageID);
 
     // The seam of the conversation and its agent loop.
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
+    void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) override;
-    TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
+    void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) override;
+    TalkReadTools::ReadResult runReadTool(const TalkLoopReach& loop, const TalkIntent& intent) override;
 
     // Fixed replies.
     static constexpr const char16_t* kSeparately = u"Please request confirmation-required changes or Undo separately.";
@@ -148,7 +150,7 @@ private:
     // "undo the rename of X": that change, or its one field when a later change touched the task.
     void undoChangeOf(Step& step);
 
-    const TalkReach m_reach;
+    const TalkToolsReach m_reach;
     std::shared_ptr<TalkHandoffRoute> m_handoffs;
     std::unique_ptr<TalkAppServices> m_services;
     std::unique_ptr<TalkTaskTools> m_taskTools;
@@ -159,7 +161,6 @@ private:
 
 // The conversation's dispatcher; none when the model was given other tools
 // (tests that record the calls).
-TalkTools* talkDispatcher(const TalkReach& reach);
 TalkTools* talkDispatcher(const TalkSession& session);
 
 }  // namespace qiro

@@ -8,13 +8,13 @@
 // The run itself (`sendTalkRequest`) lives with the agent loop.
 //
 // The turn is a main-thread job that leaves the thread only while a request is
-// in flight; it holds the model's reach, checks its cancel token after every
+// in flight; it holds the turn's reach, checks its cancel token after every
 // wait and ends without a trace once the reach's owner is gone. Whenever
 // it ends while the owner exists and it is still the conversation's job, the
 // conversation stops reading (a cancellation shows no failure line).
 
 #include "Qiro/Talk/TalkFailureReach.h"
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkTurnReach.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkStep.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
@@ -43,7 +43,7 @@ class CivilCalendar;
 class TalkIntent;
 
 struct TalkTurnInputs {
-    std::shared_ptr<const TalkReach> reach;  // none: the turn does nothing
+    std::shared_ptr<const TalkTurnReach> reach;  // none: the turn does nothing
     QString words;
     OwnerRequest owner;  // the words, read once when they were sent
     QList<QPair<QString, QString>> history;  // (role, text), oldest first

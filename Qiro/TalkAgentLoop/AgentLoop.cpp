@@ -1,7 +1,7 @@
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Roles/TaskPaneOpener.h"
+#include "Qiro/Talk/TalkLoopReach.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkToolCalls.h"
@@ -31,7 +31,7 @@ using Read = AppCommandRegistry::Read;
 namespace Steps = TalkAgentSteps;
 
 struct Run {
-    std::optional<TalkReach> held;
+    std::optional<TalkLoopReach> held;
     CancelToken cancel;
     OwnerRequest owner;  // the owner's words, read once when they were sent
     QString words;
@@ -46,7 +46,7 @@ struct Run {
     QSet<QByteArray> fingerprints;
     bool truncated = false;
 
-    const TalkReach& reach() const {
+    const TalkLoopReach& reach() const {
         if (!held || !held->owner)
             throw Cancelled();
         return *held;
@@ -78,7 +78,7 @@ bool mentionsWeeklyReview(const QString& words) {
     return words.toLower().contains(QLatin1String("weekly review"));
 }
 
-void setWeekCompleted(TalkIntent& intent, const TalkReach& reach) {
+void setWeekCompleted(TalkIntent& intent, const TalkLoopReach& reach) {
     const CivilCalendar& calendar = reach.projector.calendar();
     const Instant now = reach.store.now();
     intent.completedFrom = talkDayKey(calendar.startOfWeek(now), calendar);
@@ -108,13 +108,13 @@ bool isReadAndUnchanged(const QUuid& id, const QHash<QUuid, TaskItem>& readTasks
 void refusalCheck(const Run& run, const TalkIntent& intent) {
     if (run.stepIndex != 0 || !run.toolResults.isEmpty() || run.taskID || intent.kind != TalkIntent::Kind::chat)
         return;
-    const TalkReach& reach = run.reach();
+    const TalkLoopReach& reach = run.reach();
     const std::optional<TalkPending>& pending = reach.talk.archive().pending();
     const bool recovery =
         TalkRequestRecovery::decide(run.words, OwnerRequestVerdict::confirms(run.owner, pending)).which !=
         TalkRequestRecovery::Case::none;
     if (recovery || !run.owner.asksChange() || !TalkPermissions::replyRefuses(intent.reply) ||
-        TalkLocalIntents::localIntent(run.owner, reach.talkSession.talkToolContext()))
+        TalkLocalIntents::localIntent(run.owner, reach.session.talkToolContext()))
         return;
     throw TalkIntent::FormatFailure(Steps::refusalReason());
 }
@@ -169,10 +169,10 @@ void firstReadCorrections(const Run& run, TalkIntent& intent) {
 // C. A read: its payload becomes a tool result for the next step.
 Outcome readStep(Run& run, TalkIntent intent) {
     intent.operations.clear();
-    const TalkReach& reach = run.reach();
+    const TalkLoopReach& reach = run.reach();
     if (run.toolResults.isEmpty())
-        reach.talkSession.clearTaskToolPending(QStringLiteral("Cancelled"), run.taskID);
-    const TalkReadTools::ReadResult result = reach.services.tools->runReadTool(reach, intent);
+        reach.session.clearTaskToolPending(QStringLiteral("Cancelled"), run.taskID);
+    const TalkReadTools::ReadResult result = reach.session.tools()->runReadTool(reach, intent);
     if (intent.read == Read::find_tasks || intent.read == Read::get_task || intent.read == Read::agent_status)
         run.listedIDs = result.taskIDs;
     if (intent.read == Read::find_tasks) {
@@ -189,7 +189,7 @@ Outcome readStep(Run& run, TalkIntent intent) {
             extra.status = status;
             extra.due = status == TalkIntent::Status::open ? TalkIntent::DateFilter::overdue
                                                            : TalkIntent::DateFilter::any;
-            const TalkReadTools::ReadResult more = run.reach().services.tools->runReadTool(run.reach(), extra);
+            const TalkReadTools::ReadResult more = run.reach().session.tools()->runReadTool(run.reach(), extra);
             run.toolResults.append(more.object);
             recordRead(run, more.taskIDs);
             for (const QUuid& id : more.taskIDs) {
@@ -204,20 +204,20 @@ Outcome readStep(Run& run, TalkIntent intent) {
 QList<QUuid> targetsOf(const Run& run, const TalkOperation& operation, const TalkIntent& intent) {
     if (operation.ids && !operation.ids->isEmpty())
         return *operation.ids;
-    const TalkReach& reach = run.reach();
+    const TalkLoopReach& reach = run.reach();
     switch (operation.scope) {
     case TalkOperation::Scope::open:
         if (run.taskID)
             return {*run.taskID};
-        if (reach.sidePane.openTask())
-            return {*reach.sidePane.openTask()};
+        if (reach.pane.openTask())
+            return {*reach.pane.openTask()};
         return {};
     case TalkOperation::Scope::last:
         return intent.selectedIDs(run.listedIDs.isEmpty() ? std::nullopt
                                                           : std::optional<QList<QUuid>>(run.listedIDs));
     case TalkOperation::Scope::named:
     case TalkOperation::Scope::query:
-        return TalkResolution::resolveTaskSet(operation, intent, std::nullopt, run.taskID, reach.talkSession.talkToolContext());
+        return TalkResolution::resolveTaskSet(operation, intent, std::nullopt, run.taskID, reach.session.talkToolContext());
     }
     return {};
 }
@@ -227,7 +227,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     if (run.truncated && Steps::wordsCoverEverything(run.words))
         talkToolFailure(Steps::truncatedText());
     TalkIntent intent = Steps::typedChangeOperations(proposed);
-    const TalkReach& reach = run.reach();
+    const TalkLoopReach& reach = run.reach();
     QSet<QUuid> stepTargets;
     for (TalkOperation& operation : intent.operations) {
         if (operation.action == Action::daySchedule) {
@@ -265,7 +265,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     TalkState& talk = reach.talk;
     talk.resolvedToolIDs = QSet<QUuid>(run.readTasks.keyBegin(), run.readTasks.keyEnd());
     try {
-        reach.services.tools->applyToolCalls(reach, intent, run.owner, false, std::nullopt, false,
+        reach.session.tools()->applyToolCalls(reach, intent, run.owner, false, std::nullopt, false,
                                          [&](const TalkMessage& message) { collected.append(message); }, run.taskID);
     } catch (...) {
         if (run.held->owner)
@@ -277,7 +277,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     if (collected.isEmpty())
         talkToolFailure(Steps::stepFailedText());
     run.changeMessages += collected;
-    if (reach.talkSession.taskToolPending(run.taskID))
+    if (reach.session.taskToolPending(run.taskID))
         return {Outcome::End::finished};
     QList<QUuid> listed;
     QStringList texts;
@@ -302,10 +302,10 @@ Outcome handle(Run& run, TalkIntent intent) {
     if (run.toolResults.isEmpty())
         return {Outcome::End::returned, std::move(intent)};
     if (intent.kind == TalkIntent::Kind::query) {
-        const TalkReach& reach = run.reach();
+        const TalkLoopReach& reach = run.reach();
         TalkIntent query = intent;
         query.read = Read::find_tasks;
-        const TalkReadTools::ReadResult result = reach.services.tools->runReadTool(reach, query);
+        const TalkReadTools::ReadResult result = reach.session.tools()->runReadTool(reach, query);
         run.listedIDs = result.taskIDs;
         if (Steps::expectedReadTool(run.words) == Read::none) {
             finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, reach.record, run.taskID);
@@ -339,7 +339,7 @@ QString failureSentence(const std::exception_ptr& error) {
 }  // namespace
 
 QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest owner, std::optional<QUuid> taskID,
-                                                     TalkStep step, TalkReach reach, CancelToken cancel) {
+                                                     TalkStep step, TalkLoopReach reach, CancelToken cancel) {
     Run run;
     run.held.emplace(std::move(reach));
     run.cancel = cancel;

@@ -17,7 +17,7 @@
 // gone or the token is cancelled (checked before each
 // request and after each reply).
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkLoopReach.h"
 #include "Qiro/Talk/TalkStep.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -38,7 +38,7 @@ namespace qiro {
 
 // `owner`: the owner's words, read once when they were sent; every decision of the turn reads it.
 QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest owner, std::optional<QUuid> taskID,
-                                                     TalkStep step, TalkReach reach, CancelToken cancel);
+                                                     TalkStep step, TalkLoopReach reach, CancelToken cancel);
 
 // Records a turn that read or changed something: one message (the last change
 // message's, or a new one) with the merged effect, the turn's tasks and the

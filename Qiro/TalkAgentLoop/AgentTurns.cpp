@@ -2,11 +2,12 @@
 
 #include "Qiro/Talk/TalkToolCalls.h"
 #include "Qiro/Talk/TalkTurn.h"
+#include "Qiro/Talk/TalkTurnReach.h"
 #include "Qiro/TalkAgentLoop/SendTalkTurn.h"
 
 namespace qiro {
 
-AgentTurns::AgentTurns(std::shared_ptr<const TalkReach> reach, TalkToolCalls& tools)
+AgentTurns::AgentTurns(std::shared_ptr<const TalkTurnReach> reach, TalkToolCalls& tools)
     : m_reach(std::move(reach)), m_tools(tools) {}
 
 void AgentTurns::startTurn(TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
@@ -15,7 +16,7 @@ void AgentTurns::startTurn(TalkTurnInputs inputs, CancelToken cancel, quint64 ge
 }
 
 void AgentTurns::runActionIntent(const TalkIntent& intent, const OwnerRequest& owner) {
-    m_tools.runActionIntent(*m_reach, intent, owner);
+    m_tools.runActionIntent(m_reach->loop, intent, owner);
 }
 
 }  // namespace qiro

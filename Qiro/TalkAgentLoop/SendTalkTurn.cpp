@@ -1,10 +1,11 @@
 #include "Qiro/TalkAgentLoop/SendTalkTurn.h"
 
 #include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkToolCalls.h"
+#include "Qiro/Talk/TalkTurnReach.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -16,7 +17,7 @@ namespace qiro {
 QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
     if (!inputs.reach)
         co_return;
-    const TalkReach reach = *inputs.reach;
+    const TalkTurnReach reach = *inputs.reach;
     const QPointer<QObject>& owner = reach.owner;
     TalkFailureInputs failure{inputs.words, inputs.owner, inputs.localModelName.has_value(), static_cast<bool>(inputs.link)};
     const auto isCurrent = [&] {
@@ -62,13 +63,13 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
             step = reach.services.stepHook(std::move(step), spend);
         // 7. The loop.
         const std::optional<TalkIntent> answer =
-            co_await runAgentSteps(context, inputs.owner, std::nullopt, std::move(step), reach, cancel);
+            co_await runAgentSteps(context, inputs.owner, std::nullopt, std::move(step), reach.loop, cancel);
         // 8. A single-step answer runs at once.
         if (!owner)
             co_return;
         cancel.throwIfCancelled();
         if (answer)
-            reach.services.tools->runActionIntent(reach, *answer, inputs.owner);
+            reach.services.tools->runActionIntent(reach.loop, *answer, inputs.owner);
         endReading();
         reach.preferences.scheduleSave();
         co_return;
@@ -90,7 +91,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
         reportTurnFailure(
             reach.failureReport,
             [&reach](const TalkIntent& intent, const OwnerRequest& owner) {
-                reach.services.tools->runActionIntent(reach, intent, owner);
+                reach.services.tools->runActionIntent(reach.loop, intent, owner);
             },
             error, failure);
 }

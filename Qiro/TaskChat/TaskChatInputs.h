@@ -4,8 +4,7 @@
 // signal asks the root to resume a paused direct run), the view preferences,
 // the application's Undo, the chat's session, the model connection's services
 // (their tools apply a step's operations), the page's views as Undo keeps
-// them, and the assistant's reach, which the tools and the agent loop act
-// over.
+// them, and what the agent loop reaches and hands the tools.
 //
 // The application model's wiring (Qiro/Model/TaskChatWiring) makes one over
 // its features; it is made afresh for each call and not kept, except by a
@@ -22,7 +21,7 @@ class TalkState;
 class TaskChatSession;
 class TaskDetail;
 class UndoToasts;
-struct TalkReach;
+struct TalkLoopReach;
 struct TalkServices;
 
 struct TaskChatInputs {
@@ -38,8 +37,8 @@ struct TaskChatInputs {
     const TalkServices& services;
     // The views as they stand, kept with an Undo.
     const PageViewRecord& views;
-    // What the tools and the agent loop reach; made after every feature.
-    const TalkReach& reach;
+    // What the agent loop reaches and hands the tools; made after every feature.
+    const TalkLoopReach& loop;
 };
 
 }  // namespace qiro

@@ -6,7 +6,7 @@
 
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkLoopReach.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -125,7 +125,7 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
             step = in.services.stepHook(std::move(step), spend);
         // Called while the exchange's model is alive; the loop then holds it weakly through the reach.
         const std::optional<TalkIntent> answer =
-            co_await runAgentSteps(x.context, x.owner, x.taskID, std::move(step), in.reach, x.cancel);
+            co_await runAgentSteps(x.context, x.owner, x.taskID, std::move(step), in.loop, x.cancel);
         if (!owner || x.cancel.isCancelled())
             co_return;
         finishJob(in, x.taskID, x.serial);

@@ -183,7 +183,7 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRe
     QList<TalkMessage> messages;
     try {
         in.services.tools->applyToolCalls(
-            in.reach, completed, owner, false, std::nullopt, false,
+            in.loop, completed, owner, false, std::nullopt, false,
             [&](const TalkMessage& message) { messages.append(message); }, taskID);
     } catch (const TalkToolFailure& failure) {
         if (messages.isEmpty()) {

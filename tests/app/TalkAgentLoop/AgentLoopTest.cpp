@@ -390,7 +390,7 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::viewOpen, TalkOperation::Scope::last, target, {})};
-        tools.runActionIntent(talkReach(model), intent, ownerSaid(model, QStringLiteral("open ") + target));
+        tools.runActionIntent(talkReach(model).loop, intent, ownerSaid(model, QStringLiteral("open ") + target));
         return model.talk()->archive().messages.last().text;
     };
     EXPECT_EQ(open(QStringLiteral("garden")), QStringLiteral("Opened Garden."));

@@ -74,7 +74,7 @@ public:
     bool reportNothing = false;
     std::function<std::optional<TalkReadTools::ReadResult>(const TalkIntent&)> readOverride;
 
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest&, bool,
+    void applyToolCalls(const TalkLoopReach& reach, const TalkIntent& intent, const OwnerRequest&, bool,
                         const std::optional<QString>&, bool, const Report& report,
                         const std::optional<QUuid>&) override {
         applied.append({intent, reach.talk.resolvedToolIDs});
@@ -98,14 +98,14 @@ public:
         message.effect = effect;
         report(message);
     }
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest&) override {
+    void runActionIntent(const TalkLoopReach& reach, const TalkIntent& intent, const OwnerRequest&) override {
         actions.append(intent);
         if (failAction)
             failAction();
         reach.talk.modifyArchive(
             [&](TalkArchive& a) { a.messages.append(TalkMessage::reply(QStringLiteral("Answered."))); });
     }
-    TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override {
+    TalkReadTools::ReadResult runReadTool(const TalkLoopReach& reach, const TalkIntent& intent) override {
         if (readOverride)
             if (std::optional<TalkReadTools::ReadResult> result = readOverride(intent))
                 return *result;

@@ -26,7 +26,7 @@ class DispatcherTest : public ::testing::Test {
 protected:
     ModelRig rig;
     std::shared_ptr<FakeRoute> route = std::make_shared<FakeRoute>();
-    TalkTools tools{talkReach(*rig.model), route};
+    TalkTools tools{talkReach(*rig.model).dispatcher, route};
 
     Store& store() { return *rig.store; }
     const TalkArchive& archive() const { return rig.model->talk()->archive(); }
@@ -283,6 +283,43 @@ TEST_F(DispatcherTest, BatchGuardAndEmptySteps) {
     apply(step({op(Action::place_many, {}, {}, TalkOperation::Scope::last)}), "plan these");
     EXPECT_EQ(last().text, "Find the tasks before placing them.");
     EXPECT_FALSE(rig.task(task).isCompleted());
+}
+
+// An operation no tool family takes (here one the preparation would have typed,
+// reaching the dispatcher already confirmed) is answered with the catalogue's
+// sentence and changes nothing; the operations before it stay applied.
+TEST_F(DispatcherTest, AnOperationNoToolFamilyTakesIsAnsweredAndChangesNothing) {
+    struct Row {
+        const char* name;
+        bool priorityFirst;
+        const char* reply;
+    };
+    const Row rows[] = {
+        {"alone", false, "Choose a supported action from the catalog."},
+        {"after a change", true, "Earlier changes saved. Choose a supported action from the catalog."},
+    };
+    for (const Row& row : rows) {
+        const QUuid task = rig.addTask(QStringLiteral("Call mom %1").arg(row.name));
+        const Snapshot before = store().snapshot();
+        TalkOperation priority(Action::taskPriority, TalkOperation::Scope::named, {}, {});
+        priority.ids = QList<QUuid>{task};
+        priority.number = 1;
+        TalkOperation untyped(Action::edit_many, TalkOperation::Scope::named, QStringLiteral("taskDue"),
+                              QStringLiteral("tomorrow"));
+        untyped.ids = QList<QUuid>{task};
+        const TalkIntent intent = row.priorityFirst ? step({priority, untyped}) : step({untyped});
+        tools.applyToolCalls(intent, ownerSaid(*rig.model, QStringLiteral("yes")), true, QList<QUuid>{task}, false,
+                             nullptr, std::nullopt);
+        EXPECT_EQ(last().text, QString::fromUtf8(row.reply)) << row.name;
+        EXPECT_FALSE(rig.task(task).due()) << row.name;
+        if (row.priorityFirst) {
+            EXPECT_EQ(rig.task(task).priority(), Priority::p1) << row.name;
+            EXPECT_TRUE(last().effect) << row.name << ": the applied change can be undone";
+        } else {
+            EXPECT_TRUE(store().snapshot() == before) << row.name;
+            EXPECT_FALSE(last().effect) << row.name;
+        }
+    }
 }
 
 TEST_F(DispatcherTest, SeveralFittingTasksAskWhichOneAndTheAnswerActsOnIt) {

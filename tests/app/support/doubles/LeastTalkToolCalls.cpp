@@ -1,7 +1,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 
-#include "Qiro/Talk/TalkReach.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Roles/PageNavigator.h"
 #include "Qiro/Search/Search.h"
@@ -18,27 +18,38 @@
 #include "Qiro/Base/SidePanes.h"
 #include "Qiro/Talk/TalkState.h"
 
+#include <stdexcept>
+
 namespace qiro {
 
 namespace {
 
 using Action = AppCommandRegistry::Action;
 
-// The shown page's title as its header says it: read off the model that owns
-// the reach (none without one).
-QString shownPageTitle(const TalkReach& reach) {
-    const auto* model = qobject_cast<const AppModel*>(reach.owner.data());
-    return model ? model->page()->pageTitle() : QString();
+// The model that owns the loop's reach: the runner reaches its features
+// through the model's own wiring, as a test that builds the whole model does.
+const AppModel& ownerModel(const TalkLoopReach& loop) {
+    const auto* model = qobject_cast<const AppModel*>(loop.owner.data());
+    if (!model)
+        throw std::logic_error("the least tool calls run over an application model");
+    return *model;
 }
 
-void reply(const TalkReach& reach, TalkMessage message) {
-    reach.talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(std::move(message)); });
+// The shown page's title as its header says it.
+QString shownPageTitle(const TalkLoopReach& loop) {
+    return ownerModel(loop).page()->pageTitle();
+}
+
+void reply(const TalkLoopReach& loop, TalkMessage message) {
+    loop.talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(std::move(message)); });
 }
 
 // Opens what the operation names through the entity tools' page opener (the
 // only change of the least runner that needs no confirmation). The failure's
 // sentence, or none once opened.
-std::optional<QString> openNamedPage(const TalkReach& reach, const TalkIntent& intent, const TalkOperation& operation) {
+std::optional<QString> openNamedPage(const TalkLoopReach& loop, const TalkIntent& intent,
+                                     const TalkOperation& operation) {
+    const TalkReach& reach = talkReach(ownerModel(loop));
     TalkHandoffRoute& route = *reach.handoffRoute;
     TalkTaskTools taskTools(reach.store, reach.taskLinks, route);
     TalkAppServices services;
@@ -46,7 +57,7 @@ std::optional<QString> openNamedPage(const TalkReach& reach, const TalkIntent& i
     QList<TalkEntityRow> rows;
     QList<QUuid> touched;
     try {
-        tools.runEntityTool(operation, intent, reach.talkSession.talkToolContext(), rows, touched);
+        tools.runEntityTool(operation, intent, loop.session.talkToolContext(), rows, touched);
     } catch (const TalkToolFailure& failure) {
         return failure.message();
     }
@@ -60,30 +71,31 @@ const QString& LeastTalkToolCalls::unavailableText() {
     return text;
 }
 
-void LeastTalkToolCalls::applyToolCalls(const TalkReach&, const TalkIntent&, const OwnerRequest&, bool,
+void LeastTalkToolCalls::applyToolCalls(const TalkLoopReach&, const TalkIntent&, const OwnerRequest&, bool,
                                         const std::optional<QString>&, bool, const Report& report,
                                         const std::optional<QUuid>&) {
     report(TalkMessage::reply(unavailableText()));
 }
 
-void LeastTalkToolCalls::runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest&) {
+void LeastTalkToolCalls::runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest&) {
+    const TalkReach& reach = talkReach(ownerModel(loop));
     if (intent.operations.isEmpty() && !intent.text.isEmpty()) {
         reach.search.setQuery(intent.text);
         reach.page.navigator.showPage(Destination::fixed(Destination::Kind::search));
-        reply(reach, TalkMessage::reply(QStringLiteral("Searching for \u201C%1\u201D.").arg(intent.text)));
+        reply(loop, TalkMessage::reply(QStringLiteral("Searching for \u201C%1\u201D.").arg(intent.text)));
         return;
     }
     if (intent.operations.size() == 1) {
         const TalkOperation& operation = intent.operations.first();
         if (operation.action == Action::viewOpen) {
-            if (const std::optional<QString> failure = openNamedPage(reach, intent, operation)) {
-                reply(reach, TalkMessage::reply(*failure));
+            if (const std::optional<QString> failure = openNamedPage(loop, intent, operation)) {
+                reply(loop, TalkMessage::reply(*failure));
                 return;
             }
             const QString opened = reach.sidePane.slashPane() == SlashPane::settings
                                        ? QStringLiteral("Settings")
-                                       : shownPageTitle(reach);
-            reply(reach, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
+                                       : shownPageTitle(loop);
+            reply(loop, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
             return;
         }
         if (operation.action == Action::taskCreate) {
@@ -93,16 +105,16 @@ void LeastTalkToolCalls::runActionIntent(const TalkReach& reach, const TalkInten
                 message.chips = {task->id()};
                 message.created = {*task};
                 message.resultKind = QStringLiteral("action");
-                reply(reach, std::move(message));
+                reply(loop, std::move(message));
                 return;
             }
         }
     }
-    reply(reach, TalkMessage::reply(unavailableText()));
+    reply(loop, TalkMessage::reply(unavailableText()));
 }
 
-TalkReadTools::ReadResult LeastTalkToolCalls::runReadTool(const TalkReach& reach, const TalkIntent& intent) {
-    return TalkReadTools::runReadTool(intent, reach.talkSession.talkToolContext());
+TalkReadTools::ReadResult LeastTalkToolCalls::runReadTool(const TalkLoopReach& loop, const TalkIntent& intent) {
+    return TalkReadTools::runReadTool(intent, loop.session.talkToolContext());
 }
 
 }  // namespace qiro

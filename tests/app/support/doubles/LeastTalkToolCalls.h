@@ -6,7 +6,7 @@
 // answers anything else with the same sentence. The application uses the real
 // tools (TalkTools). Main thread only.
 
-#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkLoopReach.h"
 #include "Qiro/Talk/TalkToolCalls.h"
 
 namespace qiro {
@@ -16,11 +16,11 @@ public:
     // "That change isn't available here yet."
     static const QString& unavailableText();
 
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
+    void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
-    void runActionIntent(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner) override;
-    TalkReadTools::ReadResult runReadTool(const TalkReach& reach, const TalkIntent& intent) override;
+    void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) override;
+    TalkReadTools::ReadResult runReadTool(const TalkLoopReach& loop, const TalkIntent& intent) override;
 };
 
 }  // namespace qiro
