@@ -29,9 +29,9 @@ class ScriptedToolCalls final : public TalkToolCalls {
 public:
     std::function<void(const TalkIntent&, const OwnerRequest&, const Report&)> answer;
     QList<std::optional<QUuid>> askedTasks;
-    QList<const TalkReach*> askedReaches;
+    QList<const TalkLoopReach*> askedReaches;
 
-    void applyToolCalls(const TalkReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool,
+    void applyToolCalls(const TalkLoopReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool,
                         const std::optional<QString>&, bool, const Report& report,
                         const std::optional<QUuid>& taskID) override {
         askedTasks << taskID;
@@ -39,8 +39,8 @@ public:
         if (answer)
             answer(intent, owner, report);
     }
-    void runActionIntent(const TalkReach&, const TalkIntent&, const OwnerRequest&) override {}
-    TalkReadTools::ReadResult runReadTool(const TalkReach&, const TalkIntent&) override { return {}; }
+    void runActionIntent(const TalkLoopReach&, const TalkIntent&, const OwnerRequest&) override {}
+    TalkReadTools::ReadResult runReadTool(const TalkLoopReach&, const TalkIntent&) override { return {}; }
 };
 
 class ChatInputs : public ::testing::Test {
@@ -114,7 +114,7 @@ TEST_F(ScriptedChatInputs, TheToolsAreAskedForTheTaskAndWhatTheyReportLands) {
         runTaskChatTools(taskChatInputs(*rig.model), rename(QStringLiteral("Find the tall ladder")),
                          said(QStringLiteral("rename it")), task);
         EXPECT_EQ(tools->askedTasks, QList<std::optional<QUuid>>{task}) << c.name;
-        EXPECT_EQ(tools->askedReaches, QList<const TalkReach*>{&talkReach(*rig.model)})
+        EXPECT_EQ(tools->askedReaches, QList<const TalkLoopReach*>{&talkReach(*rig.model).loop})
             << "the model's own reach: " << c.name;
         EXPECT_EQ(askedWords, QStringLiteral("rename it")) << c.name;
         EXPECT_EQ(lastReply(), c.reply) << c.name;
