@@ -90,7 +90,8 @@ void keepChangesForTalk(const DirectRunInputs& in, const QUuid& taskID, const QS
     TalkMessage line = TalkMessage::reply(task->content() + QStringLiteral(" · ") + said.join(QLatin1Char(' ')));
     // One change keeps its own effect (its hand-off record stays where the
     // task's record finds it too); several are merged into one Undo.
-    line.effect = changes.size() == 1 ? changes.first().effect : mergedEffect(changes, in.talk, talkHandoffDrafts(in.handoffState));
+    line.effect = changes.size() == 1 ? changes.first().effect
+                                      : mergedEffect(changes, in.talk, talkHandoffDrafts(in.handoffState));
     line.tasks = {taskID};
     line.resultKind = QStringLiteral("outcome");
     in.talk.modifyArchive([&](TalkArchive& archive) {
@@ -202,7 +203,9 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
         LocalTurn turn;
         turn.heard = ownerCommentIDs(store.comments(args.taskID));
         turn.title = task->content();
-        turn.context = ContextCompiler::compile(store.aboutMe(), store.project(task->projectID()), task->description());
+        // The context layers as the owner wrote them now.
+        turn.context =
+            ContextCompiler::compile(store.aboutMe(), store.project(task->projectID()), task->description());
         const std::optional<DirectRun>& run = task->directRun();
         const bool local = args.mode == DirectRun::Mode::localModel;
         const ContextReceipt used(turn.context,

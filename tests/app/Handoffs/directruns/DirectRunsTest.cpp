@@ -714,7 +714,8 @@ TEST_F(DirectRunsSavedTest, AReplysChangesAreOneSavedLineWithOneUndo) {
     const TalkMessage line = model().talk()->archive().messages.last();
     ASSERT_TRUE(line.effect);
     EXPECT_EQ(line.tasks, QList<QUuid>{task});
-    ASSERT_TRUE(spinUntil([&] { return savedTalk().toLower().contains(line.id.toString(QUuid::WithoutBraces).toLower().toUtf8()); }))
+    const QByteArray lineID = line.id.toString(QUuid::WithoutBraces).toLower().toUtf8();
+    ASSERT_TRUE(spinUntil([&] { return savedTalk().toLower().contains(lineID); }))
         << "the conversation's new line is saved";
 
     ASSERT_TRUE(talkDispatcher(model())->undoMessage(line.id));
