@@ -1,60 +1,38 @@
 #pragma once
 // What direct runs and their restoring at launch read of the rest of the
 // program: the store, the hand-offs with their drafts' state, the run routes,
-// the conversation, the task chat's session and the scheduler, and a few calls
-// into the task chat, the preferences and the model connection.
+// the conversation, the task chat's session, its roads and the scheduler, the
+// key in use and the remembered choices, and what the runs' own outcomes are
+// applied with when no server hand-offs were given.
 //
 // The application model's wiring (Qiro/Model/HandoffRunWiring) makes one over
 // its features; tests may make one over a store in memory. Every reference
 // outlives the runs' jobs while `handoffs` does: jobs hold it weakly.
 
-#include "QiroCore/Assistant/TalkEffect.h"
-#include "QiroCore/Assistant/TalkIntent.h"
-#include "QiroCore/Assistant/TalkMessage.h"
-#include "QiroCore/Model/KivContext.h"
-#include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 
-#include <QList>
-#include <QString>
-#include <QUuid>
-
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace qiro {
 
+class AgentWordsEditing;
+class AssistantPreferences;
+class Briefs;
+class Completion;
 class DelayScheduler;
 class HandoffRuns;
 class HandoffState;
 class Handoffs;
-class ServerHandoffs;
+class PageNavigator;
+class RouterKeyInUse;
 class Store;
 class TalkState;
+class TaskChatRoads;
 class TaskChatSession;
 
 struct DirectRunInputs {
-    struct Hooks {
-        // The key in use; none without one.
-        std::function<std::optional<QString>()> routerKey;
-        // The chosen local model; none without one.
-        std::function<std::optional<QString>()> localModelName;
-        // Saves what is remembered between runs (the conversation's lines).
-        std::function<void()> savePreferences;
-        // The context layers Kiv reads for the task.
-        std::function<KivContext(const TaskItem& task)> taskContext;
-        // The tasks the task's chat may read besides it.
-        std::function<QList<QUuid>(const QUuid& taskID)> referencedTasks;
-        // Applies a reply's task changes as the task chat's tools do.
-        std::function<void(TalkIntent intent, const QString& words, const QUuid& taskID)> runTaskTools;
-        // One Undo for several changes of one reply.
-        std::function<std::optional<TalkEffect>(const QList<TalkMessage>& changes)> mergedEffect;
-        // The place outcomes are applied when no server hand-offs were given.
-        std::function<std::shared_ptr<ServerHandoffs>()> makeOutcomes;
-    };
-
     Store& store;
     Handoffs& handoffs;
     HandoffState& handoffState;
@@ -62,11 +40,22 @@ struct DirectRunInputs {
     HandoffRuns& runs;
     TalkState& talk;
     TaskChatSession& taskChat;
+    // A reply's task changes are applied as the task chat's tools apply them.
+    TaskChatRoads& taskChatRoads;
+    // The key in use; none: the local model, if one was chosen.
+    const RouterKeyInUse& key;
+    // The chosen local model, and saving the conversation's lines.
+    AssistantPreferences& preferences;
+    // What the runs' own outcomes need besides the above, when no server
+    // hand-offs were given.
+    Completion& completion;
+    Briefs& briefs;
+    const PageNavigator& navigator;
+    const AgentWordsEditing& editing;
     std::shared_ptr<DelayScheduler> scheduler;
     // The clients set up for the model; none: each route makes its own.
     std::optional<OpenRouterClient> routerClient;
     std::optional<OllamaClient> localClient;
-    Hooks hooks;
 };
 
 }  // namespace qiro

@@ -12,8 +12,12 @@
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Handoffs/QuestionAnswerWords.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/TaskChatRoads.h"
+#include "Qiro/Talk/MergedTalkEffect.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
+#include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/ContextReceipt.h"
@@ -86,7 +90,8 @@ void keepChangesForTalk(const DirectRunInputs& in, const QUuid& taskID, const QS
     TalkMessage line = TalkMessage::reply(task->content() + QStringLiteral(" · ") + said.join(QLatin1Char(' ')));
     // One change keeps its own effect (its hand-off record stays where the
     // task's record finds it too); several are merged into one Undo.
-    line.effect = changes.size() == 1 ? changes.first().effect : in.hooks.mergedEffect(changes);
+    line.effect = changes.size() == 1 ? changes.first().effect
+                                      : mergedEffect(changes, in.talk, talkHandoffDrafts(in.handoffState));
     line.tasks = {taskID};
     line.resultKind = QStringLiteral("outcome");
     in.talk.modifyArchive([&](TalkArchive& archive) {
@@ -100,7 +105,7 @@ void keepChangesForTalk(const DirectRunInputs& in, const QUuid& taskID, const QS
             messages.append(std::move(line));
         }
     });
-    in.hooks.savePreferences();
+    in.preferences.scheduleSave();
 }
 
 // The reply ends the run: the task tools' changes, or the model's own outcome.
@@ -125,7 +130,10 @@ void finishWithReply(const DirectRunInputs& in, DirectRuns& runs, const DirectRu
             commentsBefore.insert(c.id);
         TalkIntent changes = *reply.taskIntent;
         changes.origin = TalkIntent::Origin::runOutcome;
-        in.hooks.runTaskTools(std::move(changes), DirectRunText::ownersOwn(words.value_or(QString())), args.taskID);
+        // The run's owner words (its hand-off request, notes, choices), read once here.
+        const OwnerRequest owner =
+            in.taskChatRoads.readOwnerWords(DirectRunText::ownersOwn(words.value_or(QString())), args.taskID);
+        in.taskChatRoads.runTools(std::move(changes), owner, args.taskID);
         keepChangesForTalk(in, args.taskID, commentsBefore, transcriptBefore);
     }
     runs.removeJob(args.taskID, args.serial);
@@ -195,7 +203,9 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
         LocalTurn turn;
         turn.heard = ownerCommentIDs(store.comments(args.taskID));
         turn.title = task->content();
-        turn.context = in.hooks.taskContext(*task);
+        // The context layers as the owner wrote them now.
+        turn.context =
+            ContextCompiler::compile(store.aboutMe(), store.project(task->projectID()), task->description());
         const std::optional<DirectRun>& run = task->directRun();
         const bool local = args.mode == DirectRun::Mode::localModel;
         const ContextReceipt used(turn.context,

@@ -12,6 +12,7 @@
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Talk/TaskChatReferences.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
@@ -46,7 +47,7 @@ std::optional<OpenRouterTaskTools> payloadOf(const DirectRunInputs& in, const QP
     if (!alive)
         return std::nullopt;
     const std::optional<std::pair<QString, QString>> payload =
-        taskChatPayload(taskID, in.store, in.hooks.referencedTasks(taskID));
+        taskChatPayload(taskID, in.store, referencedTaskIDs(in.store, in.talk, taskID));
     if (!payload)
         return std::nullopt;
     return OpenRouterTaskTools{payload->first, payload->second};

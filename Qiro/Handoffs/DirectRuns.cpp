@@ -4,6 +4,8 @@
 #include "Qiro/Handoffs/ServerHandoffs.h"
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Roles/AssistantPreferences.h"
+#include "Qiro/Roles/RouterKeyInUse.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -31,16 +33,19 @@ DirectRuns::~DirectRuns() {
 }
 
 std::optional<QString> DirectRuns::routerKey() const {
-    if (!m_alive || !m_in->hooks.routerKey)
+    if (!m_alive)
         return std::nullopt;
-    return m_in->hooks.routerKey();
+    return m_in->key.routerKey();
 }
 
 ServerHandoffs& DirectRuns::outcomes() {
     if (const std::shared_ptr<ServerHandoffs> shared = m_outcomes.lock())
         return *shared;
     if (!m_ownOutcomes)
-        m_ownOutcomes = m_in->hooks.makeOutcomes();
+        m_ownOutcomes = std::make_shared<ServerHandoffs>(
+            ServerHandoffs::Inputs{m_in->store, m_in->handoffs, m_in->handoffState, m_in->runs, m_in->completion,
+                                   m_in->briefs, m_in->talk, m_in->preferences, m_in->navigator, m_in->editing,
+                                   m_in->scheduler});
     return *m_ownOutcomes;
 }
 
@@ -77,7 +82,7 @@ void DirectRuns::startDirectRun(const QUuid& taskID, const std::optional<QString
             nullptr);
         return;
     }
-    if (const std::optional<QString> local = in.hooks.localModelName())
+    if (const std::optional<QString> local = in.preferences.localModelName())
         startLocalRun(taskID, *local, ownerWords);
 }
 
@@ -115,7 +120,7 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
         run = *current;
     } else {
         run = DirectRun(QUuid::createUuid(), taskID, mode,
-                        mode == DirectRun::Mode::localModel ? in.hooks.localModelName() : std::nullopt);
+                        mode == DirectRun::Mode::localModel ? in.preferences.localModelName() : std::nullopt);
         if (current) {
             // The task's limit covers all its runs: the counters carry over.
             run.spentMicros = current->spentMicros;

@@ -4,6 +4,7 @@
 #include "Qiro/Handoffs/HandoffRuns.h"
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Roles/AssistantPreferences.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void resumeDirectRun(const DirectRunInputs& in, const QUuid& taskID) {
     const DirectRun run = *task->directRun();
     const HandoffRoute route = in.runs.route();
     const bool available =
-        run.mode == DirectRun::Mode::localModel ? in.hooks.localModelName() == run.model : route.hasRouterKey;
+        run.mode == DirectRun::Mode::localModel ? in.preferences.localModelName() == run.model : route.hasRouterKey;
     if (!available) {
         in.handoffs.setPendingConnectionTask(taskID);
         in.handoffs.setConnectionError(std::nullopt);

@@ -1,5 +1,6 @@
 #include "Qiro/Handoffs/RouterHandoffRuns.h"
 
+#include "Qiro/Base/RequiredHook.h"
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/RouterConnection/RouterConnection.h"
@@ -9,12 +10,14 @@
 namespace qiro {
 
 RouterHandoffRuns::RouterHandoffRuns(RouterConnection& connection, Preferences& preferences, Hooks hooks)
-    : m_connection(&connection), m_preferences(&preferences), m_hooks(std::move(hooks)) {}
+    : m_connection(&connection), m_preferences(&preferences), m_hooks(std::move(hooks)) {
+    requireHook(m_hooks.makeDirectRuns, "RouterHandoffRuns::Hooks::makeDirectRuns");
+}
 
 RouterHandoffRuns::~RouterHandoffRuns() = default;
 
 DirectRunJobs* RouterHandoffRuns::directRuns() const {
-    if (!m_directRuns && m_connection && m_hooks.makeDirectRuns)
+    if (!m_directRuns && m_connection)
         m_directRuns = m_hooks.makeDirectRuns();
     return m_directRuns.get();
 }

@@ -22,12 +22,14 @@ class RouterConnection;
 class RouterHandoffRuns final : public HandoffRuns {
 public:
     struct Hooks {
-        // The model's direct runs; none leaves hand-offs without a direct route.
-        // They read features made after these routes (the hand-offs among
-        // them), so they are made on first use.
+        // The model's direct runs. A loop: they read features made after
+        // these routes (the hand-offs among them, which take the routes), so
+        // the root makes them on first use. Required: the constructor stops
+        // the program without it.
         std::function<std::unique_ptr<DirectRunJobs>()> makeDirectRuns;
     };
 
+    // Stops the program when `hooks` lack `makeDirectRuns` (in every build).
     RouterHandoffRuns(RouterConnection& connection, Preferences& preferences, Hooks hooks);
     ~RouterHandoffRuns() override;
 
@@ -38,7 +40,7 @@ public:
     // Hands the key to the connection; the attempt ends when its save does.
     void saveRouterKey(Handoffs& handoffs, const QString& key) override;
 
-    // The model's direct runs (made with the first use; none without a way to make them).
+    // The model's direct runs (made with the first use; none once the connection is gone).
     DirectRunJobs* directRuns() const;
 
 private:

@@ -19,6 +19,14 @@
 // (FirstUseDayPlanner) are read when asked, so features made before the list,
 // the pane, the account menu or the planner may hold them.
 //
+// One hook remains on the run routes: RouterHandoffRuns::Hooks::makeDirectRuns.
+// The routes are made before the hand-offs, which take them, while the direct
+// runs read the hand-offs and features made after them (the conversation's
+// session, the task chat's roads, the task detail); the shell's server route
+// makes its own direct routes again once the model exists. So the routes make
+// the direct runs on first use, through the hook (HandoffRunWiring), from
+// either place; their constructor stops the program when it is not set.
+//
 // The task chat's roads (ModelTaskChatRoads) run over features made after the
 // task detail and the assistant's reach made last: they too read the model
 // when asked. The inputs they hand the chat (taskChatInputs) are made at each

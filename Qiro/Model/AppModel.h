@@ -232,6 +232,8 @@ public:
     TalkSession* talkSession() const { return m_talkSession; }
     // What a task's conversation keeps while the model lives.
     TaskChatSession& taskChatSession() const { return *m_taskChatSession; }
+    // What a task's conversation reaches beyond the task detail (the whole model, read when asked).
+    TaskChatRoads& taskChatRoads() const { return *m_taskChatRoads; }
     const TalkArchive& talkArchive() const;
     void setTalkArchive(TalkArchive archive);
     TalkToolCalls& talkTools() const { return *m_talkServices.tools; }

@@ -12,6 +12,7 @@
 #include "Qiro/Roles/CommandBarPresenter.h"
 #include "Qiro/Roles/ModelConnectionState.h"
 #include "Qiro/Roles/SavedFilterList.h"
+#include "Qiro/Talk/MergedTalkEffect.h"
 #include "Qiro/Talk/TaskChatReferences.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkState.h"
@@ -64,11 +65,7 @@ QStringList TalkSession::talkFilterNames() const {
 }
 
 TalkHandoffs TalkSession::talkHandoffDrafts() const {
-    TalkHandoffs out;
-    const QHash<QUuid, HandoffDraft>& drafts = m_drafts.drafts();
-    for (auto it = drafts.cbegin(); it != drafts.cend(); ++it)
-        out.insert(it.key(), TalkHandoff{it->token, it->flow});
-    return out;
+    return qiro::talkHandoffDrafts(m_drafts);
 }
 
 TalkToolContext TalkSession::talkToolContext() const {

@@ -21,6 +21,7 @@
 
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Base/Destination.h"
+#include "Qiro/Roles/RouterKeyInUse.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkCommand.h"
@@ -68,7 +69,7 @@ class TalkIntent;
 struct TalkToolContext;
 struct TalkTurnInputs;
 
-class TalkSession final : public QObject {
+class TalkSession final : public QObject, public RouterKeyInUse {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
@@ -106,7 +107,7 @@ public:
 
     // MARK: Route values
 
-    std::optional<QString> routerKey() const;
+    std::optional<QString> routerKey() const override;
     bool routerOnline() const;
     // The key route's connection, or the hand-off server's enrolment.
     bool openRouterConnected() const;

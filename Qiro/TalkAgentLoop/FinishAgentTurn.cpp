@@ -3,6 +3,7 @@
 
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Roles/TaskChatAnswers.h"
+#include "Qiro/Talk/MergedTalkEffect.h"
 #include "Qiro/Talk/TalkRecordReach.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
@@ -17,45 +18,7 @@
 namespace qiro {
 
 std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, const TalkRecordReach& reach) {
-    QList<const TalkEffect*> effects;
-    for (const TalkMessage& message : messages) {
-        if (message.effect)
-            effects.append(&*message.effect);
-    }
-    if (effects.isEmpty())
-        return std::nullopt;
-    TalkEffect merged = *effects.first();
-    QList<TalkStoreDelta> deltas;
-    QSet<QUuid> stopped;
-    QList<TalkAgentUndo> collected;
-    QHash<QUuid, TalkAgentUndo>& agentUndo = reach.talk.agentUndo;
-    for (const TalkEffect* effect : effects) {
-        deltas.append(effect->delta);
-        for (auto it = effect->started.cbegin(); it != effect->started.cend(); ++it)
-            merged.started.insert(it.key(), it.value());
-        for (const QUuid& id : effect->stopped)
-            stopped.insert(id);
-        if (effect->displayBefore && !merged.displayBefore)
-            merged.displayBefore = effect->displayBefore;
-        if (effect->displayAfter)
-            merged.displayAfter = effect->displayAfter;
-        if (effect->runtimeKey) {
-            if (const auto it = agentUndo.find(*effect->runtimeKey); it != agentUndo.end()) {
-                collected.append(*it);
-                agentUndo.erase(it);
-            }
-        }
-    }
-    merged.delta = effects.size() == 1 ? effects.first()->delta : TalkStoreDelta::merged(deltas);
-    merged.viewsAfter = effects.last()->viewsAfter;
-    merged.zoneAfter = effects.last()->zoneAfter;
-    merged.stopped = QList<QUuid>(stopped.cbegin(), stopped.cend());
-    if (!collected.isEmpty()) {
-        const QUuid key = QUuid::createUuid();
-        agentUndo.insert(key, TalkAgentUndo::combined(collected, reach.session.talkHandoffDrafts()));
-        merged.runtimeKey = key;
-    }
-    return merged;
+    return mergedEffect(messages, reach.talk, reach.session.talkHandoffDrafts());
 }
 
 void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,

@@ -8,6 +8,7 @@
 #include "app/support/OwnerSaid.h"
 #include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Assistant/TaskToolReference.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "Qiro/Model/TaskChatWiring.h"
@@ -29,6 +30,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <QUrl>
@@ -74,9 +77,12 @@ protected:
         options.talk.routerKey = [this] { return key; };
         options.talk.routerClient = OpenRouterClient(server.url(QLatin1String(kChat)));
         options.talk.localClient = OllamaClient(ollama.url(QString()), 120);
+        adjust(options);
         rig = std::make_unique<ModelRig>(std::move(options));
         task = rig->addTask(kTitle);
     }
+    // What a fixture built on this one changes of the model's options.
+    virtual void adjust(ModelRig::Options&) {}
     AppModel& model() { return *rig->model; }
     Store& store() { return *rig->store; }
     DirectRuns& runs() { return dynamic_cast<DirectRuns&>(*dynamic_cast<RouterHandoffRuns&>(model().handoffRuns()).directRuns()); }
@@ -178,6 +184,33 @@ TEST_F(DirectRunsTest, TaskChangesAreAppliedWithTheTurnsWordsAndHandTheTaskBack)
     ASSERT_TRUE(done.result() && done.result()->handoff);
     EXPECT_EQ(*done.result()->handoff, AgentHandoff::Outcome::yours(QStringLiteral("The task changes are in the Record.")));
     EXPECT_FALSE(done.result()->sources && !done.result()->sources->isEmpty()) << "the reply's own sources are not used";
+}
+
+// The outcome request reads the task's context layers as they are now and the
+// subtasks its chat's latest reply listed.
+TEST_F(DirectRunsTest, TheOutcomeRequestReadsTheContextAndWhatTheChatListed) {
+    store().setAboutMe(QStringLiteral("I travel light."));
+    store().update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Window seat")); });
+    const QUuid hotel = rig->addTask(QStringLiteral("Book the hotel"), task);
+    rig->addTask(QStringLiteral("Pack"), task);
+    store().addComment(QStringLiteral("Two steps are left."), task, std::nullopt, Comment::Author::agent);
+    const QUuid listing = comments().last().id;
+    model().talk()->modifyArchive([&](TalkArchive& a) {
+        a.taskToolReferences = QMap<QUuid, TaskToolReference>{{task, TaskToolReference{listing, {hotel}}}};
+    });
+    server.script(kChat, FakeHttpReply::json(200, routerReply(kReady)));
+    handOff(withResearch);
+    finish();
+
+    ASSERT_EQ(server.requestCount(kChat), 1);
+    const Json input = lastInput();
+    EXPECT_EQ(input.at("notes"), Json("Window seat"));
+    EXPECT_EQ(input.at("about"), Json("I travel light."));
+    ASSERT_TRUE(input.contains("task"));
+    const Json payload = parseJson(input.at("task").get<std::string>());
+    EXPECT_EQ(payload.at("referencedSubtasks"), Json::array({"Book the hotel"})) << payload.dump();
+    ASSERT_TRUE(draft() && draft()->used);
+    EXPECT_EQ(draft()->used->layers.size(), 2) << "about me and the description were read";
 }
 
 // MARK: The owner during a step
@@ -653,6 +686,42 @@ TEST_F(DirectRunsTest, UndoingWordsKivPassedOnStopsTheRunTheyStarted) {
         QCoreApplication::processEvents();
     EXPECT_FALSE(runs().hasJob(task));
     EXPECT_FALSE(rig->task(task).result()) << "the stopped run records nothing";
+}
+
+// MARK: The conversation's line
+
+// The conversation's views are saved to a file here.
+class DirectRunsSavedTest : public DirectRunsTest {
+protected:
+    QTemporaryDir folder;
+    QString views() const { return folder.filePath(QStringLiteral("store.views.json")); }
+    void adjust(ModelRig::Options& options) override { options.viewsFile = views(); }
+    QByteArray savedTalk() const {
+        QFile file(views() + QStringLiteral(".talk.json"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// A reply's task changes reach the conversation as one line, saved with its
+// lines, whose one Undo takes them all back.
+TEST_F(DirectRunsSavedTest, AReplysChangesAreOneSavedLineWithOneUndo) {
+    server.script(kChat, FakeHttpReply::json(
+                             200, routerReply(R"({"kind":"tools","text":"Task changes","options":[],"suggested":0,"operations":[{"action":"taskPriority","scope":"named","target":"Plan a Lisbon trip","number":1},{"action":"taskRename","scope":"named","target":"Plan a Lisbon trip","value":"Plan a Porto trip"}],"selection":"all","index":0})")));
+    handOff(withResearch, QStringLiteral("make it priority 1 and rename it to Plan a Porto trip"));
+    finish();
+    ASSERT_EQ(rig->task(task).priority(), Priority::p1);
+    ASSERT_EQ(rig->task(task).content(), QStringLiteral("Plan a Porto trip"));
+    const TalkMessage line = model().talk()->archive().messages.last();
+    ASSERT_TRUE(line.effect);
+    EXPECT_EQ(line.tasks, QList<QUuid>{task});
+    const QByteArray lineID = line.id.toString(QUuid::WithoutBraces).toLower().toUtf8();
+    ASSERT_TRUE(spinUntil([&] { return savedTalk().toLower().contains(lineID); }))
+        << "the conversation's new line is saved";
+
+    ASSERT_TRUE(talkDispatcher(model())->undoMessage(line.id));
+    EXPECT_EQ(rig->task(task).priority(), Priority::p4) << "the line's Undo takes back both changes";
+    EXPECT_EQ(rig->task(task).content(), kTitle);
+    model().preferences()->finish();
 }
 
 // MARK: Waits

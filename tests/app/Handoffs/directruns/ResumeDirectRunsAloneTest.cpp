@@ -4,11 +4,15 @@
 
 #include "app/Handoffs/model/HandoffsAlone.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Handoffs/DirectRunInputs.h"
 #include "Qiro/Handoffs/ResumeDirectRuns.h"
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "Qiro/Handoffs/Handoffs.h"
 #include "Qiro/HandoffState/HandoffState.h"
+#include "Qiro/Roles/AgentWordsEditing.h"
+#include "Qiro/Roles/RouterKeyInUse.h"
+#include "Qiro/Roles/TaskChatRoads.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "QiroCore/Store/Store.h"
@@ -27,9 +31,9 @@ public:
     ResumeAlone() : StoreAlone(QStringLiteral("/resume/alone.json")) {}
 
     DirectRunInputs inputs() {
-        DirectRunInputs::Hooks hooks;
-        hooks.localModelName = [this] { return localModel; };
-        return {*store, *handoffs, *state, *runs, *talk, *chat, shared, std::nullopt, std::nullopt, std::move(hooks)};
+        alone.preferences.localModel = localModel;
+        return {*store,  *handoffs, *state, *runs, *talk,           *chat,   roads,  noKey, alone.preferences,
+                *alone.completion, *briefs, alone.navigator, noEdits, shared, std::nullopt, std::nullopt};
     }
 
     QUuid withRun(DirectRun::Mode mode, DirectRun::State runState, std::optional<QString> model = std::nullopt,
@@ -54,6 +58,30 @@ public:
     std::shared_ptr<test::FakeRuns>& runs = alone.runs;
     std::shared_ptr<HandoffState>& state = alone.state;
     std::unique_ptr<Handoffs>& handoffs = alone.handoffs;
+    std::unique_ptr<Briefs> briefs = std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, nullptr);
+    // Restoring asks no model and no task chat: a run starts only through the routes.
+    struct NoKey final : RouterKeyInUse {
+        std::optional<QString> routerKey() const override { return std::nullopt; }
+    } noKey;
+    struct NoEdits final : AgentWordsEditing {
+        bool isAgentEditing(const QUuid&) const override { return false; }
+    } noEdits;
+    struct UnusedRoads final : TaskChatRoads {
+        OwnerRequest readOwnerWords(const QString&, const QUuid&) const override {
+            ADD_FAILURE() << "restoring read owner words";
+            return OwnerRequest();
+        }
+        std::optional<TalkPending> waitingChange(const QUuid&) const override { return std::nullopt; }
+        void runTools(TalkIntent, const OwnerRequest&, const QUuid&) override {
+            ADD_FAILURE() << "restoring ran task tools";
+        }
+        void startExchange(const OwnerRequest&, const QUuid&, bool) override {
+            ADD_FAILURE() << "restoring started an exchange";
+        }
+        void passToHandoff(const QString&, const QUuid&) override { ADD_FAILURE() << "restoring passed words"; }
+        bool canRestoreEffect(const TalkEffect&) const override { return false; }
+        bool restoreEffect(const TalkEffect&) override { return false; }
+    } roads;
 };
 
 TEST_F(ResumeAlone, TheLaunchBringsInterruptedRunsBackPausedAndWritesThemPausedOnce) {

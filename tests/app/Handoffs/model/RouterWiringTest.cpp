@@ -2,10 +2,12 @@
 // writes the key file, ends the attempt, and hands the waiting task off; a
 // refused or failed save ends the attempt with the connection's sentence;
 // forgetting the key takes back open direct hand-offs. Handed-off tasks are
-// the assistant's on the pages.
+// the assistant's on the pages. Routes wired without a way to make their
+// direct runs stop at once, in every build.
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Handoffs/Handoffs.h"
+#include "Qiro/Handoffs/RouterHandoffRuns.h"
 
 #include "Qiro/Roles/HandoffInputs.h"
 #include "Qiro/Base/IdText.h"
@@ -38,6 +40,17 @@ protected:
         return QTest::qWaitFor([this] { return connection.keyJobsPending() == 0 && !model.handoffs()->connectionSaving(); }, 5000);
     }
 };
+
+// Without the hook a hand-off by key would find no direct runs and end
+// nowhere: the routes refuse to be made so, naming what is missing.
+TEST(RouterWiringDeathTest, RoutesWithoutAWayToMakeDirectRunsStopTheProgram) {
+    EXPECT_DEATH(
+        {
+            test::ModelRig rig{test::ownHandoffStateOptions()};
+            RouterHandoffRuns routes(*rig.model->routerConnection(), *rig.model->preferences(), {});
+        },
+        "RouterHandoffRuns::Hooks::makeDirectRuns was not set");
+}
 
 TEST_F(RouterWiringTest, ConnectingAKeySavesItAndHandsTheWaitingTaskOff) {
     EXPECT_FALSE(model.handoffs()->hasHandoffConnection());
