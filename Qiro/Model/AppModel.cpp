@@ -30,17 +30,13 @@
 // The task chat's roads (ModelTaskChatRoads) run over features made after the
 // task detail and the assistant's reach made last: they too read the model
 // when asked. The inputs they hand the chat (taskChatInputs) are made at each
-// call and carry the conversation's tools, the page's views and the reach
-// itself; a paused direct run is resumed through the hand-offs' signal the
+// call and carry the conversation's tools, the page's views and what the
+// agent loop reaches; a paused direct run is resumed through the hand-offs' signal the
 // root connects. They keep no hook.
 //
-// The shell's hooks (AppShell::Hooks) close no loop: they stand where a test
-// replaces what the real model cannot be made to show. flushHandoffs: the
-// hand-off journal failing at quit (the real one fails only when the server
-// link hangs past the quit's wait); attachCalendar, makePaletteModel,
-// resumeDirectRuns, loadRouterKey and startAgentPerformanceFixture: the
-// after-first-frame steps, whose order a test records. The shell fills them
-// with the model's calls and checks each is set when used (requireHook).
+// The shell keeps no hook: it runs the model's steps after the first frame
+// and at quit through an object (ShellSteps) it makes over the model, which a
+// test may replace or wrap where the real model cannot be made to show them.
 //
 // The side pane is given the capture palette and the connection's settings
 // once they are made (both sit beside or after it and the palette holds the

@@ -4,7 +4,6 @@
 #include "Qiro/ActivityLog/ActivityLog.h"
 #include "Qiro/ActivityLog/ActivityRows.h"
 #include "Qiro/CapturePalette/CapturePalette.h"
-#include "Qiro/Base/RequiredHook.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Handoffs/ResumeDirectRuns.h"
@@ -91,12 +90,6 @@ namespace {
 // How long the window rests (no change to the store, no page shown) before
 // what the work freed goes back to the system.
 constexpr int kGiveBackAtRestMs = 2000;
-
-// A step filled by buildModel(); one emptied since is a wiring fault.
-void runStep(const std::function<void()>& step, const char* name) {
-    requireHook(step, name);
-    step();
-}
 
 const char* signalName(int signal) {
     switch (signal) {
@@ -246,6 +239,45 @@ void AppShell::openStore() {
     showStorageError();
 }
 
+// The model's own steps. The calendar's folder is asked for over the
+// settings window when it shows, starting where the events come from now.
+class AppShell::ModelSteps final : public ShellSteps {
+public:
+    ModelSteps(AppShell& shell, std::weak_ptr<ServerHandoffRuns> runs) : m_shell(shell), m_runs(std::move(runs)) {}
+
+    std::optional<QString> flushHandoffs() override {
+        const std::shared_ptr<ServerHandoffRuns> owned = m_runs.lock();
+        return owned && owned->agentConnection() ? owned->agentConnection()->suspendBeforeQuit() : std::nullopt;
+    }
+    void attachCalendar() override {
+        AppShell& shell = m_shell;
+        CalendarIntegration& calendar = *shell.m_model->dayPlanner()->calendar();
+        calendar.setFolderChooser([&shell, &calendar]() -> std::optional<QString> {
+            if (!shell.m_platform.files)
+                return std::nullopt;
+            FileChooser::Request request{QStringLiteral("Choose your calendar folder"),
+                                         {QStringLiteral("Calendar files (*.ics *.ICS)")}, calendar.folder(), {}};
+            if (shell.m_settingsWindow && shell.m_settingsWindow->isVisible())
+                request.over = shell.m_settingsWindow.get();
+            return shell.m_platform.files->chooseFolder(request);
+        });
+        const Store& store = *shell.m_store;
+        calendar.attach(CalendarIntegration::preferencesFileFor(shell.m_model->preferences()->file()),
+                        store.calendar().startOfDay(store.now()));
+    }
+    void makePaletteModel() override { m_shell.m_model->capture()->makeCapturePalette(); }
+    void resumeDirectRuns() override { qiro::resumeDirectRuns(directRunInputs(*m_shell.m_model)); }
+    void loadRouterKey() override { m_shell.m_model->routerConnection()->loadRouterKey(); }
+    void startAgentPerformanceFixture() override {
+        if (const std::shared_ptr<ServerHandoffRuns> owned = m_runs.lock(); owned && owned->agentConnection())
+            owned->agentConnection()->startAgentPerformanceFixture(m_shell.m_options.measureLaunch);
+    }
+
+private:
+    AppShell& m_shell;
+    std::weak_ptr<ServerHandoffRuns> m_runs;
+};
+
 void AppShell::buildModel() {
     {
         // The one application model, over the opened store, with the view
@@ -264,17 +296,8 @@ void AppShell::buildModel() {
         m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
         runs->connectServer(serverRouteWiring(*m_model), m_agentServices);
         // Quitting writes the hand-off journal first (the link stops its job).
-        if (!m_hooks.flushHandoffs)
-            m_hooks.flushHandoffs = [weak = std::weak_ptr<ServerHandoffRuns>(runs)]() -> std::optional<QString> {
-                const std::shared_ptr<ServerHandoffRuns> owned = weak.lock();
-                return owned && owned->agentConnection() ? owned->agentConnection()->suspendBeforeQuit() : std::nullopt;
-            };
-        if (!m_hooks.startAgentPerformanceFixture)
-            m_hooks.startAgentPerformanceFixture = [weak = std::weak_ptr<ServerHandoffRuns>(runs),
-                                                    measuring = m_options.measureLaunch] {
-                if (const std::shared_ptr<ServerHandoffRuns> owned = weak.lock(); owned && owned->agentConnection())
-                    owned->agentConnection()->startAgentPerformanceFixture(measuring);
-            };
+        if (!m_steps)
+            m_steps = std::make_unique<ModelSteps>(*this, runs);
     }
     // What the model takes over from the shell.
     AppModel& model = *m_model;
@@ -284,30 +307,6 @@ void AppShell::buildModel() {
     // Under test isolation the key file lives beside the store, never in the keyring.
     if (TestDataIsolation::isolation() && !m_storeLocation.storeFile.isEmpty())
         model.routerConnection()->placeConnectionFilesBesideStore(m_storeLocation.storeFile);
-    if (!m_hooks.resumeDirectRuns)
-        m_hooks.resumeDirectRuns = [&model] { resumeDirectRuns(directRunInputs(model)); };
-    if (!m_hooks.loadRouterKey)
-        m_hooks.loadRouterKey = [&model] { model.routerConnection()->loadRouterKey(); };
-    if (!m_hooks.makePaletteModel)
-        m_hooks.makePaletteModel = [&model] { model.capture()->makeCapturePalette(); };
-    if (!m_hooks.attachCalendar) {
-        m_hooks.attachCalendar = [this, &model] {
-            CalendarIntegration& calendar = *model.dayPlanner()->calendar();
-            calendar.setFolderChooser([this, &calendar]() -> std::optional<QString> {
-                if (!m_platform.files)
-                    return std::nullopt;
-                // Asked from Settings: over it, starting where the events come from now.
-                FileChooser::Request request{QStringLiteral("Choose your calendar folder"),
-                                             {QStringLiteral("Calendar files (*.ics *.ICS)")}, calendar.folder(), {}};
-                if (m_settingsWindow && m_settingsWindow->isVisible())
-                    request.over = m_settingsWindow.get();
-                return m_platform.files->chooseFolder(request);
-            });
-            const Store& store = *m_store;
-            calendar.attach(CalendarIntegration::preferencesFileFor(model.preferences()->file()),
-                            store.calendar().startOfDay(store.now()));
-        };
-    }
     model.windowState()->setAfterFirstFrame([this] { afterFirstFrame(); });
     model.windowState()->setShowSettings([this] { showSettings(); });
     // A brand-new user (no view preferences, an empty store) starts on the start page.
@@ -588,15 +587,15 @@ void AppShell::afterFirstFrame() {
     {
         LaunchTimer::Scope interval("after first frame");
         if (!ownStore && !measuring)
-            runStep(m_hooks.attachCalendar, "AppShell::Hooks::attachCalendar");
+            m_steps->attachCalendar();
         else if (ownStore && !measuring && m_model)
             m_model->dayPlanner()->calendar()->setUnavailable(
                 QStringLiteral("Calendar events are off while Qiro uses the store folder set by QIRO_STORE."));
-        runStep(m_hooks.makePaletteModel, "AppShell::Hooks::makePaletteModel");
+        m_steps->makePaletteModel();
         if (!measuring) {
             showTray();
-            runStep(m_hooks.resumeDirectRuns, "AppShell::Hooks::resumeDirectRuns");
-            runStep(m_hooks.loadRouterKey, "AppShell::Hooks::loadRouterKey");
+            m_steps->resumeDirectRuns();
+            m_steps->loadRouterKey();
         }
         if (!ownStore && !measuring)
             registerHotKey();
@@ -608,7 +607,7 @@ void AppShell::afterFirstFrame() {
         startDayObservers();
         giveBackFreedMemoryAtRest();
         if (measuring && m_environment.agentPerformanceFixture)
-            runStep(m_hooks.startAgentPerformanceFixture, "AppShell::Hooks::startAgentPerformanceFixture");
+            m_steps->startAgentPerformanceFixture();
     }
     if (measuring)
         finishMeasurement();
@@ -755,8 +754,7 @@ void AppShell::quit(QuitSource source) {
     m_quitting = true;
     m_quitAwaitsAnswer = false;
 
-    requireHook(m_hooks.flushHandoffs, "AppShell::Hooks::flushHandoffs");
-    if (const std::optional<QString> sentence = m_hooks.flushHandoffs()) {
+    if (const std::optional<QString> sentence = m_steps ? m_steps->flushHandoffs() : std::nullopt) {
         if (canAsk) {
             showQuitNotice(*sentence, false);  // stays open: the owner tries again
             return;

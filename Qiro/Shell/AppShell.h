@@ -42,6 +42,7 @@
 #include "Qiro/Shell/LaunchOptions.h"
 #include "Qiro/Shell/LoadedQmlFiles.h"
 #include "Qiro/Shell/ShellState.h"
+#include "Qiro/Shell/ShellSteps.h"
 #include "Qiro/Shell/ShellEnvironment.h"
 #include "Qiro/Shell/SingleInstance.h"
 #include "QiroCore/Foundation/StoreLocation.h"
@@ -97,24 +98,6 @@ public:
         session,       // the desktop session ends
     };
 
-    // The steps a test replaces where the real model cannot be made to show
-    // them: the hand-off journal failing at quit (it fails only when the
-    // server link hangs past the quit's wait) and the after-first-frame model
-    // steps, whose order a test records. buildModel() fills each one left
-    // empty with the model's call; using one that is empty ends the program
-    // (requireHook). Every other command goes to the model directly.
-    struct Hooks {
-        // Quit path: the hand-off journal; a sentence on failure.
-        std::function<std::optional<QString>()> flushHandoffs;
-
-        // After the first frame, in this order.
-        std::function<void()> attachCalendar;     // CalendarIntegration::attach
-        std::function<void()> makePaletteModel;   // the capture palette's model
-        std::function<void()> resumeDirectRuns;   // interrupted hand-offs and direct runs
-        std::function<void()> loadRouterKey;      // the model key
-        std::function<void()> startAgentPerformanceFixture;  // measurement runs with QIRO_AGENT_PERF_URL
-    };
-
     explicit AppShell(LaunchOptions options, PlatformServices platform = {}, QObject* parent = nullptr);
     ~AppShell() override;
 
@@ -129,8 +112,11 @@ public:
     // Call once.
     StartOutcome start();
 
-    // Fill before start().
-    Hooks& hooks() { return m_hooks; }
+    // The model's steps after the first frame and at quit: the model's own
+    // once start() has made it, unless a test gave its own before.
+    ShellSteps& steps() { return *m_steps; }
+    void setSteps(std::unique_ptr<ShellSteps> steps) { m_steps = std::move(steps); }
+    std::unique_ptr<ShellSteps> takeSteps() { return std::move(m_steps); }
     // How the store file is opened; by default from disk (FileStoreOpener).
     // Tests put in an in-memory opener. Before start().
     void setStoreOpener(std::shared_ptr<StoreOpener> opener) { m_storeOpener = std::move(opener); }
@@ -256,7 +242,8 @@ private:
     LaunchOptions m_options;
     ShellEnvironment m_environment;
     PlatformServices m_platform;
-    Hooks m_hooks;
+    class ModelSteps;
+    std::unique_ptr<ShellSteps> m_steps;
     StoreLocation m_storeLocation;
     std::shared_ptr<StoreOpener> m_storeOpener;
     std::shared_ptr<StoreFileSystem> m_storeFiles;

@@ -154,7 +154,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kCalendarPatience));
         // The calendar as a launch with the owner's own store attaches it.
         QSettings().setValue(QStringLiteral("calendar/folder"), calendars);
-        shell->hooks().attachCalendar();
+        shell->steps().attachCalendar();
         CalendarIntegration& calendar = *shell->model()->dayPlanner()->calendar();
 
         // A first command, calendar off, warms the command bar and its sheet.
@@ -235,7 +235,7 @@ TEST_F(CalendarFolderShell, ARunawayFileIsNamedOnceInTheWindowAndHidesNothingEls
     window = shell->mainWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kCalendarPatience));
     QSettings().setValue(QStringLiteral("calendar/folder"), calendars);
-    shell->hooks().attachCalendar();
+    shell->steps().attachCalendar();
     CalendarIntegration& calendar = *shell->model()->dayPlanner()->calendar();
     calendar.setEnabledToday(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.loading() && !calendar.readingAhead(); }, kCalendarPatience));

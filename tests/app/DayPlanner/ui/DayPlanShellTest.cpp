@@ -212,7 +212,7 @@ TEST_F(DayPlanShellTest, AResizeHeldBackSaysWhatStoppedIt) {
     const DayBlock call(QUuid::createUuid(), today, {720, 750}, DayBlock::Kind::ghost(QStringLiteral("Call")));
     ASSERT_TRUE(store->placeBlock(call));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kDayPlanPatience));
-    shell->hooks().attachCalendar();
+    shell->steps().attachCalendar();
     CalendarIntegration& calendar = *model->dayPlanner()->calendar();
     calendar.setSourceFactory([day = today] {
         return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
@@ -264,7 +264,7 @@ TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {
     // Calendar events as a launch on the owner's own store has them (with
     // QIRO_STORE the shell leaves them off).
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kDayPlanPatience));
-    shell->hooks().attachCalendar();
+    shell->steps().attachCalendar();
     CalendarIntegration& calendar = *model->dayPlanner()->calendar();
     calendar.setSourceFactory([day = today] {
         return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{

@@ -302,7 +302,7 @@ TEST_F(SettingsViewTest, TheCalendarFolderChooserOpensOverSettingsWhereTheEvents
     ASSERT_TRUE(QDir().mkpath(home));
     ASSERT_TRUE(QDir().mkpath(work));
     QSettings().setValue(QStringLiteral("calendar/folder"), home);
-    shell->hooks().attachCalendar();  // as a launch on the owner's own store does
+    shell->steps().attachCalendar();  // as a launch on the owner's own store does
 
     click(item(QStringLiteral("settings.calendar")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return calendar().enabled() && !calendar().loading(); }));

@@ -92,7 +92,7 @@ TEST_F(OwnerOnlyFiles, EverythingTheShellWritesIsOwnerOnlyUnderAnOpenUmask) {
     ASSERT_TRUE(QDir().mkpath(calendars));
     ASSERT_EQ(::chmod(QFile::encodeName(calendars).constData(), 0700), 0);  // the test's own
     QSettings().setValue(QStringLiteral("calendar/folder"), calendars);
-    shell->hooks().attachCalendar();
+    shell->steps().attachCalendar();
     CalendarIntegration& calendar = *model.dayPlanner()->calendar();
     calendar.setEnabledToday(true);
     ASSERT_TRUE(calendar.enabled());

@@ -21,18 +21,23 @@ class AfterFirstFrameTest : public test::ShellFixture {
 protected:
     void TearDown() override { LaunchTimer::reset(false); }
 
-    // A shell whose hooks write their names into the fakes' event list.
+    // Steps that write their names into the fakes' event list.
+    struct RecordingSteps final : ShellSteps {
+        explicit RecordingSteps(std::shared_ptr<QStringList> events) : events(std::move(events)) {}
+        std::shared_ptr<QStringList> events;
+        void note(const char* name) { *events << QString::fromLatin1(name); }
+        std::optional<QString> flushHandoffs() override { return std::nullopt; }
+        void attachCalendar() override { note("attachCalendar"); }
+        void makePaletteModel() override { note("makePaletteModel"); }
+        void resumeDirectRuns() override { note("resumeDirectRuns"); }
+        void loadRouterKey() override { note("loadRouterKey"); }
+        void startAgentPerformanceFixture() override { note("startAgentPerformanceFixture"); }
+    };
+
+    // A shell whose model steps write their names into the fakes' event list.
     std::unique_ptr<AppShell> makeRecordingShell(const QStringList& arguments = {}) {
         auto shell = makeShell(arguments, true);
-        const auto record = [events = fakes.events](const char* name) {
-            return [events, name] { *events << QString::fromLatin1(name); };
-        };
-        AppShell::Hooks& hooks = shell->hooks();
-        hooks.attachCalendar = record("attachCalendar");
-        hooks.makePaletteModel = record("makePaletteModel");
-        hooks.resumeDirectRuns = record("resumeDirectRuns");
-        hooks.loadRouterKey = record("loadRouterKey");
-        hooks.startAgentPerformanceFixture = record("startAgentPerformanceFixture");
+        shell->setSteps(std::make_unique<RecordingSteps>(fakes.events));
         return shell;
     }
 };

@@ -214,12 +214,25 @@ TEST_F(QuitTest, UnsavedHandOffsKeepQiroOpenUntilTheNextTry) {
     auto shell = startHolding();
     QQuickWindow* window = shell->mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    bool handoffsSaved = false;
-    shell->hooks().flushHandoffs = [&]() -> std::optional<QString> {
-        if (handoffsSaved)
-            return std::nullopt;
-        return QStringLiteral("Couldn't save the hand-offs. Please try quitting again.");
+    // The model's steps, but a hand-off journal that cannot be written until told.
+    struct UnsavedHandoffs final : ShellSteps {
+        std::unique_ptr<ShellSteps> real;
+        bool saved = false;
+        std::optional<QString> flushHandoffs() override {
+            if (saved)
+                return real->flushHandoffs();
+            return QStringLiteral("Couldn't save the hand-offs. Please try quitting again.");
+        }
+        void attachCalendar() override { real->attachCalendar(); }
+        void makePaletteModel() override { real->makePaletteModel(); }
+        void resumeDirectRuns() override { real->resumeDirectRuns(); }
+        void loadRouterKey() override { real->loadRouterKey(); }
+        void startAgentPerformanceFixture() override { real->startAgentPerformanceFixture(); }
     };
+    auto steps = std::make_unique<UnsavedHandoffs>();
+    steps->real = shell->takeSteps();
+    bool& handoffsSaved = steps->saved;
+    shell->setSteps(std::move(steps));
 
     hold(*shell);
     shell->quit(AppShell::QuitSource::command);
@@ -233,15 +246,6 @@ TEST_F(QuitTest, UnsavedHandOffsKeepQiroOpenUntilTheNextTry) {
     EXPECT_EQ(runUntilQuit(), 0);
     shell.reset();
     EXPECT_TRUE(completedOnDisk());
-}
-
-// A step the start-up fills and something emptied since is a wiring fault:
-// the program ends, naming it, rather than quit without writing the hand-offs.
-TEST_F(QuitTest, AnEmptiedStepEndsTheProgramWithItsName) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto shell = startHolding();
-    shell->hooks().flushHandoffs = nullptr;
-    EXPECT_DEATH(shell->quit(AppShell::QuitSource::command), "AppShell::Hooks::flushHandoffs was not set");
 }
 
 }  // namespace
