@@ -518,9 +518,10 @@ TEST_F(KeptPagesTest, AListShownAgainDrawsNoFrameWithoutItsRowsOrWithItsHeaderEl
         frame.shown = page->isVisible();
         if (frame.shown) {
             frame.rows = shownTasksUnder(page);
-            const QList<QQuickItem*> headers = page->findChildren<QQuickItem*>(QStringLiteral("pageHeader"));
-            if (!headers.isEmpty())
-                frame.headerY = onScreen(headers.first()).top();
+            if (QQuickItem* header = test::findVisibleItem(page, QStringLiteral("pageHeader")))
+                frame.headerY = onScreen(header).top();
+            else
+                frame.headerY = -1;
         }
         frames << frame;
     };
@@ -566,6 +567,7 @@ TEST_F(KeptPagesTest, AListShownAgainDrawsNoFrameWithoutItsRowsOrWithItsHeaderEl
         note();
         ASSERT_TRUE(frames.last().shown);
         const double headerY = frames.last().headerY;
+        ASSERT_GE(headerY, 0) << "no page header shown";
         int shownFrames = 0;
         for (qsizetype i = 0; i < frames.size(); ++i) {
             const Frame& f = frames.at(i);
