@@ -245,22 +245,30 @@ void DayPageModel::refresh() {
         return;
     }
     // A change of many tasks at once (an import) is taken in steps, a turn
-    // each, so the window draws between them: the page's projection, then
-    // Today's lists, then the plan and its rows from what those made. The
-    // plan from before the change shows meanwhile.
+    // each, so the window draws between them: the page's projection, Today's
+    // lists, the day's plan, then the rows from what those made. The plan
+    // from before the change shows meanwhile.
     Store& store = m_views->store();
     const qsizetype stored = store.snapshot().tasks.size();
     if (m_shown && std::abs(stored - m_storedAtPlan) >= kManyTasks) {
         if (m_stepMadeFor != store.revision()) {
             m_stepMadeFor = store.revision();
-            m_listsStepDone = false;
+            m_stepsDone = 0;
+        }
+        const int step = m_stepsDone++;
+        if (step == 0) {
             m_views->projector().currentProjection();
             m_nextStep.start();
             return;
         }
-        if (isTodayPage() && !m_listsStepDone) {
-            m_listsStepDone = true;
+        if (step == 1 && isTodayPage()) {
             store.todayPlanTasks();
+            m_nextStep.start();
+            return;
+        }
+        if (step <= 2) {
+            m_stepsDone = 3;
+            m_views->projector().dayPlan(day());
             m_nextStep.start();
             return;
         }

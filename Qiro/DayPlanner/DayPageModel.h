@@ -120,10 +120,10 @@ private:
     PageChangeFollower m_follower;
     std::optional<Shown> m_shown;
     // The store's task count when the plan was last made; the revision the
-    // projection step was taken for, and whether Today's lists were made since.
+    // steps are taken for, and how many of them are done.
     qsizetype m_storedAtPlan = 0;
     quint64 m_stepMadeFor = 0;
-    bool m_listsStepDone = false;
+    int m_stepsDone = 0;
     QTimer m_nextStep;
     quint64 m_calendarRevision = 0;
     QList<QMetaObject::Connection> m_connections;
