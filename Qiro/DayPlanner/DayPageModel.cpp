@@ -245,9 +245,9 @@ void DayPageModel::refresh() {
         return;
     }
     // A change of many tasks at once (an import) is taken in steps, a turn
-    // each, so the window draws between them: the page's projection, Today's
-    // lists, the day's plan, then the rows from what those made. The plan
-    // from before the change shows meanwhile.
+    // each, so the window draws between them: after the other views, the
+    // page's projection, Today's lists, the day's plan, then the rows from
+    // what those made. The plan from before the change shows meanwhile.
     Store& store = m_views->store();
     const qsizetype stored = store.snapshot().tasks.size();
     if (m_shown && std::abs(stored - m_storedAtPlan) >= kManyTasks) {
@@ -257,17 +257,22 @@ void DayPageModel::refresh() {
         }
         const int step = m_stepsDone++;
         if (step == 0) {
+            // The other views catch up first.
+            m_nextStep.start();
+            return;
+        }
+        if (step == 1) {
             m_views->projector().currentProjection();
             m_nextStep.start();
             return;
         }
-        if (step == 1 && isTodayPage()) {
+        if (step == 2 && isTodayPage()) {
             store.todayPlanTasks();
             m_nextStep.start();
             return;
         }
-        if (step <= 2) {
-            m_stepsDone = 3;
+        if (step <= 3) {
+            m_stepsDone = 4;
             m_views->projector().dayPlan(day());
             m_nextStep.start();
             return;
