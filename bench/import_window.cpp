@@ -21,7 +21,8 @@
 // Counters: file_MiB; peak_MiB, how far resident memory rose above its size
 // before the import, at its highest; peak_x, that over the file's size;
 // main_hold_ms, the longest the main thread went without a turn of its event
-// loop (the window draws only between turns; the page's rebuild included);
+// loop (the window draws only between turns; the page's rebuild included,
+// to a second after the flow ends);
 // main_hold_cpu_ms, the most processor time it spent between two turns (what
 // the hold is without the waits for a processor on a loaded machine);
 // kept_MiB, resident memory 10 s after the flow ended above its size before
@@ -95,6 +96,8 @@ QString csvOf(const QString& folder, int rows) {
 // How an import flow ends.
 enum class Ending { added, cancelled, declined };
 
+// How long after a flow ends the main thread is still watched.
+constexpr int kCatchUpMs = 1000;
 // How long after a flow ends resident memory is read.
 constexpr int kSettledMs = 10'000;
 // Most that may stay resident (or held free) 10 s after a flow.
@@ -188,6 +191,9 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
         shell.model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
 
         state.PauseTiming();
+        // The views still catching up once the flow has ended (a page that
+        // takes a large change in steps) hold the window as much.
+        runEventLoopFor(kCatchUpMs);
         hold = std::max(hold, watch.stop());
         holdCpu = std::max(holdCpu, watch.longestCpu());
         peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);

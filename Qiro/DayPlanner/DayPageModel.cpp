@@ -17,6 +17,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
+
 namespace qiro {
 
 using Kind = Destination::Kind;
@@ -26,6 +28,14 @@ DayPageModel::DayPageModel(QObject* parent) : QObject(parent) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && m_active)
             reloadCalendar();
+    });
+    // A timer, not a posted call: the window draws (its own timer due
+    // first) before the next step of a large change.
+    m_nextStep.setSingleShot(true);
+    m_nextStep.setInterval(0);
+    connect(&m_nextStep, &QTimer::timeout, this, [this] {
+        m_follower.keep();
+        m_follower.flush();
     });
 }
 
@@ -234,6 +244,40 @@ void DayPageModel::refresh() {
         followDestination();  // refreshes for the page it shows now
         return;
     }
+    // A change of many tasks at once (an import) is taken in steps, a turn
+    // each, so the window draws between them: after the other views, the
+    // page's projection, Today's lists, the day's plan, then the rows from
+    // what those made. The plan from before the change shows meanwhile.
+    Store& store = m_views->store();
+    const qsizetype stored = store.snapshot().tasks.size();
+    if (m_shown && std::abs(stored - m_storedAtPlan) >= kManyTasks) {
+        if (m_stepMadeFor != store.revision()) {
+            m_stepMadeFor = store.revision();
+            m_stepsDone = 0;
+        }
+        const int step = m_stepsDone++;
+        if (step == 0) {
+            // The other views catch up first.
+            m_nextStep.start();
+            return;
+        }
+        if (step == 1) {
+            m_views->projector().currentProjection();
+            m_nextStep.start();
+            return;
+        }
+        if (step == 2 && isTodayPage()) {
+            store.todayPlanTasks();
+            m_nextStep.start();
+            return;
+        }
+        if (step <= 3) {
+            m_stepsDone = 4;
+            m_views->projector().dayPlan(day());
+            m_nextStep.start();
+            return;
+        }
+    }
     const Instant shown = day();
     // The same projection, day and calendar give the same plan and rows: the
     // page's own calls on showing and the follower's turn after them cost
@@ -243,6 +287,7 @@ void DayPageModel::refresh() {
     if (m_shown && *m_shown == now)
         return;
     m_shown = now;
+    m_storedAtPlan = stored;
     m_plan = m_views->projector().dayPlan(shown);
     QStringList waiting;
     for (const TaskItem& task : m_plan.waiting)

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
@@ -111,9 +112,19 @@ private:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
+    // How many tasks more or fewer than the last plan was made with make a
+    // change taken in steps.
+    static constexpr qsizetype kManyTasks = 10'000;
+
     QPointer<PageViews> m_views;
     PageChangeFollower m_follower;
     std::optional<Shown> m_shown;
+    // The store's task count when the plan was last made; the revision the
+    // steps are taken for, and how many of them are done.
+    qsizetype m_storedAtPlan = 0;
+    quint64 m_stepMadeFor = 0;
+    int m_stepsDone = 0;
+    QTimer m_nextStep;
     quint64 m_calendarRevision = 0;
     QList<QMetaObject::Connection> m_connections;
     bool m_active = false;

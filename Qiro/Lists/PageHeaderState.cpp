@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace qiro {
 
 namespace {
@@ -28,7 +30,11 @@ QString ownerWordFor(PageViewOptions::Who who) {
 
 }  // namespace
 
-PageHeaderState::PageHeaderState(QObject* parent) : QObject(parent) {}
+PageHeaderState::PageHeaderState(QObject* parent) : QObject(parent) {
+    m_later.setSingleShot(true);
+    m_later.setInterval(0);
+    connect(&m_later, &QTimer::timeout, this, &PageHeaderState::refresh);
+}
 
 PageViews* PageHeaderState::views() const { return m_views; }
 
@@ -70,6 +76,20 @@ void PageHeaderState::refresh() {
     if (!m_views)
         return;
     PageViews& views = *m_views;
+    // A change of many tasks at once (an import): the page's own view makes
+    // the projection on a turn of its own; the header reads it after, a
+    // timer's turn later, rather than making it beside the other views.
+    if (m_later.isActive())
+        return;
+    const qsizetype stored = views.store().snapshot().tasks.size();
+    if (!m_waited && m_storedAtRefresh >= 0 && std::abs(stored - m_storedAtRefresh) >= kManyTasks &&
+        !views.projector().currentProjectionMade()) {
+        m_waited = true;
+        m_later.start();
+        return;
+    }
+    m_waited = false;
+    m_storedAtRefresh = stored;
     const PageViewOptions options = views.page().effectiveViewOptions();
     m_listPage = PageRows::pageName(PageRows::pageFor(views.sources()));
     switch (views.page().pageLayout()) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
@@ -68,9 +69,18 @@ Q_SIGNALS:
 private:
     void schedule();
 
+    // How many tasks more or fewer than at the last refresh make a change
+    // whose projection the header leaves to the page's own view.
+    static constexpr qsizetype kManyTasks = 10'000;
+
     QPointer<PageViews> m_views;
     QList<QMetaObject::Connection> m_connections;
     bool m_posted = false;
+    // The store's task count at the last refresh (-1 before the first); the
+    // turn it waits for after a change of many tasks.
+    qsizetype m_storedAtRefresh = -1;
+    bool m_waited = false;
+    QTimer m_later;
     QString m_listPage = QStringLiteral("collection");
     QString m_layout = QStringLiteral("list");
     QString m_title;

@@ -17,6 +17,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <variant>
 
@@ -152,6 +153,14 @@ std::shared_ptr<PageProjection> PageProjector::currentProjection() {
     if (m_recentProjections.size() > kRecentPageProjections)
         m_recentProjections.removeFirst();
     return built;
+}
+
+bool PageProjector::currentProjectionMade() const {
+    const PageKey key = currentPageKey(m_store.now());
+    if (m_projectionCache && m_projectionCache->key() == key)
+        return true;
+    return std::any_of(m_recentProjections.cbegin(), m_recentProjections.cend(),
+                       [&](const std::shared_ptr<PageProjection>& p) { return p->key() == key; });
 }
 
 PageProjector::PageScope PageProjector::pageScopeOf(const Destination& page, bool roadmap, Instant now,

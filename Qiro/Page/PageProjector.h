@@ -69,6 +69,8 @@ public:
     // is unchanged, else one of the six recent projections with an equal key,
     // else a new one.
     std::shared_ptr<PageProjection> currentProjection();
+    // Whether that projection is made already: reading it then builds nothing.
+    bool currentProjectionMade() const;
     // The last projection returned, and the recent ones (oldest first, at most six).
     const std::shared_ptr<PageProjection>& projectionCache() const { return m_projectionCache; }
     const QList<std::shared_ptr<PageProjection>>& recentProjections() const { return m_recentProjections; }

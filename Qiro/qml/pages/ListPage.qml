@@ -62,12 +62,12 @@ FocusScope {
 
     // Hidden (kept while another page shows), the list lets go of its rows'
     // items, which hold megabytes on a long page, and remembers the row at its
-    // top; shown again, it takes them back on the next turn, once the rows
-    // have caught up with where it shows and the store, at that row.
+    // top; shown again, it takes them back at once, for where it shows now
+    // and the store as it is, at that row: no frame shows it without them.
     property var keptPlace: null
     onVisibleChanged: {
         if (visible) {
-            KivLater.call(page, page.takeRows)
+            page.takeRows()
         } else if (list.model !== null) {
             page.keptPlace = page.placeNow()
             // Nothing kept for reuse either: a row kept back would show what

@@ -217,6 +217,8 @@ FocusScope {
             projectID: body.destinationProject
         })
     }
+    // Declared after the page: shown again, it has these before it takes
+    // its rows in the same turn.
     Binding {
         target: list.item
         when: list.shown && list.item !== null

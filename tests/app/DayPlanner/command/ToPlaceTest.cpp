@@ -18,6 +18,8 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "Qiro/PageViews/PageViews.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace qiro::test {
@@ -133,6 +135,44 @@ TEST_F(ToPlace, EveryChangeLeavesTheRowsAFreshListShows) {
         ASSERT_EQ(view.outOfStep(), 0) << "the model answered what it had told, signal by signal";
     }
     EXPECT_EQ(view.resets(), 0);
+}
+
+TEST_F(ToPlace, ManyTasksChangedAtOnceAreTakenInStepsAndEndOnTheRowsAFreshListShows) {
+    for (int i = 0; i < 6; ++i)
+        due(QStringLiteral("Before %1").arg(i), i % 2 == 0 ? -1 : 0);
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
+    rows();
+    const QList<ToPlaceListModel::Row> before = page.toPlace()->rows();
+    ModelMirror view(*page.toPlace(), {ToPlaceListModel::KindRole, ToPlaceListModel::TextRole,
+                                       ToPlaceListModel::TaskIDRole, ToPlaceListModel::OverdueRole});
+
+    // Thousands of tasks come in one change, as an import brings them.
+    const CivilCalendar& cal = rig.store->calendar();
+    rig.store->asOneChange([&] {
+        for (int i = 0; i < 12'000; ++i) {
+            const int offset = i % 4 == 0 ? -1 - i % 7 : i % 4 == 1 ? 0 : 3;
+            rig.store->addTask(QStringLiteral("Imported %1").arg(i), rig.store->inbox().id,
+                               Due(cal.addingDays(today, offset), false, {}, false), Priority::p4, {});
+        }
+    });
+    // The page's own call does one step: the window draws before the rest.
+    page.refresh();
+    EXPECT_EQ(page.toPlace()->rows(), before) << "the whole change was taken in one turn";
+
+    DayPageModel fresh;
+    fresh.setViews(rig.model->pageViews());
+    ASSERT_GT(fresh.toPlace()->rows().size(), 6'000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.toPlace()->rows() == fresh.toPlace()->rows(); }, 20'000))
+        << "the steps never ended on the rows a fresh list shows";
+    EXPECT_EQ(view.rows(), view.readAll());
+    EXPECT_EQ(view.outOfStep(), 0);
+
+    // A change of a few tasks after it is taken at once.
+    due(QStringLiteral("After"), 0);
+    page.refresh();
+    DayPageModel again;
+    again.setViews(rig.model->pageViews());
+    EXPECT_EQ(page.toPlace()->rows(), again.toPlace()->rows());
 }
 
 TEST_F(ToPlace, NothingToPlace) {

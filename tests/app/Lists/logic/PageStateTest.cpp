@@ -122,6 +122,52 @@ TEST_F(PageStateTest, HeaderFollowsChangesOncePerTurn) {
     EXPECT_EQ(state.title(), QStringLiteral("Upcoming"));
 }
 
+TEST_F(PageStateTest, TheCountLineAfterEachChangeIsAFreshHeadersAndManyAtOnceWaitForThePage) {
+    const CivilCalendar& cal = store.calendar();
+    const Instant today = cal.startOfDay(store.now());
+    const auto addMany = [&](int count, int dayOffset) {
+        QList<QUuid> ids;
+        store.asOneChange([&] {
+            for (int i = 0; i < count; ++i)
+                ids << store.addTask(QStringLiteral("Many %1").arg(i), store.inbox().id,
+                                     Due(cal.addingDays(today, dayOffset), false, {}, false), Priority::p4, {})
+                           .id();
+        });
+        return ids;
+    };
+    model.page()->setDestination(Destination::fixed(Destination::Kind::today));
+    PageHeaderState state;
+    state.setViews(model.pageViews());
+    QList<QUuid> many;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool many;  // thousands of tasks at once
+    };
+    const QList<Change> changes = {
+        {"a few due today", [&] { addMany(3, 0); }, false},
+        {"thousands due today at once", [&] { many = addMany(12'000, 0); }, true},
+        {"one completed", [&] { store.complete(many.first()); }, false},
+        {"thousands overdue at once", [&] { addMany(11'000, -2); }, true},
+        {"filtered to one priority", [&] { model.page()->setPagePriorities({Priority::p1}); }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const QString before = state.countText();
+        c.make();
+        // The header's own turn after the change.
+        QCoreApplication::sendPostedEvents();
+        if (c.many)
+            EXPECT_EQ(state.countText(), before) << "the header made the projection beside the other views";
+        PageHeaderState fresh;
+        fresh.setViews(model.pageViews());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state.countText() == fresh.countText(); }, 10'000))
+            << state.countText().toStdString() << " against " << fresh.countText().toStdString();
+        EXPECT_EQ(state.emptyShown(), fresh.emptyShown());
+        EXPECT_EQ(state.title(), fresh.title());
+    }
+}
+
 TEST_F(PageStateTest, CompletionsByTheOwnersDayNewestFirst) {
     const QUuid home = rig.addProject("Home renovation");
     const CivilCalendar utc(QStringLiteral("UTC"));

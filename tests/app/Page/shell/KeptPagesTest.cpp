@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -489,6 +490,96 @@ TEST_F(KeptPagesTest, AListShownAgainIsWhereItWasLeftUnlessItShowsSomewhereElse)
     EXPECT_EVENTUALLY_TRUE(atTop() && row(ids.at(0)) != nullptr);
     settle();
     EXPECT_TRUE(atTop()) << "the list kept the place it had on another page";
+}
+
+TEST_F(KeptPagesTest, AListShownAgainDrawsNoFrameWithoutItsRowsOrWithItsHeaderElsewhere) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QList<QUuid> inbox = addTasks(4, QStringLiteral("Inbox task"));
+    const QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    go(QStringLiteral("sidebarInbox"));
+    const QPointer<QQuickItem> page = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY_TRUE(shownTasksUnder(page) == texts(inbox));
+
+    // What each frame drawn while the list comes back shows of it. A frame
+    // can be drawn between any two turns of the event loop: one is drawn at
+    // every turn (besides those the window draws of itself).
+    struct Frame {
+        bool shown = false;
+        QStringList rows;
+        double headerY = 0;
+    };
+    QList<Frame> frames;
+    const auto note = [&] {
+        if (page.isNull())
+            return;
+        Frame frame;
+        frame.shown = page->isVisible();
+        if (frame.shown) {
+            frame.rows = shownTasksUnder(page);
+            if (QQuickItem* header = test::findVisibleItem(page, QStringLiteral("pageHeader")))
+                frame.headerY = onScreen(header).top();
+            else
+                frame.headerY = -1;
+        }
+        frames << frame;
+    };
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, window, [&] {
+        window->grabWindow();
+        note();
+    });
+    const QMetaObject::Connection drawn =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, note, Qt::DirectConnection);
+
+    struct Case {
+        const char* name;
+        std::function<void()> away;  // shows another page, the list hidden
+        std::function<void()> back;  // shows the list again
+        QList<QUuid> tasks;
+    };
+    const Case cases[] = {
+        {"the Inbox as a board and back",
+         [&] { model->page()->setPageLayout(ProjectLayout::board, Destination::fixed(Destination::Kind::inbox)); },
+         [&] { model->page()->setPageLayout(ProjectLayout::list, Destination::fixed(Destination::Kind::inbox)); },
+         inbox},
+        {"Labels, then a project's list", [&] { model->page()->showPage(QStringLiteral("labels")); },
+         [&] { model->page()->setDestination(Destination::project(alder)); }, alders},
+        {"Labels, then the Inbox", [&] { model->page()->showPage(QStringLiteral("labels")); },
+         [&] { model->page()->setDestination(Destination::fixed(Destination::Kind::inbox)); }, inbox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.away();
+        ASSERT_TRUE(QTest::qWaitFor([&] { settle(); return !page->isVisible(); }, 5000));
+        settle();
+
+        frames.clear();
+        everyTurn.start();
+        c.back();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && shownTasksUnder(page) == texts(c.tasks); }, 5000));
+        // Until the header is no longer held at the top.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->property("holdsHeader").toBool(); }, 5000));
+        everyTurn.stop();
+        settle();
+        note();
+        ASSERT_TRUE(frames.last().shown);
+        const double headerY = frames.last().headerY;
+        ASSERT_GE(headerY, 0) << "no page header shown";
+        int shownFrames = 0;
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            const Frame& f = frames.at(i);
+            if (!f.shown)
+                continue;
+            ++shownFrames;
+            EXPECT_EQ(f.rows, texts(c.tasks)) << "frame " << i << " drew the list without its rows";
+            EXPECT_EQ(f.headerY, headerY) << "frame " << i << " drew the header elsewhere";
+        }
+        EXPECT_GT(shownFrames, 1);
+    }
+    QObject::disconnect(drawn);
 }
 
 TEST_F(KeptPagesTest, ATaskOpenedFromALinkIsBroughtIntoViewOnAListThatWasHidden) {
