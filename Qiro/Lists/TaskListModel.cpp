@@ -367,9 +367,19 @@ QString TaskListModel::rowKey(int row) {
 }
 
 int TaskListModel::rowOfKey(const QString& key) {
+    // The rows are brought up to date even when no key is asked for: the
+    // list asks so before it takes them.
     const QList<PageRow>& current = rows();
+    if (key.isEmpty())
+        return -1;
+    // A key's second part is its row's id: rows of other ids are passed over
+    // without writing their keys (thousands of them on a large page).
+    const QList<QStringView> parts = QStringView(key).split(u':');
+    if (parts.size() < 4)
+        return -1;
+    const QUuid id = idFromText(parts.at(1).toString()).value_or(QUuid());
     for (qsizetype i = 0; i < current.size(); ++i) {
-        if (keyText(current.at(i)) == key)
+        if (current.at(i).id == id && keyText(current.at(i)) == key)
             return static_cast<int>(i);
     }
     return -1;

@@ -400,6 +400,50 @@ TEST_F(ListModelTest, ARowsDropPeersAreTheRowsOfItsListWithTheSameParent) {
     }
 }
 
+// Every row of a page is found again by its key (a kept place comes back to
+// it), whatever its kind: task rows, subtasks, section headers and the rows
+// with no id; no key, or one of no row, finds none.
+TEST_F(ListModelTest, EveryRowIsFoundByItsKey) {
+    const QUuid inbox = store.inbox().id;
+    const QUuid parent = store.addTask("Plan the trip", inbox, std::nullopt, Priority::p4, {}).id();
+    rig.addTask("Book the train", parent);
+    const QUuid water = store.addTask("Water the plants", inbox, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store.applyDue(water, "tomorrow"));
+    const QUuid home = store.addProject("Home", ProjectColor::sage).id;
+    const QUuid garden = store.addSection(home, "Garden")->id;
+    store.addSection(home, "Shed");
+    store.addTask("Fix the gate", home, std::nullopt, Priority::p4, {});
+    const QUuid bulbs = store.addTask("Plant bulbs", home, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store.moveTaskToSection(bulbs, garden, 0));
+    rig.addTask("Tulips", bulbs);
+    ASSERT_TRUE(store.applyDue(bulbs, "today"));
+
+    struct Case {
+        const char* name;
+        Destination destination;
+        const char* page;
+    };
+    for (const Case& c : QList<Case>{{"Inbox", Destination::fixed(Destination::Kind::inbox), "collection"},
+                                     {"a project", Destination::project(home), "project"},
+                                     {"Today", Destination::fixed(Destination::Kind::today), "collection"},
+                                     {"Upcoming", Destination::fixed(Destination::Kind::upcoming), "collection"}}) {
+        model.page()->setDestination(c.destination);
+        TaskListModel list;
+        list.setViews(model.pageViews());
+        list.setPageName(QString::fromLatin1(c.page));
+        if (c.destination.kind() == Destination::Kind::project)
+            list.setProjectIDText(idText(home));
+        list.refreshNow();
+        ASSERT_GT(list.rowCount(), 1) << c.name;
+        for (int row = 0; row < list.rowCount(); ++row)
+            EXPECT_EQ(list.rowOfKey(list.rowKey(row)), row) << c.name << ", row " << row << ": "
+                                                            << list.rowKey(row).toStdString();
+        EXPECT_EQ(list.rowOfKey(QString()), -1) << c.name;
+        EXPECT_EQ(list.rowOfKey(QStringLiteral("task:") + idText(QUuid::createUuid()) + QStringLiteral(":0:")), -1)
+            << c.name;
+    }
+}
+
 // Page by page, over a table of store changes: the rows a view was told of
 // (a mirror following only the signals) equal the model's rows, and those
 // equal the rows a list built from scratch shows, field for field.
