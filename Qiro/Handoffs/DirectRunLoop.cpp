@@ -17,7 +17,7 @@
 #include "Qiro/Talk/MergedTalkEffect.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
-#include "QiroCore/Assistant/ContextCompiler.h"
+#include "QiroCore/Assistant/StoredTaskContext.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/ContextReceipt.h"
@@ -204,8 +204,7 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
         turn.heard = ownerCommentIDs(store.comments(args.taskID));
         turn.title = task->content();
         // The context layers as the owner wrote them now.
-        turn.context =
-            ContextCompiler::compile(store.aboutMe(), store.project(task->projectID()), task->description());
+        turn.context = compileTaskContext(store, *task);
         const std::optional<DirectRun>& run = task->directRun();
         const bool local = args.mode == DirectRun::Mode::localModel;
         const ContextReceipt used(turn.context,

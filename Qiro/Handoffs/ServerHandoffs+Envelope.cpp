@@ -6,7 +6,7 @@
 
 #include "QiroCore/Store/Store.h"
 
-#include "QiroCore/Assistant/ContextCompiler.h"
+#include "QiroCore/Assistant/StoredTaskContext.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Handoff/AgentDueText.h"
@@ -27,7 +27,7 @@ constexpr qint64 kCutMargin = 64;
 }  // namespace
 
 KivContext ServerHandoffs::compileTaskContext(const TaskItem& task) const {
-    return ContextCompiler::compile(store().aboutMe(), store().project(task.projectID()), task.description());
+    return qiro::compileTaskContext(store(), task);
 }
 
 QList<AgentNote> ServerHandoffs::agentNotes(const QUuid& taskID) const {

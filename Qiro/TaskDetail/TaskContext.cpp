@@ -11,10 +11,6 @@
 
 namespace qiro {
 
-KivContext compileTaskContext(const Store& store, const TaskItem& task) {
-    return ContextCompiler::compile(store.aboutMe(), store.project(task.projectID()), task.description());
-}
-
 QString readLimitText(int characters) {
     return QStringLiteral("Kiv reads the first ") + QLocale().toString(characters) + QStringLiteral(" characters");
 }

@@ -1,10 +1,12 @@
 #pragma once
-// What Kiv reads about one task (About me, the project's brief, the
-// description), compiled fresh from the store on every call, and the small
+// What Kiv reads about one task, as the task's views show it: the small
 // wordings the reads line, the description hints and the brief views share.
+// The context itself is compiled fresh from the store on every call
+// (compileTaskContext).
 //
 // Main thread only, except the pure wordings.
 
+#include "QiroCore/Assistant/StoredTaskContext.h"
 #include "QiroCore/Model/KivContext.h"
 
 #include <QList>
@@ -20,8 +22,6 @@ class SidePane;
 class Store;
 class TaskItem;
 
-// The task's context as a run would send it now; no cache.
-KivContext compileTaskContext(const Store& store, const TaskItem& task);
 // "Kiv reads the first 8,000 characters" (the locale's grouping).
 QString readLimitText(int characters);
 // "Differs from Home brief: “Mornings only” This task wins."
