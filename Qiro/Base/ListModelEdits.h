@@ -112,12 +112,14 @@ void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, cons
     tellListEditsFrom(model, 0, edits, old, next, shown, telling, std::forward<RolesOf>(rolesOf));
 }
 
+// The `rolesOf` that has a changed row's views read every role anew.
+inline constexpr auto everyRole = [](const auto&, const auto&) { return std::optional<QList<int>>(); };
+
 // As above, every changed row's roles read anew.
 template <typename Row>
 void tellListEdits(QAbstractListModel& model, const QList<ListEdit>& edits, const QList<Row>& old,
                    const QList<Row>& next, QList<const Row*>& shown, bool& telling) {
-    tellListEdits(model, edits, old, next, shown, telling,
-                  [](const Row&, const Row&) { return std::optional<QList<int>>(); });
+    tellListEdits(model, edits, old, next, shown, telling, everyRole);
 }
 
 }  // namespace qiro

@@ -157,8 +157,7 @@ void ToPlaceListModel::applyLayout(Layout next) {
         const QList<ListEdit> edits = planRowEdits(oldMiddle, newMiddle, toPlaceKey);
         m_tellHead = head;
         m_tellTail = tail;
-        tellListEditsFrom(*this, head, edits, oldMiddle, newMiddle, m_shown, m_telling,
-                          [](const Row&, const Row&) { return std::optional<QList<int>>(); });
+        tellListEditsFrom(*this, head, edits, oldMiddle, newMiddle, m_shown, m_telling, everyRole);
     }
     if (oldMiddle.size() + newMiddle.size() <= 64) {
         m_rows.remove(head, oldMiddle.size());
