@@ -17,8 +17,6 @@
 
 #include <QGuiApplication>
 
-#include <cstdlib>
-
 namespace qiro {
 
 using Kind = Destination::Kind;
@@ -250,7 +248,7 @@ void DayPageModel::refresh() {
     // what those made. The plan from before the change shows meanwhile.
     Store& store = m_views->store();
     const qsizetype stored = store.snapshot().tasks.size();
-    if (m_shown && std::abs(stored - m_storedAtPlan) >= kManyTasks) {
+    if (m_shown && m_sincePlan.since(stored)) {
         if (m_stepMadeFor != store.revision()) {
             m_stepMadeFor = store.revision();
             m_stepsDone = 0;
@@ -287,7 +285,7 @@ void DayPageModel::refresh() {
     if (m_shown && *m_shown == now)
         return;
     m_shown = now;
-    m_storedAtPlan = stored;
+    m_sincePlan.note(stored);
     m_plan = m_views->projector().dayPlan(shown);
     QStringList waiting;
     for (const TaskItem& task : m_plan.waiting)

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 
+#include "Qiro/Page/ManyTasksChange.h"
 #include "Qiro/Page/PageProjection.h"
 #include "Qiro/DayPlanner/ToPlaceListModel.h"
 #include "Qiro/PageViews/PageChangeWatch.h"
@@ -112,16 +113,12 @@ private:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
-    // How many tasks more or fewer than the last plan was made with make a
-    // change taken in steps.
-    static constexpr qsizetype kManyTasks = 10'000;
-
     QPointer<PageViews> m_views;
     PageChangeFollower m_follower;
     std::optional<Shown> m_shown;
     // The store's task count when the plan was last made; the revision the
     // steps are taken for, and how many of them are done.
-    qsizetype m_storedAtPlan = 0;
+    ManyTasksChange m_sincePlan;
     quint64 m_stepMadeFor = 0;
     int m_stepsDone = 0;
     QTimer m_nextStep;

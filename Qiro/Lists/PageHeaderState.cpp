@@ -12,8 +12,6 @@
 
 #include <QTimer>
 
-#include <cstdlib>
-
 namespace qiro {
 
 namespace {
@@ -82,14 +80,14 @@ void PageHeaderState::refresh() {
     if (m_later.isActive())
         return;
     const qsizetype stored = views.store().snapshot().tasks.size();
-    if (!m_waited && m_storedAtRefresh >= 0 && std::abs(stored - m_storedAtRefresh) >= kManyTasks &&
+    if (!m_waited && m_sinceRefresh.since(stored) &&
         !views.projector().currentProjectionMade()) {
         m_waited = true;
         m_later.start();
         return;
     }
     m_waited = false;
-    m_storedAtRefresh = stored;
+    m_sinceRefresh.note(stored);
     const PageViewOptions options = views.page().effectiveViewOptions();
     m_listPage = PageRows::pageName(PageRows::pageFor(views.sources()));
     switch (views.page().pageLayout()) {

@@ -5,6 +5,8 @@
 // Recomputed once per event-loop turn after anything it reads changed.
 // Main thread only.
 
+#include "Qiro/Page/ManyTasksChange.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -69,16 +71,12 @@ Q_SIGNALS:
 private:
     void schedule();
 
-    // How many tasks more or fewer than at the last refresh make a change
-    // whose projection the header leaves to the page's own view.
-    static constexpr qsizetype kManyTasks = 10'000;
-
     QPointer<PageViews> m_views;
     QList<QMetaObject::Connection> m_connections;
     bool m_posted = false;
-    // The store's task count at the last refresh (-1 before the first); the
-    // turn it waits for after a change of many tasks.
-    qsizetype m_storedAtRefresh = -1;
+    // The store's task count at the last refresh; the turn it waits for
+    // after a change of many tasks.
+    ManyTasksChange m_sinceRefresh;
     bool m_waited = false;
     QTimer m_later;
     QString m_listPage = QStringLiteral("collection");
