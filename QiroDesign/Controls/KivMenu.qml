@@ -51,7 +51,10 @@ KivButton {
     keepsMenuOpen: true
     Accessible.role: Accessible.ButtonMenu
 
-    onClicked: open ? popover.close() : openMenu()
+    onClicked: {
+        KivOpenPopovers.trace(menu, open ? "clicked while open: closing" : "clicked while closed: opening")
+        open ? popover.close() : openMenu()
+    }
 
     // Holds the declared items, outside the scene, until the surface takes
     // them; they know from the start that they sit in a menu.

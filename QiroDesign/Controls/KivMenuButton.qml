@@ -17,14 +17,18 @@ KivButton {
     keepsMenuOpen: true
 
     onClicked: {
+        // Found before the action runs: an action may remake the very items
+        // of its menu, this one with them.
+        const surface = item.menuSurface
+        KivOpenPopovers.trace(item, surface ? "chosen" : "chosen outside any menu")
         if (item.opensDialog) {
-            if (item.menuSurface)
-                item.menuSurface.dismiss()
+            if (surface)
+                surface.dismiss()
             KivLater.call(item, item.triggered)
         } else {
             item.triggered()
-            if (item.menuSurface)
-                item.menuSurface.dismiss()
+            if (surface)
+                surface.dismiss()
         }
     }
 }

@@ -1,10 +1,19 @@
 #include "QiroDesign/Controls/KivOpenPopovers.h"
 
+#include <QLoggingCategory>
+
+// Off by default; the journeys turn it on, so that a menu that did not open
+// (or closed by itself) leaves a trail in the program's log.
+Q_LOGGING_CATEGORY(lcPopovers, "com.fernwick.qiro.kit.popovers", QtWarningMsg)
+
 namespace qiro {
 
 void KivOpenPopovers::report(QObject* popover, bool open) {
     if (!popover)
         return;
+    const QObject* owner = popover->parent();
+    qCDebug(lcPopovers) << (open ? "shown" : "hidden") << popover->objectName() << "of"
+                        << (owner ? owner->objectName() : QString());
     if (!open) {
         forget(popover);
         return;
@@ -25,6 +34,10 @@ void KivOpenPopovers::forget(QObject* popover) {
     disconnect(popover, &QObject::destroyed, this, nullptr);
     if (was != any())
         Q_EMIT anyChanged();
+}
+
+void KivOpenPopovers::trace(QObject* control, const QString& what) const {
+    qCDebug(lcPopovers) << (control ? control->objectName() : QString()) << what;
 }
 
 }  // namespace qiro

@@ -26,6 +26,8 @@ public:
 
     // `popover` is now open (`open`) or closed.
     Q_INVOKABLE void report(QObject* popover, bool open);
+    // A line in the pop-overs' trail (off unless its logging category is on).
+    Q_INVOKABLE void trace(QObject* control, const QString& what) const;
 
 Q_SIGNALS:
     void anyChanged();

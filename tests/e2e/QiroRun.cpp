@@ -75,6 +75,9 @@ QProcessEnvironment QiroRun::environment() const {
     env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // Says which render loop and graphics it runs with, into the log.
     env.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
+    // Each menu's clicks, openings and closings, into the log: a menu that
+    // did not open, or closed by itself, says so at the end of a failure.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.fernwick.qiro.kit.popovers.debug=true"));
     if (!m_defaultStore)
         env.insert(QStringLiteral("QIRO_STORE"), storeFolder() + QStringLiteral("/store.json"));
     else
