@@ -44,6 +44,13 @@ KivButton {
             menu.popover = popover
         }
         menu.popover.open()
+        // Qt keeps a pop-over it counts as shown from opening again while its
+        // item is hidden; closing it first clears that, so a click always opens.
+        if (!menu.popover.visible) {
+            KivOpenPopovers.trace(menu, "opening did not show it: closing and opening again")
+            menu.popover.close()
+            menu.popover.open()
+        }
     }
 
     kind: inMenu ? KivButton.Menu : bare ? KivButton.Bare : KivButton.Quiet
