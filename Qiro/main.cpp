@@ -2,6 +2,7 @@
 
 #include "Qiro/Platform/PortalTheme.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Shell/CrashTrace.h"
 #include "Qiro/Platform/LaunchTimer.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/FreedMemory.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    qiro::CrashTrace::install();
     qiro::LaunchTimer::mark("main");
     qiro::freedMemory::boundArenas();
     // The platform theme is read when the application object is made.
