@@ -146,7 +146,15 @@ QString QiroRun::failure(const QString& what) const {
     QString tail;
     if (file.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        tail = lines.mid(std::max<qsizetype>(0, lines.size() - 40)).join(u'\n');
+        qsizetype from = std::max<qsizetype>(0, lines.size() - 40);
+        // A crash's trace whole, however long.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).startsWith(QLatin1String("qiro: stopped on signal"))) {
+                from = std::min(from, std::max<qsizetype>(0, i - 10));
+                break;
+            }
+        }
+        tail = lines.mid(from).join(u'\n');
     }
     QString state = running() ? QStringLiteral("still running")
                               : QStringLiteral("ended (%1 %2)")
