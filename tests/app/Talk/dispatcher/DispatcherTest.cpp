@@ -17,7 +17,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -224,8 +226,35 @@ TEST_F(DispatcherTest, AStepIsSavedOnceAndAFailedWriteIsSaid) {
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
 }
 
+// Runs `call` with the disk holding every write; false when the call waited
+// for the disk. A call waiting for it would stay in there for good, so the
+// disk lets go by itself when the call has not come back after a while.
+bool returnsWhileDiskHeld(InMemoryDisk& disk, const std::function<void()>& call) {
+    std::mutex mutex;
+    std::condition_variable back;
+    bool returned = false;
+    bool letGoByItself = false;
+    disk.holdSaves();
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!back.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
+            letGoByItself = true;
+            disk.releaseSaves();
+        }
+    });
+    call();
+    {
+        std::lock_guard lock(mutex);
+        returned = true;
+    }
+    back.notify_all();
+    watchdog.join();
+    return !letGoByItself;
+}
+
 // The step's reply waits for its write without holding the window; the next
-// step waits behind it, and a failed write still gives the "not saved" reply.
+// step waits behind it, a failed write still gives the "not saved" reply, and
+// the transcript's Undo does not wait for the disk either.
 TEST_F(DispatcherTest, AStepsReplyWaitsForItsWriteWhileTheWindowGoesOn) {
     const QUuid mom = rig.addTask("Call mom");
     rig.settle();
@@ -234,34 +263,15 @@ TEST_F(DispatcherTest, AStepsReplyWaitsForItsWriteWhileTheWindowGoesOn) {
     const auto send = [&](const TalkIntent& intent, const QString& words) {
         tools.applyToolCalls(intent, ownerSaid(*rig.model, words), false, std::nullopt, false, nullptr, std::nullopt);
     };
-    // A window waiting for the disk would stay in `send` for good: the disk
-    // lets go by itself when the test has not seen the window go on.
-    std::mutex mutex;
-    std::condition_variable seen;
-    bool wentOn = false;
-    bool letGoByItself = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!seen.wait_for(lock, std::chrono::seconds(20), [&] { return wentOn; })) {
-            letGoByItself = true;
-            rig.disk->releaseSaves();
-        }
-    });
     const qsizetype messages = archive().messages.size();
 
-    rig.disk->holdSaves();
-    send(step({p1}), "make call mom p1");
-    EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1)) << "the write is on its way";
-    bool turned = false;
-    QTimer::singleShot(0, [&] { turned = true; });
-    EXPECT_TRUE(waitUntil([&] { return turned; }, 10000)) << "the event loop turns while the write is held";
-    {
-        std::lock_guard lock(mutex);
-        wentOn = true;
-    }
-    seen.notify_all();
-    watchdog.join();
-    EXPECT_FALSE(letGoByItself) << "the step waited for the disk";
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] {
+        send(step({p1}), "make call mom p1");
+        EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1)) << "the write is on its way";
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        EXPECT_TRUE(waitUntil([&] { return turned; }, 10000)) << "the event loop turns while the write is held";
+    })) << "the step waited for the disk";
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1) << "the change is made at once";
     EXPECT_EQ(archive().messages.size(), messages) << "no reply before the write's outcome";
 
@@ -289,8 +299,24 @@ TEST_F(DispatcherTest, AStepsReplyWaitsForItsWriteWhileTheWindowGoesOn) {
     EXPECT_EQ(last().text, QString::fromUtf16(TalkTools::kNotSaved));
     EXPECT_EQ(rig.task(mom).priority(), Priority::p2) << "the change stays in the app";
     ASSERT_TRUE(last().effect);
-    ASSERT_TRUE(tools.undoMessage(last().id));
+    rig.settle();
+
+    // Undo from the transcript puts the change back at once; its write follows.
+    const QUuid notSaved = last().id;
+    bool undone = false;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] { undone = tools.undoMessage(notSaved); }))
+        << "Undo waited for the disk";
+    EXPECT_TRUE(undone);
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
+    EXPECT_EQ(last().text, "Undone.");
+    rig.disk->releaseSaves();
+    rig.settle();
+    const std::optional<Snapshot> written = rig.disk->document(kRigStoreFile);
+    ASSERT_TRUE(written);
+    const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
+                                  [&](const TaskItem& t) { return t.id() == mom; });
+    ASSERT_NE(row, written->tasks.cend());
+    EXPECT_EQ(row->priority(), Priority::p1) << "and is written";
 }
 
 TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
