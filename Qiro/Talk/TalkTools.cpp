@@ -165,7 +165,8 @@ void TalkTools::setLastResult(const QList<QUuid>& ids) {
 void TalkTools::applyToolCalls(TalkIntent intent, const OwnerRequest& owner, bool confirmed,
                                const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
                                const std::optional<QUuid>& taskID) {
-    // A caller collecting the replies reads them at once: its step never waits.
+    // A caller collecting the replies reads them when the call returns: its
+    // step runs at once and writes before it answers.
     if (sink) {
         run(std::move(intent), owner, confirmed, confirmedIDs, picked, sink, taskID, std::nullopt);
         return;
