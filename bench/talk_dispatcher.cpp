@@ -90,6 +90,12 @@ TalkIntent priorities(int priority) {
     return intent;
 }
 
+// A change's reply comes once its write has ended.
+void replyArrives() {
+    storeWriterQueue().sync();
+    QCoreApplication::processEvents();
+}
+
 void BM_PlanApplyTenOperations(benchmark::State& state) {
     Fixture& f = fixture();
     // The owner's words, read as the send reads them (part of what the owner waits for).
@@ -104,6 +110,7 @@ void BM_PlanApplyTenOperations(benchmark::State& state) {
         f.tools->applyToolCalls(priorities(priority), words(priority), false, std::nullopt, false, nullptr, std::nullopt);
         f.tools->confirmPending(std::nullopt, nullptr);
         state.PauseTiming();
+        replyArrives();
         priority = priority == 1 ? 2 : 1;
         f.model->talk()->modifyArchive([](TalkArchive& a) { a.messages.clear(); });
         state.ResumeTiming();
@@ -111,6 +118,7 @@ void BM_PlanApplyTenOperations(benchmark::State& state) {
     // The step really applies: its reply says what changed.
     f.tools->applyToolCalls(priorities(priority), words(priority), false, std::nullopt, false, nullptr, std::nullopt);
     f.tools->confirmPending(std::nullopt, nullptr);
+    replyArrives();
     const TalkArchive& archive = f.model->talk()->archive();
     if (archive.messages.isEmpty() || !archive.messages.last().effect) {
         static std::string why;

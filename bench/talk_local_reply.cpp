@@ -118,6 +118,9 @@ struct Fixture {
         model->talkSession()->setCommandBarText(sent == 0 ? kLine : QStringLiteral("add milk %1 to Home").arg(sent + 1));
         ++sent;
         model->talkSession()->sendTalk();
+        // The reply arrives once the line's write has ended: part of what the owner waits for.
+        storeWriterQueue().sync();
+        QCoreApplication::processEvents();
         return store->snapshot().tasks.size() == before + 1 && !model->talk()->failure();
     }
     int sent = 0;

@@ -219,7 +219,6 @@ void Handoffs::closeReadyHandoff(const QUuid& taskID, const QString& text) {
         t.setDirectRun(run);
     });
     addOwnerComment(text, taskID);
-    m_store.save();
 }
 
 // MARK: Spending limit

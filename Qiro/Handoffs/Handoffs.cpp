@@ -272,7 +272,6 @@ void Handoffs::takeBackHandoff(const QUuid& taskID, bool quiet) {
     m_store.update(taskID, clearDirectRunResearch);
     modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.research.reset(); });
     modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.researchTitle.reset(); });
-    m_store.save();
 }
 
 void Handoffs::takeBackHandoff(const QString& taskID, bool quiet) {

@@ -420,7 +420,7 @@ bool TalkLocalActions::undoLocal(const QList<TaskItem>& created, const std::opti
             }
         }
     }
-    (void)store().save();
+    // Written by the store's next save: nothing here waits for the file.
     return true;
 }
 

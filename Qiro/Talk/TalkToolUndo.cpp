@@ -148,7 +148,7 @@ void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
 
 }  // namespace
 
-Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
+Restore restore(const TalkEffect& effect, const TalkUndoContext& context, bool waitForWrite) {
     if (!canRestore(effect, context))
         return Restore::refused;
     const TalkUndoReach& reach = context.reach;
@@ -163,11 +163,11 @@ Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
             // A delta restores its old side: the run's writes, seen from the store as the change left it.
             const TalkStoreDelta runWrites = TalkStoreDelta::between(*runless, store.snapshot());
             if (!runWrites.isEmpty())
-                store.restore(runWrites, std::nullopt);
+                store.restore(runWrites, std::nullopt, waitForWrite);
         }
     }
     // The rows first: a delta that no longer fits refuses before anything else moves.
-    if (!store.restore(effect.delta, zone))
+    if (!store.restore(effect.delta, zone, waitForWrite))
         return Restore::refused;
 
     // Take back the runs the change started; their own writes (comments) are reverted.
@@ -177,7 +177,7 @@ Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
             context.handoffs.takeBack(it.key(), false);
         const TalkStoreDelta writes = TalkStoreDelta::between(beforeTakeBacks, store.snapshot());
         if (!writes.isEmpty())
-            store.restore(writes, std::nullopt);
+            store.restore(writes, std::nullopt, waitForWrite);
     }
     if (!(effect.viewsBefore == effect.viewsAfter))
         setViews(reach, effect.viewsBefore);
@@ -194,8 +194,10 @@ Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
         context.handoffs.removeDraft(taskID);
         context.handoffs.handOffTask(taskID, false);
     }
-    store.save();
     reach.preferences.scheduleSave();
+    if (!waitForWrite)
+        return Restore::restored;  // the changes above are written by the store's next save
+    store.save();
     return store.saveFailed() ? Restore::restoredNotSaved : Restore::restored;
 }
 
@@ -215,7 +217,7 @@ bool undoMessage(const QUuid& messageID, const TalkUndoContext& context, TalkLoc
     const TalkMessage message = *found;
     const Store& store = context.reach.store;
     if (message.effect) {
-        if (restore(*message.effect, context) == Restore::refused)
+        if (restore(*message.effect, context, false) == Restore::refused)
             return false;
         talk.redoEffect = message.effect->reversed();
         talk.redoTask.reset();

@@ -76,7 +76,10 @@ enum class Restore {
     restored,         // everything put back and saved
     restoredNotSaved  // everything put back; the store's write failed (storageError says so)
 };
-Restore restore(const TalkEffect& effect, const TalkUndoContext& context);
+// `waitForWrite` false starts the writes without waiting for them (the
+// transcript's Undo, which says nothing of saving): a failure shows in
+// storageError only, and the answer is `restored`.
+Restore restore(const TalkEffect& effect, const TalkUndoContext& context, bool waitForWrite = true);
 
 // AppModel.canUndo of a transcript message: its effect, else its created
 // tasks, else its local change.

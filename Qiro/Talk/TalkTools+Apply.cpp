@@ -85,11 +85,18 @@ TalkIntent withOnly(const TalkIntent& intent, const TalkOperation& operation) {
 
 void TalkTools::applyPass(TalkIntent& intent, Step& step) {
     const quint64 revisionBefore = m_reach.store.revision();
-    // The step's changes are written once, when its operations are done.
+    // The step's changes are written once, when its operations are done. A
+    // caller collecting the replies reads them at once, so its step waits for
+    // the write; in the conversation the reply waits instead, and the window
+    // goes on meanwhile.
     const auto save = [&] {
         Store& store = m_reach.store;
         if (store.revision() == revisionBefore)
             return;
+        if (!step.sink) {
+            step.writeBeforeReply = true;
+            return;
+        }
         store.save();
         step.notSaved = store.saveFailed();
     };
@@ -102,7 +109,10 @@ void TalkTools::applyPass(TalkIntent& intent, Step& step) {
             break;
         }
         if (next == Next::ended) {
+            // Only a question went out: the write's outcome shows as any edit's.
             save();
+            if (step.writeBeforeReply)
+                m_reach.store.saveInBackground({});
             return;
         }
         if (next == Next::stop)

@@ -11,7 +11,10 @@
 #include "Qiro/Talk/TalkRecovery.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools+Step.h"
+#include "Qiro/Talk/TalkReplyOrder.h"
+#include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkFreeTime.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkInstructionEdits.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
@@ -72,6 +75,10 @@ bool isStale(const TalkPending& pending, const Store& store, bool taskChat) {
 }  // namespace
 
 void TalkTools::confirmPending(const std::optional<QUuid>& taskID, const Sink& sink) {
+    if (!sink && m_order->held()) {
+        inOrder([this, taskID] { confirmPending(taskID, nullptr); });
+        return;
+    }
     const std::optional<TalkPending> pending = pendingFor(taskID);
     if (!pending || !pending->confirmation) {
         deliver(TalkMessage::reply(QString::fromUtf16(kNothingToConfirm)), sink);
@@ -137,6 +144,10 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
 }
 
 void TalkTools::chooseCandidate(const QUuid& taskID) {
+    if (m_order->held()) {
+        inOrder([this, taskID] { chooseCandidate(taskID); });
+        return;
+    }
     const std::optional<TalkPending> pick = m_reach.talk.archive().pending();
     if (!pick || pick->confirmation)
         return;
@@ -208,7 +219,7 @@ void TalkTools::appendActionReply(const TalkActionReply& answer) {
         storePending(*answer.pick, std::nullopt);
         message.pick = answer.pick->id;
     }
-    m_reach.store.save();
+    // A change the answer made is written by the store's next save; the answer does not wait for it.
     // The answer and its list in one observed change.
     m_reach.talk.modifyArchive([&](TalkArchive& archive) {
         archive.messages.append(message);
@@ -219,6 +230,23 @@ void TalkTools::appendActionReply(const TalkActionReply& answer) {
 }
 
 void TalkTools::runActionIntent(const TalkLoopReach&, const TalkIntent& intent, const OwnerRequest& owner) {
+    if (!m_order->held()) {
+        runActionIntentNow(intent, owner);
+        return;
+    }
+    // Behind a reply waiting for its write; its failure is answered here, as the sender would.
+    inOrder([this, intent, owner] {
+        try {
+            runActionIntentNow(intent, owner);
+        } catch (const TalkToolFailure& failure) {
+            deliver(TalkMessage::reply(failure.message()), nullptr);
+        } catch (const std::exception&) {
+            deliver(TalkMessage::reply(TalkAgentSteps::stepFailedText()), nullptr);
+        }
+    });
+}
+
+void TalkTools::runActionIntentNow(const TalkIntent& intent, const OwnerRequest& owner) {
     const QString& words = owner.words;
     // 1. Requests answered here without looking at the intent.
     RecoveryHost host(*this);

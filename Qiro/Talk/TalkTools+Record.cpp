@@ -5,6 +5,7 @@
 #include "Qiro/Talk/TalkToolsReach.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
+#include "Qiro/Talk/TalkReplyOrder.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools+Step.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
@@ -217,13 +218,34 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         storePending(std::nullopt, step.taskID);
 
     // 13, 14.
-    deliver(step.reply, step.sink);
-    if (step.followUp) {
-        deliver(*step.followUp, step.sink);
-        if (!step.sink)
-            setLastResult(step.followUp->tasks);
-    }
     m_reach.preferences.scheduleSave();
+    if (!step.writeBeforeReply) {
+        deliverReply(step.reply, step.followUp, step.sink);
+        return;
+    }
+    // The reply goes out once the write ends, and says so when it failed;
+    // what comes meanwhile waits behind it.
+    m_order->hold();
+    m_reach.store.saveInBackground([this, order = std::weak_ptr<TalkReplyOrder>(m_order), reply = step.reply,
+                                    followUp = step.followUp, sink = step.sink](Store::SaveOutcome outcome) mutable {
+        const std::shared_ptr<TalkReplyOrder> held = order.lock();
+        if (!held)
+            return;  // the dispatcher went first
+        if (outcome == Store::SaveOutcome::failed)
+            reply.text = QString::fromUtf16(kNotSaved);  // the changes stay in the app
+        deliverReply(reply, followUp, sink);
+        m_reach.preferences.scheduleSave();
+        held->release();
+    });
+}
+
+void TalkTools::deliverReply(const TalkMessage& reply, const std::optional<TalkMessage>& followUp, const Sink& sink) {
+    deliver(reply, sink);
+    if (followUp) {
+        deliver(*followUp, sink);
+        if (!sink)
+            setLastResult(followUp->tasks);
+    }
 }
 
 void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
@@ -405,7 +427,6 @@ void TalkTools::undoChangeOf(Step& step) {
     }
     for (const auto& [id, row] : updates)
         store.update(id, [&row](TaskItem& t) { t = row; });
-    store.save();
     TalkEffect effect;
     effect.delta = TalkStoreDelta::between(before, store.snapshot());
     effect.viewsBefore = effect.viewsAfter = TalkToolUndo::currentViewState(m_reach.page.record);

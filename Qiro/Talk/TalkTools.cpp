@@ -1,4 +1,5 @@
 #include "Qiro/Talk/TalkTools.h"
+#include "Qiro/Talk/TalkReplyOrder.h"
 
 #include "Qiro/Talk/TalkHandoffUndo.h"
 #include "Qiro/Talk/TalkToolsReach.h"
@@ -99,7 +100,8 @@ TalkTools::TalkTools(const TalkToolsReach& reach, std::shared_ptr<TalkHandoffRou
       m_services(std::make_unique<TalkAppServices>()),
       m_taskTools(std::make_unique<TalkTaskTools>(reach.store, reach.taskLinks, *m_handoffs)),
       m_entityTools(std::make_unique<TalkEntityTools>(reach.entities, *m_taskTools, *m_handoffs, *m_services)),
-      m_localActions(std::make_unique<TalkLocalActions>(reach.local, *m_handoffs)) {
+      m_localActions(std::make_unique<TalkLocalActions>(reach.local, *m_handoffs)),
+      m_order(std::make_shared<TalkReplyOrder>()) {
     m_services->setArchiveTimeZone = [&talk = reach.talk](const QString& zone) {
         talk.modifyArchive([&](TalkArchive& archive) { archive.timeZone = zone; });
     };
@@ -163,7 +165,19 @@ void TalkTools::setLastResult(const QList<QUuid>& ids) {
 void TalkTools::applyToolCalls(TalkIntent intent, const OwnerRequest& owner, bool confirmed,
                                const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
                                const std::optional<QUuid>& taskID) {
-    run(std::move(intent), owner, confirmed, confirmedIDs, picked, sink, taskID, std::nullopt);
+    // A caller collecting the replies reads them when the call returns: its
+    // step runs at once and writes before it answers.
+    if (sink) {
+        run(std::move(intent), owner, confirmed, confirmedIDs, picked, sink, taskID, std::nullopt);
+        return;
+    }
+    inOrder([this, intent = std::move(intent), owner, confirmed, confirmedIDs, picked, taskID]() mutable {
+        run(std::move(intent), owner, confirmed, confirmedIDs, picked, nullptr, taskID, std::nullopt);
+    });
+}
+
+void TalkTools::inOrder(std::function<void()> call) {
+    m_order->run(std::move(call));
 }
 
 void TalkTools::run(TalkIntent intent, const OwnerRequest& owner, bool confirmed,

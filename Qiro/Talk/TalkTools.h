@@ -19,7 +19,8 @@
 // Keeps no state between calls apart from what it writes (the store, the
 // waiting change, the transcript, the last list, the memory-only hand-off
 // records of Undo). Main thread only; every call runs to its end without
-// suspension.
+// suspension, except that a conversation step's reply waits for its write
+// (TalkReplyOrder), and the conversation's calls made meanwhile wait behind it.
 
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
@@ -50,6 +51,7 @@ class TalkEntityTools;
 class TalkHandoffRoute;
 class TalkLocalActions;
 class TalkSession;
+class TalkReplyOrder;
 class TalkTaskTools;
 struct TalkActionReply;
 
@@ -127,6 +129,11 @@ private:
     TalkToolContext context(const std::optional<QUuid>& taskID) const;
     TalkUndoContext undoContext() const;
     void deliver(const TalkMessage& message, const Sink& sink);
+    // The step's reply, then its follow-up question (the conversation's list when in the transcript).
+    void deliverReply(const TalkMessage& reply, const std::optional<TalkMessage>& followUp, const Sink& sink);
+    // Runs a call of the conversation now, or behind a reply waiting for its write.
+    void inOrder(std::function<void()> call);
+    void runActionIntentNow(const TalkIntent& intent, const OwnerRequest& owner);
     void storePending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID);
     std::optional<TalkPending> pendingFor(const std::optional<QUuid>& taskID) const;
     void settlePending(const QString& word, const std::optional<QUuid>& taskID);
@@ -157,6 +164,7 @@ private:
     std::unique_ptr<TalkEntityTools> m_entityTools;
     std::unique_ptr<TalkLocalActions> m_localActions;
     mutable QHash<QUuid, TalkAgentRestore> m_agentRestores;
+    std::shared_ptr<TalkReplyOrder> m_order;
 };
 
 // The conversation's dispatcher; none when the model was given other tools

@@ -73,7 +73,6 @@ void acceptTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID) {
     const TalkViewState views = TalkToolUndo::currentViewState(in.views);
     const QString zone = TalkToolUndo::currentZone(store);
     setTaskDescriptionKeepingAnswer(store, proposal->new_, target);
-    store.save();
     TalkEffect effect;
     effect.delta = TalkStoreDelta::between(before, store.snapshot());
     effect.viewsBefore = views;

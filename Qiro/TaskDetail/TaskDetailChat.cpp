@@ -187,7 +187,6 @@ void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
         return;
     const auto addComment = [&] {
         m_store.addComment(message, *id, std::nullopt, Comment::Author::user);
-        m_store.save();
     };
     // The owner's words, read once: every decision of this message reads this value.
     const OwnerRequest owner = m_features.roads.readOwnerWords(message, *id);
@@ -235,7 +234,6 @@ void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
         return;
     const QString id = taskID.toString(QUuid::WithoutBraces);
     store.addComment(text, taskID, std::nullopt, Comment::Author::user);
-    store.save();
     // The owner's words, read once: every decision of this message reads this value.
     const OwnerRequest owner = m_features.roads.readOwnerWords(text, taskID);
     if (confirmsOrCancels(owner, waitingChange(taskID))) {
@@ -277,7 +275,6 @@ void passWordsToHandoff(const TaskChatInputs& in, const QString& words, const QU
                 queued.pendingOwnerWords ? *queued.pendingOwnerWords + QStringLiteral("\n\n") + words : words;
             t.setDirectRun(queued);
         });
-        store.save();
         // The owner speaking to a paused run is the owner resuming it: it
         // starts again with the words (or waits for its route to come back).
         if (const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID); draft && draft->isPaused) {

@@ -39,7 +39,6 @@ QUuid TaskDetail::recordTaskChatChange(const QString& text, const QUuid& taskID,
         entry.undo = [] {};  // undoTaskChatChange restores the kept effect
         setTaskChatUndo(id, std::move(entry));
     }
-    m_store.save();
     // A notice is not a reply: the reference of the reply before it stays.
     if (!system)
         recordReference(listed, id, taskID, appWide);
@@ -136,7 +135,6 @@ void reserveTaskSpend(Store& store, const QUuid& taskID, std::int64_t amount) {
             r.atLimit = true;
             t.setDirectRun(r);
         });
-        store.save();
         // What the task spent and what is only set aside, as the run has them.
         throw TalkToolFailure(spendLimitLine(*store.task(taskID)));
     }
@@ -169,7 +167,6 @@ void settleTaskSpend(Store& store, std::optional<std::int64_t> cost, const QUuid
         RunSpend::settle(r, cost, held);
         t.setDirectRun(r);
     });
-    store.save();
 }
 
 void releaseTaskSpend(Store& store, const QUuid& taskID, std::int64_t held) {
@@ -181,7 +178,6 @@ void releaseTaskSpend(Store& store, const QUuid& taskID, std::int64_t held) {
         RunSpend::release(r, held);
         t.setDirectRun(r);
     });
-    store.save();
 }
 
 }  // namespace qiro

@@ -6,7 +6,9 @@ namespace qiro::TalkFieldText {
 
 Normalized normalizeFieldText(const QString& text) {
     static const Regex isoDay(QStringLiteral("\\b(\\d{4})-0?(\\d{1,2})-0?(\\d{1,2})\\b"), Regex::Case::sensitive);
-    static const Regex token(QStringLiteral("(?<![\\p{L}\\p{N}])(?:p|priority\\s*)([1-4])(?![\\p{L}\\p{N}])"));
+    // Only the word ignores case: a case-blind letter class costs milliseconds to build on first use.
+    static const Regex token(
+        QStringLiteral("(?<![\\p{L}\\p{N}])(?i:p|priority\\s*)([1-4])(?![\\p{L}\\p{N}])"), Regex::Case::sensitive);
     static const Regex edgeComma(QStringLiteral("\\s*,\\s*$|^\\s*,\\s*"), Regex::Case::sensitive);
     static const Regex spaces(QStringLiteral("\\s+"), Regex::Case::sensitive);
 

@@ -1,6 +1,6 @@
 // The change step and saving: coalesced asynchronous writes on the writer queue
 // (at most one per turn of the event loop, generations deciding whose outcome
-// counts), the blocking save, the recovery file that keeps changes that could
+// counts), a write started at once whose outcome comes back later, the blocking save, the recovery file that keeps changes that could
 // not be saved, and saving before quitting.
 
 #include "QiroCore/Foundation/DateFormat.h"
@@ -25,6 +25,16 @@ QString fileName(const QString& path) {
 
 bool written(const std::optional<Store::StorageError>& outcome) {
     return !outcome || outcome->kind == Store::StorageProblem::backupFailed;
+}
+
+// What a write's outcome means to its caller; `toRecovery`: saving was paused when it started.
+Store::SaveOutcome saveOutcome(const std::optional<Store::StorageError>& outcome, bool toRecovery) {
+    if (toRecovery)
+        return outcome && outcome->kind == Store::StorageProblem::recoveryFailed
+                   ? Store::SaveOutcome::recoveryFailed
+                   : Store::SaveOutcome::keptInRecoveryFile;
+    return outcome && outcome->kind == Store::StorageProblem::saveFailed ? Store::SaveOutcome::failed
+                                                                          : Store::SaveOutcome::written;
 }
 
 }  // namespace
@@ -119,12 +129,33 @@ void Store::writeSnapshot() {
     auto job = persistJob(snapshot);
     if (!job)
         return;
+    startWrite(std::move(job), snapshot, {});
+}
+
+void Store::saveInBackground(std::function<void(SaveOutcome)> settled) {
+    m_saveScheduled = false;
+    const Snapshot snapshot = m_snapshot;
+    auto job = persistJob(snapshot);
+    if (job) {
+        startWrite(std::move(job), snapshot, std::move(settled));
+    } else if (settled) {
+        m_link->post([settled = std::move(settled)](Store&) { settled(SaveOutcome::notWritten); });
+    }
+}
+
+void Store::startWrite(std::function<std::optional<StorageError>()> job, const Snapshot& snapshot,
+                       std::function<void(SaveOutcome)> settled) {
     const quint64 generation = ++m_saveGeneration;  // wraps at 2^64
+    const bool toRecovery = m_savingDisabled;
     ++m_writesInFlight;
-    storeWriterQueue().async([job = std::move(job), link = m_link, generation, snapshot] {
+    storeWriterQueue().async([job = std::move(job), link = m_link, generation, snapshot, toRecovery,
+                              settled = std::move(settled)]() mutable {
         std::optional<StorageError> outcome = job();
-        link->post([generation, snapshot, outcome = std::move(outcome)](Store& store) {
+        link->post([generation, snapshot, toRecovery, outcome = std::move(outcome),
+                    settled = std::move(settled)](Store& store) {
             store.finishWrite(generation, snapshot, outcome);
+            if (settled)
+                settled(saveOutcome(outcome, toRecovery));
         });
     });
 }
@@ -177,10 +208,7 @@ Store::SaveOutcome Store::save() {
     std::optional<StorageError> outcome = writerSync(job);
     noteWriteOutcome(generation, snapshot, outcome);
     setStorageError(outcome);
-    if (toRecovery)
-        return outcome && outcome->kind == StorageProblem::recoveryFailed ? SaveOutcome::recoveryFailed
-                                                                          : SaveOutcome::keptInRecoveryFile;
-    return outcome && outcome->kind == StorageProblem::saveFailed ? SaveOutcome::failed : SaveOutcome::written;
+    return saveOutcome(outcome, toRecovery);
 }
 
 void Store::closeFiles() {

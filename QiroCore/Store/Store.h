@@ -241,6 +241,13 @@ public:
     // earlier). Updates storageError. While saving is paused the document goes to
     // the recovery file instead.
     SaveOutcome save();
+    // Starts writing the current document now, behind everything queued
+    // earlier, without waiting for it: `settled` runs later on this thread
+    // with the write's outcome, as `save` would have returned it (never inside
+    // this call; dropped when the store goes first). Updates storageError
+    // unless a later write has started. For a caller that tells the owner
+    // whether the change was saved while the window goes on.
+    void saveInBackground(std::function<void(SaveOutcome)> settled);
     // Writes the current document again, asynchronously, after a failed write
     // (the automatic retry once space may be back). Nothing while saving is
     // paused or a write is already on its way.
@@ -859,6 +866,9 @@ private:
     void requestSave();
     void writeSnapshot();
     void finishWrite(quint64 generation, const Snapshot& written, std::optional<StorageError> outcome);
+    // Queues `job` (from persistJob) as the next write; `settled` gets its outcome.
+    void startWrite(std::function<std::optional<StorageError>()> job, const Snapshot& snapshot,
+                    std::function<void(SaveOutcome)> settled);
     // Records what a write of `generation` (holding `written`) left: the written
     // document, since when changes are unsaved, a stale recovery file.
     void noteWriteOutcome(quint64 generation, const Snapshot& written, const std::optional<StorageError>& outcome);

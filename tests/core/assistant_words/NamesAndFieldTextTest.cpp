@@ -91,6 +91,8 @@ TEST(FieldText, IsoDaysAndPriorityTokens) {
         {"2026-03-05 p2", "3/5/2026", Priority::p2},
         {"P4, tomorrow 9am", "tomorrow 9am", Priority::p4},
         {"every monday priority 1", "every monday", Priority::p1},
+        {"Monday PRIORITY 2", "Monday", Priority::p2},
+        {"éP2", "éP2", std::nullopt},
         {"friday p1 p3", "friday", Priority::p1},
         {"p12", "p12", std::nullopt},
         {"top3", "top3", std::nullopt},

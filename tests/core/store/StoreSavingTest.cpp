@@ -133,6 +133,49 @@ TEST_F(StoreSavingTest, BlockingSaveCancelsTheRequestedSave) {
     EXPECT_EQ(rig.disk->saveCount(), 1) << "the queued job finds nothing to do";
 }
 
+TEST_F(StoreSavingTest, BackgroundSaveReturnsAtOnceAndReportsEachWritesOutcomeInOrder) {
+    rig.disk->holdSaves();
+    rig.disk->failNextSaves(1);
+    QList<Store::SaveOutcome> outcomes;
+    const auto note = [&](Store::SaveOutcome o) { outcomes.append(o); };
+    edit(QStringLiteral("first"));
+    store->saveInBackground(note);
+    EXPECT_FALSE(store->saveScheduled()) << "the write started covers the requested one";
+    ASSERT_TRUE(rig.disk->waitForSavesStarted(1));
+    edit(QStringLiteral("second"));
+    store->saveInBackground(note);
+    // Both calls returned while the disk holds the first write.
+    drainEventsOnly();
+    EXPECT_TRUE(outcomes.isEmpty()) << "no outcome before the write ends";
+    EXPECT_EQ(store->writesInFlight(), 2);
+
+    rig.disk->releaseSaves();
+    ASSERT_TRUE(spinUntil([&] { return outcomes.size() == 2 && idle(); }));
+    EXPECT_EQ(outcomes, (QList<Store::SaveOutcome>{Store::SaveOutcome::failed, Store::SaveOutcome::written}));
+    EXPECT_FALSE(store->storageError()) << "the later write's outcome stands";
+    EXPECT_EQ(rig.disk->document(kFile)->tasks[0].content(), QStringLiteral("second"));
+
+    rig.disk->failNextSaves(1);
+    edit(QStringLiteral("third"));
+    store->saveInBackground(note);
+    ASSERT_TRUE(spinUntil([&] { return outcomes.size() == 3 && idle(); }));
+    EXPECT_EQ(outcomes.last(), Store::SaveOutcome::failed);
+    EXPECT_TRUE(store->saveFailed());
+    EXPECT_EQ(rig.disk->document(kFile)->tasks[0].content(), QStringLiteral("second"));
+}
+
+TEST_F(StoreSavingTest, BackgroundSaveOfAStoreGoneFirstReportsNothing) {
+    rig.disk->holdSaves();
+    bool reported = false;
+    edit();
+    store->saveInBackground([&](Store::SaveOutcome) { reported = true; });
+    ASSERT_TRUE(rig.disk->waitForSavesStarted(1));
+    store.reset();
+    rig.disk->releaseSaves();
+    drain();
+    EXPECT_FALSE(reported);
+}
+
 TEST_F(StoreSavingTest, StoreReleasedBeforeItsJobRunsWritesNothing) {
     edit();
     store.reset();

@@ -670,6 +670,8 @@ TEST_F(DirectRunsTest, UndoingWordsKivPassedOnStopsTheRunTheyStarted) {
                                        QStringLiteral("Make it shorter"))};
     tools.applyToolCalls(intent, ownerSaid(model(), QStringLiteral("tell Kiv to make it shorter")), true,
                          std::nullopt, false, nullptr, std::nullopt);
+    // The reply comes once the step's write ends.
+    ASSERT_TRUE(spinUntil([&] { return !model().talk()->archive().messages.isEmpty(); }, 10000));
     const TalkMessage relayed = model().talk()->archive().messages.last();
     ASSERT_TRUE(relayed.effect) << relayed.text.toStdString();
     ASSERT_TRUE(spinUntil([&] { return ollama.requestCount(kOllamaChat) >= 1; }, 10000));

@@ -14,7 +14,14 @@
 #include "app/Talk/tools/TalkToolsRig.h"
 #include "support/EventLoopWait.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace qiro::test {
 
@@ -50,10 +57,15 @@ protected:
         return TalkOperation(action, scope, target, value);
     }
 
+    // The call, then its reply (which waits for the step's write).
     void apply(const TalkIntent& intent, const QString& words) {
         tools.applyToolCalls(intent, ownerSaid(*rig.model, words), false, std::nullopt, false, nullptr, std::nullopt);
+        rig.settle();
     }
-    void confirm() { tools.confirmPending(std::nullopt, nullptr); }
+    void confirm() {
+        tools.confirmPending(std::nullopt, nullptr);
+        rig.settle();
+    }
     // A reply listing the tasks, as the conversation's current list.
     void listed(const QList<QUuid>& ids) {
         TalkMessage list = TalkMessage::reply(QStringLiteral("Here they are."));
@@ -214,6 +226,99 @@ TEST_F(DispatcherTest, AStepIsSavedOnceAndAFailedWriteIsSaid) {
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
 }
 
+// Runs `call` with the disk holding every write; false when the call waited
+// for the disk. A call waiting for it would stay in there for good, so the
+// disk lets go by itself when the call has not come back after a while.
+bool returnsWhileDiskHeld(InMemoryDisk& disk, const std::function<void()>& call) {
+    std::mutex mutex;
+    std::condition_variable back;
+    bool returned = false;
+    bool letGoByItself = false;
+    disk.holdSaves();
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!back.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
+            letGoByItself = true;
+            disk.releaseSaves();
+        }
+    });
+    call();
+    {
+        std::lock_guard lock(mutex);
+        returned = true;
+    }
+    back.notify_all();
+    watchdog.join();
+    return !letGoByItself;
+}
+
+// The step's reply waits for its write without holding the window; the next
+// step waits behind it, a failed write still gives the "not saved" reply, and
+// the transcript's Undo does not wait for the disk either.
+TEST_F(DispatcherTest, AStepsReplyWaitsForItsWriteWhileTheWindowGoesOn) {
+    const QUuid mom = rig.addTask("Call mom");
+    rig.settle();
+    TalkOperation p1 = op(Action::taskPriority, "Call mom");
+    p1.number = 1;
+    const auto send = [&](const TalkIntent& intent, const QString& words) {
+        tools.applyToolCalls(intent, ownerSaid(*rig.model, words), false, std::nullopt, false, nullptr, std::nullopt);
+    };
+    const qsizetype messages = archive().messages.size();
+
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] {
+        send(step({p1}), "make call mom p1");
+        EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1)) << "the write is on its way";
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        EXPECT_TRUE(waitUntil([&] { return turned; }, 10000)) << "the event loop turns while the write is held";
+    })) << "the step waited for the disk";
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p1) << "the change is made at once";
+    EXPECT_EQ(archive().messages.size(), messages) << "no reply before the write's outcome";
+
+    // The next step waits behind the reply, so the transcript keeps the owner's order.
+    send(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum");
+    EXPECT_EQ(rig.task(mom).content(), "Call mom");
+
+    rig.disk->releaseSaves();
+    ASSERT_TRUE(waitUntil([&] { return archive().messages.size() == messages + 2; }));
+    EXPECT_TRUE(archive().messages[messages].effect);
+    EXPECT_NE(archive().messages[messages].text, QString::fromUtf16(TalkTools::kNotSaved));
+    EXPECT_EQ(rig.task(mom).content(), "Call mum");
+    EXPECT_TRUE(last().effect);
+    rig.settle();
+
+    // A failed write, still held when the reply would be due: the reply waits, then says so.
+    TalkOperation p2 = p1;
+    p2.number = 2;
+    rig.disk->failNextSaves(1);
+    rig.disk->holdSaves();
+    send(step({p2}), "make Call mum p2");
+    EXPECT_EQ(archive().messages.size(), messages + 2);
+    rig.disk->releaseSaves();
+    ASSERT_TRUE(waitUntil([&] { return archive().messages.size() == messages + 3; }));
+    EXPECT_EQ(last().text, QString::fromUtf16(TalkTools::kNotSaved));
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p2) << "the change stays in the app";
+    ASSERT_TRUE(last().effect);
+    rig.settle();
+
+    // Undo from the transcript puts the change back at once; its write follows.
+    const QUuid notSaved = last().id;
+    bool undone = false;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] { undone = tools.undoMessage(notSaved); }))
+        << "Undo waited for the disk";
+    EXPECT_TRUE(undone);
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
+    EXPECT_EQ(last().text, "Undone.");
+    rig.disk->releaseSaves();
+    rig.settle();
+    const std::optional<Snapshot> written = rig.disk->document(kRigStoreFile);
+    ASSERT_TRUE(written);
+    const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
+                                  [&](const TaskItem& t) { return t.id() == mom; });
+    ASSERT_NE(row, written->tasks.cend());
+    EXPECT_EQ(row->priority(), Priority::p1) << "and is written";
+}
+
 TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
     const QUuid task = rig.addTask("Call mom");
     ASSERT_EQ(rig.task(task).priority(), Priority::p4);
@@ -310,6 +415,7 @@ TEST_F(DispatcherTest, AnOperationNoToolFamilyTakesIsAnsweredAndChangesNothing) 
         const TalkIntent intent = row.priorityFirst ? step({priority, untyped}) : step({untyped});
         tools.applyToolCalls(intent, ownerSaid(*rig.model, QStringLiteral("yes")), true, QList<QUuid>{task}, false,
                              nullptr, std::nullopt);
+        rig.settle();  // a change's reply waits for its write
         EXPECT_EQ(last().text, QString::fromUtf8(row.reply)) << row.name;
         EXPECT_FALSE(rig.task(task).due()) << row.name;
         if (row.priorityFirst) {
