@@ -140,7 +140,9 @@ std::string writeSortedJson(const Json& value) {
 }
 
 QString uuidString(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    // Hex digits only: an ASCII upper-casing, not QString's Unicode one (a
+    // board or list turns thousands of ids into text at a time).
+    return QString::fromLatin1(id.toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 Json toJson(const QString& s) {

@@ -76,13 +76,19 @@ Item {
         }
     }
 
-    DashedOutline {
-        objectName: "draggedOutline"
-        visible: card.dragging
-        anchors.fill: stack
-        radius: BoardStyle.dragOutlineRadius
-        color: Tokens.hairline
-        dash: BoardStyle.dragDash
-        gap: BoardStyle.dragDash
+    // The outline is made at the card's first drag and kept after.
+    PartOnUse {
+        host: card
+        keep: true
+        active: card.dragging
+        sourceComponent: DashedOutline {
+            objectName: "draggedOutline"
+            visible: card.dragging
+            anchors.fill: stack
+            radius: BoardStyle.dragOutlineRadius
+            color: Tokens.hairline
+            dash: BoardStyle.dragDash
+            gap: BoardStyle.dragDash
+        }
     }
 }

@@ -24,7 +24,7 @@ Item {
     signal added()
 
     objectName: "inlineAdd"
-    implicitHeight: editing ? editor.implicitHeight + ListStyle.editorTop : closed.implicitHeight
+    implicitHeight: editing && editor.item ? editor.item.implicitHeight + ListStyle.editorTop : closed.implicitHeight
 
     T.AbstractButton {
         id: closed
@@ -64,83 +64,93 @@ Item {
         }
     }
 
-    Item {
+    // The editor is made when the line first opens and kept after: most
+    // add lines on screen (one under each board column) are never opened.
+    PartOnUse {
         id: editor
-        visible: line.editing
-        y: ListStyle.editorTop
-        width: parent.width
-        implicitHeight: editorColumn.implicitHeight + 2 * ListStyle.editorPadding
+        host: line
+        keep: true
+        active: line.editing
+        sourceComponent: Item {
+            readonly property alias field: field
+            readonly property alias message: message
+            visible: line.editing
+            y: ListStyle.editorTop
+            width: line.width
+            implicitHeight: editorColumn.implicitHeight + 2 * ListStyle.editorPadding
 
-        Rectangle {
-            anchors.fill: parent
-            radius: ListStyle.editorRadius
-            color: "transparent"
-            border.width: Tokens.hairlineWidth
-            border.color: Tokens.hairline
-        }
+            Rectangle {
+                anchors.fill: parent
+                radius: ListStyle.editorRadius
+                color: "transparent"
+                border.width: Tokens.hairlineWidth
+                border.color: Tokens.hairline
+            }
 
-        Column {
-            id: editorColumn
-            x: ListStyle.editorPadding
-            y: ListStyle.editorPadding
-            width: parent.width - 2 * ListStyle.editorPadding
-            spacing: ListStyle.editorSpacing
+            Column {
+                id: editorColumn
+                x: ListStyle.editorPadding
+                y: ListStyle.editorPadding
+                width: parent.width - 2 * ListStyle.editorPadding
+                spacing: ListStyle.editorSpacing
 
-            T.TextField {
-                id: field
-                objectName: "inlineAddField"
-                width: parent.width
-                placeholderText: "Task name, e.g. Call Dad sunday 6pm p2"
-                placeholderTextColor: Tokens.faintInk
-                color: Tokens.ink
-                selectionColor: Tokens.selectionTint
-                selectedTextColor: Tokens.ink
-                font.pixelSize: ListStyle.bodyFontSize * Tokens.textScale
-                implicitHeight: contentHeight
-                // A typed line holds at most what the views lay out of a
-                // title: a longer paste goes in cut, and says so.
-                maximumLength: 2000
-                onTextEdited: message.text = length >= maximumLength
-                              ? "This field holds up to 2,000 characters, so the rest of the pasted text was left out."
-                              : ""
-                Keys.onReturnPressed: line.submit()
-                Keys.onEnterPressed: line.submit()
-                Keys.onEscapePressed: line.closeRequested()
+                T.TextField {
+                    id: field
+                    objectName: "inlineAddField"
+                    width: parent.width
+                    placeholderText: "Task name, e.g. Call Dad sunday 6pm p2"
+                    placeholderTextColor: Tokens.faintInk
+                    color: Tokens.ink
+                    selectionColor: Tokens.selectionTint
+                    selectedTextColor: Tokens.ink
+                    font.pixelSize: ListStyle.bodyFontSize * Tokens.textScale
+                    implicitHeight: contentHeight
+                    // A typed line holds at most what the views lay out of a
+                    // title: a longer paste goes in cut, and says so.
+                    maximumLength: 2000
+                    onTextEdited: message.text = length >= maximumLength
+                                  ? "This field holds up to 2,000 characters, so the rest of the pasted text was left out."
+                                  : ""
+                    Keys.onReturnPressed: line.submit()
+                    Keys.onEnterPressed: line.submit()
+                    Keys.onEscapePressed: line.closeRequested()
+
+                    Text {
+                        visible: !field.length && !field.preeditText
+                        text: field.placeholderText
+                        color: field.placeholderTextColor
+                        font: field.font
+                        elide: Text.ElideRight
+                        width: field.width
+                    }
+                }
+
+                // The parsed fields of the typed line as chips (or the parser's examples).
+                QuickAddPreview {
+                    objectName: "inlineAddParsed"
+                    width: parent.width
+                    text: line.editing ? field.text : ""
+                    projectID: line.projectID
+                }
 
                 Text {
-                    visible: !field.length && !field.preeditText
-                    text: field.placeholderText
-                    color: field.placeholderTextColor
-                    font: field.font
-                    elide: Text.ElideRight
-                    width: field.width
+                    id: message
+                    objectName: "inlineAddMessage"
+                    visible: text.length > 0
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    color: Tokens.secondaryInk
+                    font.pixelSize: ListStyle.parsedFontSize * Tokens.textScale
+                    wrapMode: Text.Wrap
                 }
-            }
-
-            // The parsed fields of the typed line as chips (or the parser's examples).
-            QuickAddPreview {
-                objectName: "inlineAddParsed"
-                width: parent.width
-                text: line.editing ? field.text : ""
-                projectID: line.projectID
-            }
-
-            Text {
-                id: message
-                objectName: "inlineAddMessage"
-                visible: text.length > 0
-                width: parent.width
-                textFormat: Text.PlainText
-                color: Tokens.secondaryInk
-                font.pixelSize: ListStyle.parsedFontSize * Tokens.textScale
-                wrapMode: Text.Wrap
             }
         }
     }
 
     function submit() {
+        const field = editor.item.field
         const said = line.listModel.addTask(line.rowIndex, field.text)
-        message.text = said
+        editor.item.message.text = said
         if (said.length === 0)
             line.emptyField()
         field.forceActiveFocus()
@@ -152,21 +162,23 @@ Item {
     // typing that became a task, or was closed away, is not the field's to
     // undo, so Ctrl+Z reaches the task just added.
     function emptyField() {
-        field.text = ""
+        if (editor.item)
+            editor.item.field.text = ""
     }
 
     function focusField() {
-        if (line.editing)
-            field.forceActiveFocus()
+        if (line.editing && editor.item)
+            editor.item.field.forceActiveFocus()
     }
 
     onEditingChanged: {
         // A closed line's field lets the keyboard go: hidden, it would keep
         // it, and the list's keys and Ctrl+Z would go to it.
-        if (!line.editing)
-            field.focus = false
+        if (!line.editing && editor.item)
+            editor.item.field.focus = false
         line.emptyField()
-        message.text = ""
+        if (editor.item)
+            editor.item.message.text = ""
         // After the field has become visible.
         KivLater.call(line, line.focusField)
     }

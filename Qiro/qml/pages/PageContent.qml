@@ -85,7 +85,11 @@ FocusScope {
         // The board's and the roadmap's project as the header state last
         // chose that layout: the destination changes a turn before the page
         // does, and a board or roadmap being left would otherwise lay out the
-        // next page's project meanwhile.
+        // next page's project meanwhile. Each is given to its page only once
+        // it agrees with the destination: a page first made (with the
+        // destination's project) or shown again before the header state's
+        // news reaches this would otherwise take the last project for a
+        // moment and be laid out twice.
         property string boardShows: ""
         property string roadmapShows: ""
         function describe() {
@@ -170,7 +174,7 @@ FocusScope {
     }
     Binding {
         target: board.item
-        when: board.shown && board.item !== null
+        when: board.shown && board.item !== null && body.boardShows === body.boardProject
         property: "projectID"
         value: body.boardShows
         restoreMode: Binding.RestoreNone
@@ -184,7 +188,7 @@ FocusScope {
     }
     Binding {
         target: roadmap.item
-        when: roadmap.shown && roadmap.item !== null
+        when: roadmap.shown && roadmap.item !== null && body.roadmapShows === body.destinationProject
         property: "projectID"
         value: body.roadmapShows
         restoreMode: Binding.RestoreNone

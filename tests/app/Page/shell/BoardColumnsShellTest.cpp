@@ -78,6 +78,13 @@ protected:
         }
         return nullptr;
     }
+    // The items named `name` under `root`, shown or not.
+    static int madeUnder(QQuickItem* root, const QString& name) {
+        int made = root->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : root->childItems())
+            made += madeUnder(child, name);
+        return made;
+    }
     // The cards made under `root`, shown or not (those kept for reuse too).
     static int cardsMadeUnder(QQuickItem* root) {
         int made = 0;
@@ -222,6 +229,39 @@ TEST_F(BoardColumnsShellTest, AnEmptyBoardShowsItsOneColumnAndTheAddSectionButto
     settle();
     shoot(*shell, QStringLiteral("board-empty"));
     EXPECT_EQ(cardsMadeUnder(columnsMade().first()), 0);
+}
+
+TEST_F(BoardColumnsShellTest, ACardsDragOutlineAndAColumnsAddEditorAreMadeAtFirstUseAndWork) {
+    makeCrowdedBoard();
+    go(QStringLiteral("projectRow_Birch"));
+    QQuickItem* board = waitFor(QStringLiteral("projectBoard"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card(cards.first().first()) != nullptr; }, 5000));
+    settle();
+    EXPECT_EQ(madeUnder(board, QStringLiteral("draggedOutline")), 0) << "an outline made for a card not dragged";
+    EXPECT_EQ(madeUnder(board, QStringLiteral("inlineAddField")), 0) << "an editor made for an add line not opened";
+
+    // The first column's add line opens its editor, which adds to the column.
+    QQuickItem* first = columnMade(sections.first());
+    ASSERT_NE(first, nullptr);
+    QQuickItem* add = test::findVisibleItem(first, QStringLiteral("inlineAddButton"));
+    ASSERT_NE(add, nullptr);
+    click(add);
+    QQuickItem* field = waitFor(QStringLiteral("inlineAddField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(first->isAncestorOf(field));
+    EXPECT_EVENTUALLY_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(madeUnder(board, QStringLiteral("inlineAddField")), 1) << "only the opened line made its editor";
+    type(QStringLiteral("Water the ferns"));
+    key(Qt::Key_Return);
+    EXPECT_EVENTUALLY_TRUE([&] {
+        for (const TaskItem& task : store->everyTaskInProject(project)) {
+            if (task.content() == QStringLiteral("Water the ferns"))
+                return task.sectionID() == sections.first();
+        }
+        return false;
+    }());
+    EXPECT_EQ(field->property("text").toString(), QString()) << "the field empties for the next task";
 }
 
 }  // namespace

@@ -152,5 +152,25 @@ TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirst
     EXPECT_NE(waitFor(QStringLiteral("filterRow_Errands")), nullptr);
 }
 
+TEST_F(PagesLoadedOnUseTest, ABoardFirstOpenedFromAnotherPageIsLaidOutOnlyForItsProject) {
+    const QUuid garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage).id;
+    store->addTask(QStringLiteral("Dig the beds"), garden, std::nullopt, Priority::p4, {});
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(garden));
+    ASSERT_NE(waitFor(QStringLiteral("dayPage")), nullptr);
+
+    // From Upcoming's list to the board, as a person goes.
+    key(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_NE(waitFor(QStringLiteral("upcomingStrip")), nullptr);
+    go(QStringLiteral("projectRow_Garden"));
+    QQuickItem* board = waitFor(QStringLiteral("projectBoard"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->property("projectID").toString(), idText(garden));
+    EXPECT_NE(waitFor(QStringLiteral("boardTaskCard_") + idText(store->everyTaskInProject(garden).first().id())),
+              nullptr);
+    // Laid out for no other project meanwhile: not even the collection board
+    // a page without a project shows was made.
+    EXPECT_FALSE(loaded(QStringLiteral("boards/CollectionBoard.qml")));
+}
+
 }  // namespace
 }  // namespace qiro
