@@ -122,7 +122,9 @@ FocusScope {
         readonly property bool shown: body.page === kind
         anchors.fill: parent
         active: false
-        visible: false
+        // A page that follows where it shows is shown by `show`, once it
+        // has followed; the others show with `shown`.
+        visible: follows === null && shown
         enabled: shown
         focus: shown
         onShownChanged: show()
@@ -131,9 +133,11 @@ FocusScope {
             function onReadyChanged() { kept.show() }
         }
         function show() {
-            if (shown)
-                follow()
-            visible = shown
+            if (follows) {
+                if (shown)
+                    follow()
+                visible = shown
+            }
             make()
         }
         function follow() {
