@@ -30,24 +30,32 @@ QSet<QUuid> attentionOf(const PageTaskScope& scope) {
 void keepInScope(const QList<TaskItem>& all, const std::vector<qsizetype>& places, const PageTaskScope& scope,
                  const QSet<QUuid>& archived, Instant now, const CivilCalendar& calendar, QList<TaskItem>& result,
                  std::vector<qsizetype>& kept) {
+    // Every task and no archived project (a first read): the store's list
+    // is the candidates as it is, with no copy of each task.
+    const bool everyTask = archived.isEmpty() && qsizetype(places.size()) == all.size();
     QList<TaskItem> candidates;
     std::vector<qsizetype> at;
-    candidates.reserve(qsizetype(places.size()));
-    for (qsizetype pos : places) {
-        const TaskItem& task = all.at(pos);
-        if (archived.contains(task.projectID()))
-            continue;
-        candidates.append(task);
-        at.push_back(pos);
+    if (!everyTask) {
+        candidates.reserve(qsizetype(places.size()));
+        for (qsizetype pos : places) {
+            const TaskItem& task = all.at(pos);
+            if (archived.contains(task.projectID()))
+                continue;
+            candidates.append(task);
+            at.push_back(pos);
+        }
     }
-    const QList<TaskItem> in = PageViewRules::scopeTasks(candidates, scope, now, calendar);
+    const QList<TaskItem>& from = everyTask ? all : candidates;
+    const QList<TaskItem> in = PageViewRules::scopeTasks(from, scope, now, calendar);
     // The result is a subsequence of the candidates: walk both.
+    result.reserve(result.size() + in.size());
+    kept.reserve(kept.size() + size_t(in.size()));
     size_t c = 0;
     for (const TaskItem& task : in) {
-        while (!candidates.at(qsizetype(c)).sharesFieldsWith(task))
+        while (!from.at(qsizetype(c)).sharesFieldsWith(task))
             ++c;
         result.append(task);
-        kept.push_back(at[c]);
+        kept.push_back(everyTask ? qsizetype(c) : at[c]);
         ++c;
     }
 }

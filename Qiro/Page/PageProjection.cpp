@@ -61,12 +61,35 @@ const QList<TaskItem>& PageProjection::subtasks() const {
     });
 }
 
+const QHash<QUuid, QUuid>& PageProjection::subtaskParents() const {
+    return lazily(m_subtaskParents, [this] {
+        QHash<QUuid, QUuid> parents;
+        parents.reserve(subtasks().size());
+        for (const TaskItem& task : subtasks())
+            parents.insert(task.id(), *task.parentID());
+        return parents;
+    });
+}
+
 QSet<QUuid> PageProjection::displaySet(const QSet<QUuid>& ids) const {
     QSet<QUuid> result = ids;
-    for (const TaskItem& task : subtasks()) {
-        if (!ids.contains(task.id()))
-            continue;
-        std::optional<QUuid> parent = task.parentID();
+    // The visible subtasks among `ids`, found from the smaller side: a
+    // day's few among thousands, or every match among a few subtasks.
+    QList<QUuid> parents;
+    if (ids.size() < subtasks().size()) {
+        const QHash<QUuid, QUuid>& of = subtaskParents();
+        for (const QUuid& id : ids) {
+            if (const auto it = of.constFind(id); it != of.cend())
+                parents.append(*it);
+        }
+    } else {
+        for (const TaskItem& task : subtasks()) {
+            if (ids.contains(task.id()))
+                parents.append(*task.parentID());
+        }
+    }
+    for (const QUuid& first : std::as_const(parents)) {
+        std::optional<QUuid> parent = first;
         while (parent) {
             if (result.contains(*parent))
                 break;  // the rest of the chain is in already
@@ -248,9 +271,19 @@ const QMap<Instant, QSet<QUuid>>& PageProjection::matchesByDay() const {
 
 QMap<Instant, QList<TaskItem>> PageProjection::completedByDayIn(Instant from, Instant to) const {
     QMap<Instant, QList<TaskItem>> days;
+    // One start-of-day computation a bucket, as for the matches below.
+    QHash<std::int64_t, QList<TaskItem>*> listOfBucket;
     for (const TaskItem& task : completed()) {
-        if (task.due() && task.due()->date >= from && task.due()->date < to)
-            days[m_build.calendar.startOfDay(task.due()->date)].append(task);
+        if (!task.due())
+            continue;
+        const Instant due = task.due()->date;
+        if (due < from || !(due < to))
+            continue;
+        const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
+        QList<TaskItem>*& list = listOfBucket[bucket];
+        if (!list)
+            list = &days[m_build.calendar.startOfDay(due)];
+        list->append(task);
     }
     return days;
 }

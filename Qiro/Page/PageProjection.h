@@ -91,6 +91,8 @@ public:
     // `ids` plus the ancestors of the visible subtasks among them; each
     // ancestor chain is walked once, and a missing parent ends its walk.
     QSet<QUuid> displaySet(const QSet<QUuid>& ids) const;
+    // The parent of each task of `subtasks`, by its id.
+    const QHash<QUuid, QUuid>& subtaskParents() const;
     // The ids among `few` that `display` holds, without making `display`
     // when it is not made yet (a day's few blocks on a page of thousands).
     QSet<QUuid> displayedAmong(const QSet<QUuid>& few) const;
@@ -124,6 +126,7 @@ private:
     mutable std::optional<QSet<QUuid>> m_matches;
     mutable std::optional<QSet<QUuid>> m_display;
     mutable std::optional<QList<TaskItem>> m_subtasks;
+    mutable std::optional<QHash<QUuid, QUuid>> m_subtaskParents;
     mutable std::optional<QString> m_countText;
     mutable std::optional<QList<TaskItem>> m_scope;
     mutable std::optional<int> m_agentCount;

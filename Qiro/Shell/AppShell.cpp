@@ -90,6 +90,9 @@ namespace {
 // How long the window rests (no change to the store, no page shown) before
 // what the work freed goes back to the system.
 constexpr int kGiveBackAtRestMs = 2000;
+// How long the window goes without drawing a frame after a page switch
+// before the switch's script garbage is collected.
+constexpr int kCollectAfterSwitchMs = 300;
 
 const char* signalName(int signal) {
     switch (signal) {
@@ -116,6 +119,12 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
 
     m_releaseTimer.setSingleShot(true);
     connect(&m_releaseTimer, &QTimer::timeout, this, &AppShell::releaseWindow);
+    m_collectTimer.setSingleShot(true);
+    m_collectTimer.setInterval(kCollectAfterSwitchMs);
+    connect(&m_collectTimer, &QTimer::timeout, this, [this] {
+        if (m_engine)
+            m_engine->collectGarbage();
+    });
     connect(m_shellState.get(), &ShellState::quitRequested, this, [this] { quit(QuitSource::command); });
     // Closing the notice keeps Qiro open: the owner may try again (after
     // freeing space, Save again). "Quit anyway" goes on with what it said.
@@ -673,6 +682,17 @@ void AppShell::giveBackFreedMemoryAtRest() {
     if (m_model) {
         connect(m_model->page(), &Page::destinationChanged, this, atRest);
         connect(m_model->windowState(), &WindowState::pageLetGo, this, atRest);
+        // A switch lets go of the rows the last page made, thousands of
+        // script objects on a large page. They are collected once the new
+        // page is drawn and the window has stopped drawing for a moment,
+        // rather than whenever the script heap next runs short: in the
+        // middle of the next switch.
+        connect(m_model->page(), &Page::destinationChanged, &m_collectTimer, qOverload<>(&QTimer::start));
+        if (m_window)
+            connect(m_window.get(), &QQuickWindow::frameSwapped, this, [this] {
+                if (m_collectTimer.isActive())
+                    m_collectTimer.start();
+            }, Qt::QueuedConnection);
     }
 }
 

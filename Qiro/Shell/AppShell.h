@@ -270,6 +270,7 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;  // the main window's place across launches
 
     QTimer m_releaseTimer;
+    QTimer m_collectTimer;  // a page switch's script garbage
     QString m_hotKey;
     std::optional<int> m_badgeCount;
     bool m_badgeRefreshRequested = false;

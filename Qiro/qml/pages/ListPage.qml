@@ -103,6 +103,12 @@ FocusScope {
         if (!place || page.holdsHeader) {
             page.holdsHeader = true
             headerHold.restart()
+            // The header as it is for where it shows now (Upcoming's strip
+            // or a brief line may have just come), laid out before the list
+            // is placed under it.
+            if (list.headerItem)
+                list.headerItem.ensurePolished()
+            list.forceLayout()
             page.showHeader()
             return
         }

@@ -57,7 +57,10 @@ FocusScope {
     QtObject {
         id: body
 
-        readonly property string page: {
+        readonly property string page: pageNow()
+        // The page as the destination and the header state are now (the
+        // binding above follows them a notification behind).
+        function pageNow() {
             if (AppModel.page.destination.kind === "start")
                 return "start"
             if (AppModel.page.destination.kind === "search")
@@ -77,7 +80,10 @@ FocusScope {
             }
         }
         // The inputs the pages take from the destination.
-        readonly property string destinationProject: AppModel.page.destination.kind === "project" ? AppModel.page.destination.id : ""
+        readonly property string destinationProject: projectNow()
+        function projectNow() {
+            return AppModel.page.destination.kind === "project" ? AppModel.page.destination.id : ""
+        }
         // A board's project: the Inbox's on the Inbox.
         readonly property string boardProject: AppModel.page.destination.kind === "project"
                                                || AppModel.page.destination.kind === "inbox"
@@ -111,19 +117,41 @@ FocusScope {
         id: kept
         required property string kind
         required property url file
-        // What the page is made with; those it follows while shown are
-        // given again by a Binding beside it.
+        // What the page is made with.
         property var settings: ({})
+        // What it follows of where it shows, read as it is now: a page
+        // shown again has it before it shows, so it takes its rows for where
+        // it shows now rather than first for where it showed last.
+        property var follows: null
         readonly property bool shown: body.page === kind
         anchors.fill: parent
         active: false
-        visible: shown
+        // A page that follows where it shows is shown by `show`, once it
+        // has followed; the others show with `shown`.
+        visible: follows === null && shown
         enabled: shown
         focus: shown
-        onShownChanged: make()
+        onShownChanged: show()
         Connections {
             target: content
-            function onReadyChanged() { make() }
+            function onReadyChanged() { kept.show() }
+        }
+        function show() {
+            if (follows) {
+                if (shown)
+                    follow()
+                visible = shown
+            }
+            make()
+        }
+        function follow() {
+            if (!item || !follows)
+                return
+            const now = follows()
+            for (const name in now) {
+                if (item[name] !== now[name])
+                    item[name] = now[name]
+            }
         }
         Timer {
             interval: content.keepHiddenMs
@@ -136,7 +164,7 @@ FocusScope {
         function make() {
             if (!shown || active || !content.ready)
                 return
-            const properties = Object.assign({ focus: true }, settings)
+            const properties = Object.assign({ focus: true }, settings, follows ? follows() : {})
             setSource(file, properties)
             active = true
         }
@@ -214,34 +242,28 @@ FocusScope {
         id: list
         kind: "list"
         file: Qt.resolvedUrl("ListPage.qml")
-        settings: ({
-            pageState: headerState,
+        settings: ({ pageState: headerState })
+        follows: () => ({
             kind: headerState.listPage,
             label: AppModel.page.destination.label,
-            projectID: body.destinationProject
+            projectID: body.projectNow()
         })
     }
-    // Declared after the page: shown again, it has these before it takes
-    // its rows in the same turn.
-    Binding {
-        target: list.item
-        when: list.shown && list.item !== null
-        property: "kind"
-        value: headerState.listPage
-        restoreMode: Binding.RestoreNone
+    // While it shows, the list follows the destination and the header
+    // state, each as soon as it changes (the destination a turn before the
+    // header state).
+    Connections {
+        target: headerState
+        function onChanged() {
+            if (body.pageNow() === list.kind)
+                list.follow()
+        }
     }
-    Binding {
-        target: list.item
-        when: list.shown && list.item !== null
-        property: "label"
-        value: AppModel.page.destination.label
-        restoreMode: Binding.RestoreNone
-    }
-    Binding {
-        target: list.item
-        when: list.shown && list.item !== null
-        property: "projectID"
-        value: body.destinationProject
-        restoreMode: Binding.RestoreNone
+    Connections {
+        target: AppModel.page
+        function onDestinationChanged() {
+            if (body.pageNow() === list.kind)
+                list.follow()
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
 #include "Qiro/Page/Page.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 
 #include <QAccessible>
@@ -497,6 +498,17 @@ TEST_F(KeptPagesTest, AListShownAgainDrawsNoFrameWithoutItsRowsOrWithItsHeaderEl
     const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
     const QList<QUuid> inbox = addTasks(4, QStringLiteral("Inbox task"));
     const QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    // Upcoming's fortnight, and a task past it that a plain list of its
+    // scope would show.
+    const QUuid cedar = store->addProject(QStringLiteral("Cedar"), ProjectColor::rose).id;
+    const CivilCalendar& calendar = store->calendar();
+    const Instant today = calendar.startOfDay(store->now());
+    const auto due = [&](const QString& title, int days) {
+        return store->addTask(title, cedar, Due(calendar.addingDays(today, days), false, {}, false), Priority::p4, {})
+            .id();
+    };
+    const QList<QUuid> soon = {due(QStringLiteral("Tomorrow's task"), 1), due(QStringLiteral("Later this week"), 3)};
+    due(QStringLiteral("Next month"), 30);
     go(QStringLiteral("sidebarInbox"));
     const QPointer<QQuickItem> page = waitFor(QStringLiteral("listPage"));
     ASSERT_NE(page, nullptr);
@@ -549,6 +561,14 @@ TEST_F(KeptPagesTest, AListShownAgainDrawsNoFrameWithoutItsRowsOrWithItsHeaderEl
          [&] { model->page()->setDestination(Destination::project(alder)); }, alders},
         {"Labels, then the Inbox", [&] { model->page()->showPage(QStringLiteral("labels")); },
          [&] { model->page()->setDestination(Destination::fixed(Destination::Kind::inbox)); }, inbox},
+        // Shown again as a page of another kind than it showed last: never
+        // with the rows that kind would list here.
+        {"Today's day plan, then Upcoming",
+         [&] {
+             model->page()->setPageLayout(ProjectLayout::calendar, Destination::fixed(Destination::Kind::today));
+             model->page()->setDestination(Destination::fixed(Destination::Kind::today));
+         },
+         [&] { model->page()->setDestination(Destination::fixed(Destination::Kind::upcoming)); }, soon},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
