@@ -289,6 +289,12 @@ inline void runTalk(World& w, const QString& words) {
     w.model().talkSession()->setCommandBarText(words);
     w.model().talkSession()->sendTalk();
     ASSERT_TRUE(spinUntil([&] { return !w.model().talk()->reading(); }, 15000)) << "the turn did not end";
+    // A change's reply waits for its write, and a turn sent meanwhile waits
+    // behind it: the turn is over once Kiv has answered the words.
+    ASSERT_TRUE(spinUntil([&] {
+        const QList<TalkMessage>& messages = w.model().talk()->archive().messages;
+        return !messages.isEmpty() && !messages.constLast().owner;
+    }, 15000)) << "no answer to \"" << words.toStdString() << '"';
 }
 
 inline void runTaskChat(World& w, const QString& words) {
