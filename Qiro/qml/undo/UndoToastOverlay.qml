@@ -16,6 +16,10 @@ Item {
     id: overlay
 
     objectName: "undoToastOverlay"
+    // The card slides in from the overlay's foot. While the bulk bar shows
+    // under it, an unclipped card would pass over the bar's buttons and take
+    // their clicks; clipped, it rises from behind the bar.
+    clip: true
 
     // The owner's text size as a factor (1.0 for the default size).
     property real textScale: Tokens.textScale

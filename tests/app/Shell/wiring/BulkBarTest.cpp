@@ -11,6 +11,8 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/UndoToasts/UndoToasts.h"
 
+#include <QSignalSpy>
+
 namespace qiro {
 namespace {
 
@@ -131,6 +133,35 @@ TEST_F(BulkBar, EveryActionReachesTheSelectedTasks) {
     EXPECT_EQ(undoName(), QStringLiteral("Clear labels"));
     for (const QUuid& id : ids)
         EXPECT_TRUE(task(id).labels().isEmpty());
+}
+
+// A toast sliding in after a bar action rises from behind the bar: a click on
+// the bar's buttons meanwhile reaches the button, not the card.
+TEST_F(BulkBar, AToastSlidingInLeavesTheBarsButtonsTheirClicks) {
+    ASSERT_NO_FATAL_FAILURE(startAt());
+    selectThree();
+    click(QStringLiteral("bulkPriority"));
+    click(QStringLiteral("bulkPriority_2"));
+    ASSERT_TRUE(waitGone(QStringLiteral("kivMenuPopover")));
+    QQuickItem* card = waitFor(QStringLiteral("undoToastCard"));
+    ASSERT_NE(card, nullptr);
+    // Held at the start of its slide, as a click on a busy machine finds it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->property("away").toReal() == 0; }));
+    card->setProperty("away", 0.97);
+    const QRectF cardArea = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    // The bar's buttons under the card's path (not Complete or Done, which
+    // would end the selection).
+    QQuickItem* covered = nullptr;
+    for (const char* name : {"bulkDate", "bulkProject", "bulkSection", "bulkPriority", "bulkLabels", "bulkDelete"}) {
+        QQuickItem* button = item(QString::fromLatin1(name));
+        if (button && cardArea.contains(button->mapToScene(QPointF(button->width() / 2, button->height() / 2))))
+            covered = button;
+    }
+    ASSERT_NE(covered, nullptr) << "the sliding card passes over none of the bar's buttons";
+    QSignalSpy clicked(covered, SIGNAL(clicked()));
+    click(covered);
+    EXPECT_EQ(clicked.count(), 1) << covered->objectName().toStdString() << " did not take the click";
+    key(Qt::Key_Escape);
 }
 
 // The Labels menu lists each label's Add and Remove together, in the store's
