@@ -33,6 +33,37 @@ constexpr double kBucketSeconds = 900;
 const std::pair<Instant, Instant> kEver{Instant{-std::numeric_limits<double>::infinity()},
                                         Instant{std::numeric_limits<double>::infinity()}};
 
+// The tasks of `tasks` due in [from, to), each put by `add` into the entry of
+// the start of its due day. One start-of-day computation a bucket; floor
+// division, so a due just before 2001 never shares a bucket with one just
+// after it. Each bucket remembers its day's entry (map nodes stay put while
+// others are added), and a run of tasks in one bucket looks it up once.
+template <typename Day, typename Add>
+QMap<Instant, Day> byDueDay(const QList<TaskItem>& tasks, Instant from, Instant to, const CivilCalendar& calendar,
+                            Add add) {
+    QMap<Instant, Day> days;
+    QHash<std::int64_t, Day*> dayOfBucket;
+    std::int64_t lastBucket = 0;
+    Day* lastDay = nullptr;
+    for (const TaskItem& task : tasks) {
+        if (!task.due())
+            continue;
+        const Instant due = task.due()->date;
+        if (due < from || !(due < to))
+            continue;
+        const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
+        if (!lastDay || bucket != lastBucket) {
+            Day*& day = dayOfBucket[bucket];
+            if (!day)
+                day = &days[calendar.startOfDay(due)];
+            lastBucket = bucket;
+            lastDay = day;
+        }
+        add(*lastDay, task);
+    }
+    return days;
+}
+
 }  // namespace
 
 PageProjection::PageProjection(PageKey key, QList<TaskItem> source, QList<TaskItem> visible, Build build)
@@ -270,49 +301,13 @@ const QMap<Instant, QSet<QUuid>>& PageProjection::matchesByDay() const {
 }
 
 QMap<Instant, QList<TaskItem>> PageProjection::completedByDayIn(Instant from, Instant to) const {
-    QMap<Instant, QList<TaskItem>> days;
-    // One start-of-day computation a bucket, as for the matches below.
-    QHash<std::int64_t, QList<TaskItem>*> listOfBucket;
-    for (const TaskItem& task : completed()) {
-        if (!task.due())
-            continue;
-        const Instant due = task.due()->date;
-        if (due < from || !(due < to))
-            continue;
-        const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
-        QList<TaskItem>*& list = listOfBucket[bucket];
-        if (!list)
-            list = &days[m_build.calendar.startOfDay(due)];
-        list->append(task);
-    }
-    return days;
+    return byDueDay<QList<TaskItem>>(completed(), from, to, m_build.calendar,
+                                     [](QList<TaskItem>& day, const TaskItem& task) { day.append(task); });
 }
 
 QMap<Instant, QSet<QUuid>> PageProjection::matchesByDayIn(Instant from, Instant to) const {
-    QMap<Instant, QSet<QUuid>> days;
-    // Floor division: a due just before 2001 must not share a bucket with
-    // one just after it. Each bucket remembers its day's set (map nodes
-    // stay put while others are added).
-    QHash<std::int64_t, QSet<QUuid>*> setOfBucket;
-    std::int64_t lastBucket = 0;
-    QSet<QUuid>* lastSet = nullptr;
-    for (const TaskItem& task : m_visible) {
-        if (!task.due())
-            continue;
-        const Instant due = task.due()->date;
-        if (due < from || !(due < to))
-            continue;
-        const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
-        if (!lastSet || bucket != lastBucket) {
-            QSet<QUuid>*& set = setOfBucket[bucket];
-            if (!set)
-                set = &days[m_build.calendar.startOfDay(due)];
-            lastBucket = bucket;
-            lastSet = set;
-        }
-        lastSet->insert(task.id());
-    }
-    return days;
+    return byDueDay<QSet<QUuid>>(m_visible, from, to, m_build.calendar,
+                                 [](QSet<QUuid>& day, const TaskItem& task) { day.insert(task.id()); });
 }
 
 }  // namespace qiro
