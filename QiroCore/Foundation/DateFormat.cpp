@@ -23,6 +23,21 @@ struct CachedFormat {
     std::unique_ptr<icu::SimpleDateFormat> format;
 };
 
+// The locale's pattern generator, by far the costliest of them to make: one a
+// thread, shared by every skeleton and zone, made again when the locale changes.
+icu::DateTimePatternGenerator* patternGenerator(const QString& locale, const icu::Locale& icuLocale) {
+    thread_local QString madeFor;
+    thread_local std::unique_ptr<icu::DateTimePatternGenerator> made;
+    if (!made || madeFor != locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        made.reset(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+        if (U_FAILURE(status))
+            made.reset();
+        madeFor = locale;
+    }
+    return made.get();
+}
+
 icu::SimpleDateFormat* formatter(const QString& zone, const char16_t* skeleton, const char16_t* fallbackPattern) {
     thread_local std::vector<CachedFormat> cache;
     const QString locale = text::collationLocale();
@@ -31,8 +46,7 @@ icu::SimpleDateFormat* formatter(const QString& zone, const char16_t* skeleton, 
 
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    icu::DateTimePatternGenerator* generator = patternGenerator(locale, icuLocale);
     icu::UnicodeString pattern(fallbackPattern);
     if (U_SUCCESS(status) && generator) {
         const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString(skeleton), status);
