@@ -244,12 +244,19 @@ FocusScope {
                 height: visible ? implicitHeight : 0
             }
 
-            // Upcoming's strip, loaded from its file on Upcoming only.
+            // Upcoming's strip, loaded from its file when Upcoming first
+            // shows; kept hidden on the other pages, so Upcoming shown again
+            // does not make it anew.
             Loader {
+                readonly property bool upcoming: page.kind === "upcoming"
                 width: parent.width
-                active: page.kind === "upcoming"
-                visible: active
-                Component.onCompleted: setSource(Qt.resolvedUrl("UpcomingStrip.qml"), { listModel: rows })
+                active: false
+                visible: upcoming
+                onUpcomingChanged: if (upcoming) active = true
+                Component.onCompleted: {
+                    setSource(Qt.resolvedUrl("UpcomingStrip.qml"), { listModel: rows })
+                    active = upcoming
+                }
             }
 
             PageEmptyResult {

@@ -291,6 +291,33 @@ TEST_F(KeptPagesTest, EachKindOfPageIsMadeOnceAndKept) {
     EXPECT_EQ(allNamed(QStringLiteral("pageBoardWorkspace")).size(), 1);
 }
 
+// The list page's header keeps Upcoming's strip once made: another list page
+// hides it (no room taken, nothing to reach), Upcoming shown again shows the
+// same strip instead of a new one.
+TEST_F(KeptPagesTest, UpcomingsStripIsMadeOnceAndShowsOnUpcomingAlone) {
+    keepHiddenPagesFor(kAnHour);
+    go(QStringLiteral("sidebarUpcoming"));
+    const QPointer<QQuickItem> strip = waitFor(QStringLiteral("upcomingStrip"));
+    ASSERT_FALSE(strip.isNull());
+    QQuickItem* list = waitFor(QStringLiteral("listPage"));
+    ASSERT_NE(list, nullptr);
+
+    for (int i = 0; i < 2; ++i) {
+        go(QStringLiteral("sidebarInbox"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("kind").toString() != QStringLiteral("upcoming"); }));
+        settle();
+        ASSERT_FALSE(strip.isNull()) << "the strip is kept while another list page shows";
+        EXPECT_FALSE(strip->isVisible());
+        EXPECT_EQ(item(QStringLiteral("tomorrowButton")), nullptr);
+        EXPECT_EQ(waitFor(QStringLiteral("listPage")), list);
+
+        go(QStringLiteral("sidebarUpcoming"));
+        EXPECT_EQ(waitFor(QStringLiteral("upcomingStrip")), strip.data());
+        EXPECT_TRUE(strip->isVisible());
+    }
+    EXPECT_EQ(allNamed(QStringLiteral("upcomingStrip")).size(), 1);
+}
+
 TEST_F(KeptPagesTest, APageLeftHiddenLetsGoAndWhatItFreedGoesBack) {
     // Longer than the shell waits to give back what a switch freed, so that
     // the page's letting go is a give-back of its own.
