@@ -57,22 +57,8 @@ Item {
         }
     }
 
-    // A card's box never rests: its resting glyph is made only for a line.
-    PartOnUse {
-        host: box
-        keep: true
-        active: box.resting
-        sourceComponent: RestingBoxGlyph {
-            objectName: "rowRestingBox"
-            anchors.centerIn: parent
-            visible: box.resting
-            width: 24
-            height: 24
-            checked: box.input.done
-            priority: box.input.priority
-            size: box.input.child ? 14 : 17
-        }
-    }
+    // A card's box never rests: its resting glyph is made by the row for a
+    // line alone, with the line's hairline.
 
     // No idle Loader: a resting row would pay an item for it.
     PartOnUse {

@@ -205,7 +205,8 @@ Item {
         }
     }
     // A list line's hairline (a card has none): over the fill and the
-    // selection bar, under the content.
+    // selection bar, under the content. Made with it, the box's resting
+    // glyph (which only a line shows): a line has both from the start.
     PartOnUse {
         host: row
         active: !row.boardCard
@@ -216,6 +217,18 @@ Item {
             width: parent.width
             height: Tokens.hairlineWidth
             color: Tokens.hairline
+
+            readonly property Item restingBox: RestingBoxGlyph {
+                objectName: "rowRestingBox"
+                parent: box
+                anchors.centerIn: parent
+                visible: box.resting
+                width: 24
+                height: 24
+                checked: row.input.done
+                priority: row.input.priority
+                size: row.input.child ? 14 : 17
+            }
         }
     }
 
@@ -310,7 +323,8 @@ Item {
 
     // The list line's trailing labels, made for a line that has one: one
     // text (the due label, or else the project's name), with the project's
-    // dot and the repeat mark in its left padding, each made when shown.
+    // dot (made with the text: most lines that have the text show it) and
+    // the repeat mark (made when shown) in its left padding.
     PartOnUse {
         id: trailing
         host: row
@@ -322,7 +336,7 @@ Item {
             readonly property bool due: row.input.dueLabel !== ""
             readonly property bool dot: row.showProject && row.input.hasProjectColor
             readonly property bool repeats: due && row.input.recurs
-            readonly property real dotWidth: dotPart.item ? dotPart.item.width : 0
+            readonly property real dotWidth: projectDot.width
             visible: !row.boardCard && (due || dot)
             anchors.right: parent.right
             anchors.rightMargin: 10
@@ -335,15 +349,12 @@ Item {
             font.pixelSize: 12 * row.scale_
             color: due && row.input.overdue ? Tokens.forPriority(1, Tokens.dark) : Tokens.secondaryInk
 
-            PartOnUse {
-                id: dotPart
-                host: trailingText
-                active: trailingText.dot
-                sourceComponent: ProjectDot {
-                    objectName: "rowProjectDot"
-                    projectColor: row.input.projectColor
-                    anchors.verticalCenter: parent.verticalCenter
-                }
+            ProjectDot {
+                id: projectDot
+                objectName: "rowProjectDot"
+                visible: trailingText.dot
+                projectColor: row.input.projectColor
+                anchors.verticalCenter: parent.verticalCenter
             }
             PartOnUse {
                 host: trailingText
