@@ -20,4 +20,9 @@ TaskTitleEditor {
     fontSize: 14 * editor.row.scale_
     onCommitted: editor.row.endTitleEdit(true)
     onCancelled: editor.row.endTitleEdit(true)
+    // A click elsewhere ends the edit and leaves the keyboard where it went.
+    Connections {
+        target: editor.input
+        function onFocusReported(focused) { if (!focused) editor.row.endTitleEdit(false) }
+    }
 }

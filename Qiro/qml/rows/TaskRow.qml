@@ -316,10 +316,6 @@ Item {
         onActiveChanged: load()
         Component.onCompleted: load()
     }
-    Connections {
-        target: titleEditor.item ? titleEditor.item.input : null
-        function onFocusReported(focused) { if (!focused) row.endTitleEdit(false) }
-    }
 
     // The list line's trailing labels, made for a line that has one: one
     // text (the due label, or else the project's name), with the project's

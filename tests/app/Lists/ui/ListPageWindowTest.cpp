@@ -451,7 +451,7 @@ TEST_F(ListPageWindowTest, ContextLinesAndIndentedSubtasks) {
 
 TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) {
     const QUuid call = rig.addTask("Call about the 3pm meeting");
-    rig.addTask("Other");
+    const QUuid otherTask = rig.addTask("Other");
     show(Destination::fixed(Destination::Kind::inbox));
     QQuickItem* row = test::findTaskRow(page.root(), call.toString(QUuid::WithoutBraces).toUpper());
     ASSERT_NE(row, nullptr);
@@ -508,6 +508,20 @@ TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) 
     page.key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.selection()->editingTask() == std::nullopt; }));
     EXPECT_TRUE(rig.task(call).content().startsWith(QStringLiteral("Call about the 3pm meeting and ask")));
+
+    // A click on another row while the title is edited ends the edit.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(row, QStringLiteral("rowTitleEditor")) == nullptr; }));
+    model.taskActions()->editTaskTitle(call.toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        editor = findItem(row, QStringLiteral("rowTitleEditor"));
+        edit = editor ? findItem(editor, QStringLiteral("singleLineEdit")) : nullptr;
+        return edit && edit->hasActiveFocus();
+    }));
+    QQuickItem* other = test::findTaskRow(page.root(), otherTask.toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_NE(other, nullptr);
+    page.click(other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.selection()->editingTask() == std::nullopt; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(row, QStringLiteral("rowTitleEditor")) == nullptr; }));
 }
 
 }  // namespace
