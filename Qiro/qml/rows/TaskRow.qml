@@ -134,20 +134,6 @@ Item {
     // it first shows. The frame's parts join the row after its content:
     // their `z` keeps them under it, in the order below.
 
-    // The fill shows only while the line is selected or hovered.
-    PartOnUse {
-        host: row
-        keep: true
-        active: (row.selected || row.hovering) && !row.boardCard
-        sourceComponent: Rectangle {
-            objectName: "rowFill"
-            z: -2
-            anchors.fill: parent
-            visible: !row.boardCard
-            color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
-                                : row.hovering ? Tokens.surface : "transparent"
-        }
-    }
     // The landing wash, made only while the row has just landed somewhere.
     PartOnUse {
         host: row
@@ -178,30 +164,40 @@ Item {
             }
         }
     }
+    // The fill (shown only while the line is selected or hovered), the
+    // selection bar and the drop line, made together when the first of them
+    // shows and kept: the pointer or the keyboard on a line soon asks for
+    // the others. The bar and the line lie on the row, each at its depth.
     PartOnUse {
         host: row
         keep: true
-        active: row.selected && !row.boardCard
+        active: (row.selected || row.hovering || row.dropTargeted) && !row.boardCard
         sourceComponent: Rectangle {
-            objectName: "rowSelectionBar"
-            z: -1
-            visible: row.selected && !row.boardCard
-            width: 2
-            height: parent.height
-            color: Tokens.accent
-        }
-    }
-    PartOnUse {
-        host: row
-        keep: true
-        active: row.dropTargeted && !row.boardCard
-        sourceComponent: Rectangle {
-            objectName: "rowDropLine"
-            visible: row.dropTargeted && !row.boardCard
-            width: parent.width
-            height: 2
-            color: Tokens.accent
-            z: 2
+            objectName: "rowFill"
+            z: -2
+            anchors.fill: parent
+            visible: !row.boardCard
+            color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
+                                : row.hovering ? Tokens.surface : "transparent"
+
+            readonly property Item selectionBar: Rectangle {
+                objectName: "rowSelectionBar"
+                parent: row
+                z: -1
+                visible: row.selected && !row.boardCard
+                width: 2
+                height: row.height
+                color: Tokens.accent
+            }
+            readonly property Item dropLine: Rectangle {
+                objectName: "rowDropLine"
+                parent: row
+                visible: row.dropTargeted && !row.boardCard
+                width: row.width
+                height: 2
+                color: Tokens.accent
+                z: 2
+            }
         }
     }
     // A list line's hairline (a card has none): over the fill and the
