@@ -54,6 +54,9 @@ void PartOnUse::sync() {
         QQuickItem* const made = make(component);
         m_making = false;
         m_item = made;
+        // Gone with its host (or destroyed by a script), it reads as none.
+        if (made)
+            connect(made, &QObject::destroyed, this, &PartOnUse::itemChanged);
         Q_EMIT itemChanged();
         if (m_askedAgain) {
             m_askedAgain = false;
@@ -99,6 +102,7 @@ void PartOnUse::drop() {
     Q_EMIT itemChanged();
     if (!part)
         return;
+    disconnect(part, &QObject::destroyed, this, &PartOnUse::itemChanged);
     // Its bindings stop now; the object itself goes once the event loop turns.
     part->setVisible(false);
     QJSEngine* const engine = qmlEngine(this);

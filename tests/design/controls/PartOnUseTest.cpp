@@ -62,6 +62,7 @@ Item {
         objectName: "slot"
         sourceComponent: plain
     }
+    readonly property bool holds: slot.item !== null
     // Written in place, as rows write theirs: made in this file's context.
     PartOnUse {
         objectName: "inline"
@@ -199,6 +200,16 @@ TEST_F(PartOnUseTest, AskedAgainWhileMakingWaitsForTheMakingToEnd) {
             parts += child->objectName() == QString::fromLatin1(c.shape) || child->objectName() == QStringLiteral("other");
         EXPECT_EQ(parts, item() ? 1 : 0);
     }
+}
+
+TEST_F(PartOnUseTest, APartDestroyedElsewhereReadsAsNone) {
+    set("host", QVariant::fromValue(box));
+    set("keep", true);
+    set("active", true);
+    ASSERT_TRUE(root->property("holds").toBool());
+    delete item();
+    EXPECT_EQ(item(), nullptr);
+    EXPECT_FALSE(root->property("holds").toBool()) << "what reads the part hears it go";
 }
 
 TEST_F(PartOnUseTest, AHostSetLateGetsThePart) {
