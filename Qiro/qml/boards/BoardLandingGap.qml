@@ -14,15 +14,22 @@ Item {
     objectName: "boardLandingGap"
     implicitHeight: open ? BoardStyle.slotHeight + 2 * BoardStyle.slotMargin : 0
 
-    Rectangle {
-        objectName: "boardLandingSlot"
-        visible: gap.open
-        y: BoardStyle.slotMargin
-        width: parent.width
-        height: BoardStyle.slotHeight
-        radius: BoardStyle.slotRadius
-        color: Tokens.selectionTint
-        border.color: Tokens.accent
-        border.width: BoardStyle.slotBorder
+    // The slot is made when the gap first opens, and kept (reused cards
+    // open and close theirs often).
+    PartOnUse {
+        host: gap
+        keep: true
+        active: gap.open
+        sourceComponent: Rectangle {
+            objectName: "boardLandingSlot"
+            visible: gap.open
+            y: BoardStyle.slotMargin
+            width: gap.width
+            height: BoardStyle.slotHeight
+            radius: BoardStyle.slotRadius
+            color: Tokens.selectionTint
+            border.color: Tokens.accent
+            border.width: BoardStyle.slotBorder
+        }
     }
 }

@@ -4,8 +4,8 @@ import Qiro
 
 // One task on a board: its card, the subtasks the page shows (not while the
 // task is collapsed or handed off) and, while it is the selected task, the
-// line of its fields. The card being dragged stays in place at 0.22 with a
-// dashed outline.
+// line of its fields (made only then). The card being dragged stays in place
+// at 0.22 with a dashed outline.
 Item {
     id: card
 
@@ -54,24 +54,29 @@ Item {
             }
         }
 
-        Item {
-            visible: card.detailShown
-            width: parent.width
-            height: visible ? detail.implicitHeight + BoardStyle.detailBottom : 0
-            Text {
-                id: detail
-                objectName: "cardDetail"
-                x: BoardStyle.detailIndent
-                width: parent.width - x
-                text: {
-                    AppModel.rowInputs.rowRevision
-                    return card.detailShown ? AppModel.boards.boardCardDetail(card.taskID) : ""
+        // The selected card's fields line, made while it is selected.
+        PartOnUse {
+            host: stack
+            active: card.detailShown
+            sourceComponent: Item {
+                visible: card.detailShown
+                width: stack.width
+                height: visible ? detail.implicitHeight + BoardStyle.detailBottom : 0
+                Text {
+                    id: detail
+                    objectName: "cardDetail"
+                    x: BoardStyle.detailIndent
+                    width: parent.width - x
+                    text: {
+                        AppModel.rowInputs.rowRevision
+                        return card.detailShown ? AppModel.boards.boardCardDetail(card.taskID) : ""
+                    }
+                    textFormat: Text.PlainText
+                    // Read whole on a narrow column.
+                    wrapMode: Text.Wrap
+                    font.pixelSize: BoardStyle.detailSize * Tokens.textScale
+                    color: Tokens.secondaryInk
                 }
-                textFormat: Text.PlainText
-                // Read whole on a narrow column.
-                wrapMode: Text.Wrap
-                font.pixelSize: BoardStyle.detailSize * Tokens.textScale
-                color: Tokens.secondaryInk
             }
         }
     }

@@ -64,7 +64,14 @@ Item {
         const to = cardState === state ? 1 : 0
         return mix >= 1 || !from ? to : from[key] + (to - from[key]) * mix
     }
+    // A card made in its state shows it at once: nothing was shown before.
+    property bool made: false
+    Component.onCompleted: made = true
     onCardStateChanged: {
+        if (!made) {
+            lastState = cardState
+            return
+        }
         const t = mix
         const was = lastState
         const shown = (key, of) => !from || t >= 1 ? of(was) : blend(from[key], of(was), t)

@@ -413,8 +413,8 @@ TEST_F(BoardWindowTest, TheSelectedCardShowsItsFieldsLineWhole) {
     const auto detailOf = [&](const QUuid& id) {
         return part(page.find(QStringLiteral("boardTaskCard_") + text(id)), "cardDetail");
     };
-    ASSERT_NE(detailOf(plain), nullptr);
-    EXPECT_FALSE(detailOf(plain)->isVisible()) << "only under the selected card";
+    const QQuickItem* unselected = detailOf(plain);
+    EXPECT_TRUE(!unselected || !unselected->isVisible()) << "only under the selected card";
 
     model.selection()->setSelectedTask(busy);
     settle();
@@ -427,6 +427,11 @@ TEST_F(BoardWindowTest, TheSelectedCardShowsItsFieldsLineWhole) {
     QQuickItem* holder = line->parentItem();
     EXPECT_GE(holder->height(), line->height()) << "the card's stack makes room for every line";
     page.shootBoth(QStringLiteral("board-selected-detail"));
+
+    model.selection()->setSelectedTask(std::nullopt);
+    settle();
+    const QQuickItem* left = detailOf(busy);
+    EXPECT_TRUE(!left || !left->isVisible()) << "gone with the selection";
 }
 
 // A narrow card's meta line wraps its groups (date, subtasks, labels)

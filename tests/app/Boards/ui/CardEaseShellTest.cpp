@@ -251,5 +251,39 @@ TEST_F(CardEaseShellTest, WithReduceMotionTheNewStateShowsAtOnce) {
     EXPECT_EQ(opacity(QStringLiteral("cardDashedBorder"))(), QVariant(1.0));
 }
 
+// A card made already in its state (the board shown again after the task
+// was paused elsewhere) shows that state from its first frame: there is no
+// earlier look to ease from.
+TEST_F(CardEaseShellTest, ACardMadeInItsStateShowsItAtOnce) {
+    model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card() == nullptr; }, kCardPatience));
+    storeDraft([](HandoffDraft& d) { d.isPaused = true; });
+    SteppedAnimationClock clock;
+    model->page()->setDestination(Destination::project(home));
+    for (int turn = 0; turn < 200 && !chrome(); ++turn) {
+        QCoreApplication::processEvents();
+        clock.step(8);
+    }
+    ASSERT_NE(chrome(), nullptr);
+    ASSERT_EQ(state(), QStringLiteral("waiting"));
+    // At rest from the start: an ease from the state to itself would still
+    // redo every layer's colour each frame.
+    EXPECT_EQ(chrome()->property("mix").toDouble(), 1.0) << "no ease runs for a card made in its state";
+    const QList<Reading> layers = {colour(QStringLiteral("cardFill")), borderColour(),
+                                   opacity(QStringLiteral("cardBorder")), opacity(QStringLiteral("cardDashedBorder"))};
+    QList<QVariant> first;
+    for (const Reading& layer : layers)
+        first << layer();
+    const QList<QList<QVariant>> frames = framesOf(clock, [&] {
+        QList<QVariant> frame;
+        for (const Reading& layer : layers)
+            frame << layer();
+        return frame;
+    });
+    for (const QList<QVariant>& frame : frames)
+        EXPECT_EQ(frame, first) << "the first frame already shows the state";
+    EXPECT_EQ(first.at(3), QVariant(1.0)) << "the dashed border shows at once";
+}
+
 }  // namespace
 }  // namespace qiro::test
