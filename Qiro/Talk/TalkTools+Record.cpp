@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace qiro {
 
@@ -155,10 +156,7 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
 
     // 9. The wording.
     QString text;
-    if (step.notSaved) {
-        // Nothing of the step reached the file; the changes stay in the app.
-        text = QString::fromUtf16(kNotSaved);
-    } else if (step.failure) {
+    if (step.failure) {
         text = changed ? QStringLiteral("Earlier changes saved. ") + *step.failure : *step.failure;
     } else {
         text = !changed ? QStringLiteral("No changes needed.")
@@ -223,6 +221,10 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         deliverReply(step.reply, step.followUp, step.sink);
         return;
     }
+    if (step.sink) {
+        reportAfterWrite(step);
+        return;
+    }
     // The reply goes out once the write ends, and says so when it failed;
     // what comes meanwhile waits behind it.
     m_order->hold();
@@ -237,6 +239,27 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         m_reach.preferences.scheduleSave();
         held->release();
     });
+}
+
+void TalkTools::reportAfterWrite(const Step& step) {
+    std::function<void()> reported = std::exchange(m_reported, nullptr);
+    auto settle = [this, alive = std::weak_ptr<TalkReplyOrder>(m_order), reply = step.reply,
+                         followUp = step.followUp, sink = step.sink,
+                         reported = std::move(reported)](Store::SaveOutcome outcome) mutable {
+        if (alive.lock()) {
+            if (outcome == Store::SaveOutcome::failed)
+                reply.text = QString::fromUtf16(kNotSaved);  // the changes stay in the app
+            deliverReply(reply, followUp, sink);
+        }
+        if (reported)
+            reported();
+    };
+    // Nothing to write to: nothing to wait for.
+    if (!m_reach.store.fileURL()) {
+        settle(Store::SaveOutcome::notWritten);
+        return;
+    }
+    m_reach.store.saveInBackground(std::move(settle));
 }
 
 void TalkTools::deliverReply(const TalkMessage& reply, const std::optional<TalkMessage>& followUp, const Sink& sink) {

@@ -92,9 +92,9 @@ public:
     bool undoMessage(const QUuid& messageID);
 
     // The seam of the conversation and its agent loop.
-    void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
-                        const std::optional<QString>& value, bool fromPending, const Report& report,
-                        const std::optional<QUuid>& taskID) override;
+    QCoro::Task<void> applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner,
+                                     bool confirmed, const std::optional<QString>& value, bool fromPending,
+                                     const Report& report, const std::optional<QUuid>& taskID) override;
     void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) override;
     TalkReadTools::ReadResult runReadTool(const TalkLoopReach& loop, const TalkIntent& intent) override;
 
@@ -131,6 +131,8 @@ private:
     void deliver(const TalkMessage& message, const Sink& sink);
     // The step's reply, then its follow-up question (the conversation's list when in the transcript).
     void deliverReply(const TalkMessage& reply, const std::optional<TalkMessage>& followUp, const Sink& sink);
+    // A reporting step's replies, once its write ends (saying so when it failed).
+    void reportAfterWrite(const Step& step);
     // Runs a call of the conversation now, or behind a reply waiting for its write.
     void inOrder(std::function<void()> call);
     void runActionIntentNow(const TalkIntent& intent, const OwnerRequest& owner);
@@ -165,6 +167,8 @@ private:
     std::unique_ptr<TalkLocalActions> m_localActions;
     mutable QHash<QUuid, TalkAgentRestore> m_agentRestores;
     std::shared_ptr<TalkReplyOrder> m_order;
+    // While a reporting call runs: what tells its caller everything is reported.
+    std::function<void()> m_reported;
 };
 
 // The conversation's dispatcher; none when the model was given other tools

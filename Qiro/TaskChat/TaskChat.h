@@ -55,6 +55,7 @@ void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const
 
 // MARK: Tools, answers, Undo, references
 
+// Its replies are posted once the step's changes are written (the window goes on meanwhile).
 void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID);
 
 // MARK: The task's own spend account (its own-key direct run)

@@ -15,6 +15,10 @@
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
+#include "support/DiskHold.h"
+
+#include <QTimer>
 
 namespace qiro::test {
 namespace {
@@ -333,6 +337,52 @@ TEST(AgentLoop, ChangeGuardsStopBeforeTheDispatcher) {
         t.send(QStringLiteral("complete all of them"));
         EXPECT_EQ(t.tools->applied.size(), row.applied);
         EXPECT_TRUE(t.replies().last().text.endsWith(row.reply)) << t.replies().last().text.toStdString();
+    }
+}
+
+// With the application's own dispatcher: a change step's reply waits for its
+// write while the window goes on and the next step waits for the reply; a
+// failed write says so; a stop while the write is awaited ends the turn with
+// one reply that keeps the change's Undo.
+TEST(AgentLoop, AChangeStepWaitsForItsWriteWithoutHoldingTheWindow) {
+    enum class Then { written, failed, stopped };
+    for (const Then then : {Then::written, Then::failed, Then::stopped}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        TalkRig t([](ModelRig::Options& options) { options.talk.tools = nullptr; });
+        const QUuid alpha = t.rig->addTask(QStringLiteral("Alpha"));
+        t.rig->settle();
+        t.steps->reply(findTasksReply());
+        t.steps->reply(changeReply({alpha}));
+        t.steps->reply(chatReply(QStringLiteral("Done.")));
+        if (then == Then::failed)
+            t.rig->disk->failNextSaves(1);
+        EXPECT_TRUE(returnsWhileDiskHeld(*t.rig->disk, [&] {
+            t.model().talkSession()->setCommandBarText(QStringLiteral("set Alpha to priority 1"));
+            t.model().talkSession()->sendTalk();
+            EXPECT_TRUE(spinUntil([&] { return t.rig->task(alpha).priority() == Priority::p1; }, 10000));
+            bool turned = false;
+            QTimer::singleShot(0, [&] { turned = true; });
+            EXPECT_TRUE(spinUntil([&] { return turned; }, 10000)) << "the event loop turns while the write is held";
+            EXPECT_TRUE(t.talk().reading()) << "the turn waits for the write";
+            EXPECT_EQ(t.steps->calls.size(), 2) << "no step before the change's reply";
+            if (then == Then::stopped)
+                t.talk().cancelTurn();
+        })) << "the step waited for the disk";
+        t.rig->disk->releaseSaves();
+        t.finish();
+        const QList<TalkMessage>& messages = t.talk().archive().messages;
+        ASSERT_EQ(messages.size(), 2) << "the words and exactly one reply";
+        EXPECT_TRUE(messages.last().effect) << "with the change's Undo";
+        EXPECT_EQ(t.rig->task(alpha).priority(), Priority::p1);
+        const QString text = messages.last().text;
+        EXPECT_EQ(text.contains(QString::fromUtf16(TalkTools::kNotSaved)), then == Then::failed) << text.toStdString();
+        if (then == Then::stopped) {
+            EXPECT_EQ(t.steps->calls.size(), 2) << "no step after the stop";
+            EXPECT_TRUE(text.endsWith(Steps::stepFailedText())) << text.toStdString();
+        } else {
+            EXPECT_EQ(t.steps->calls.size(), 3);
+            EXPECT_TRUE(text.endsWith(QStringLiteral("Done."))) << text.toStdString();
+        }
     }
 }
 

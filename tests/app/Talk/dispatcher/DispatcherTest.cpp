@@ -12,16 +12,15 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "app/Talk/tools/TalkToolsRig.h"
+#include "support/DiskHold.h"
 #include "support/EventLoopWait.h"
+#include "support/TaskRunner.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qiro::test {
 
@@ -226,32 +225,6 @@ TEST_F(DispatcherTest, AStepIsSavedOnceAndAFailedWriteIsSaid) {
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
 }
 
-// Runs `call` with the disk holding every write; false when the call waited
-// for the disk. A call waiting for it would stay in there for good, so the
-// disk lets go by itself when the call has not come back after a while.
-bool returnsWhileDiskHeld(InMemoryDisk& disk, const std::function<void()>& call) {
-    std::mutex mutex;
-    std::condition_variable back;
-    bool returned = false;
-    bool letGoByItself = false;
-    disk.holdSaves();
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!back.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
-            letGoByItself = true;
-            disk.releaseSaves();
-        }
-    });
-    call();
-    {
-        std::lock_guard lock(mutex);
-        returned = true;
-    }
-    back.notify_all();
-    watchdog.join();
-    return !letGoByItself;
-}
-
 // The step's reply waits for its write without holding the window; the next
 // step waits behind it, a failed write still gives the "not saved" reply, and
 // the transcript's Undo does not wait for the disk either.
@@ -317,6 +290,71 @@ TEST_F(DispatcherTest, AStepsReplyWaitsForItsWriteWhileTheWindowGoesOn) {
                                   [&](const TaskItem& t) { return t.id() == mom; });
     ASSERT_NE(row, written->tasks.cend());
     EXPECT_EQ(row->priority(), Priority::p1) << "and is written";
+}
+
+// A step reporting to its caller (the agent loop's, the task chat's) reports
+// once its write ends while the window goes on, says "not saved" when the
+// write failed, and ends the caller's wait without a report when the
+// dispatcher went meanwhile.
+TEST_F(DispatcherTest, ACallersStepReportsOnceItsWriteEnds) {
+    const QUuid mom = rig.addTask("Call mom");
+    rig.settle();
+    const TalkLoopReach& loop = talkReach(*rig.model).loop;
+    QList<TalkMessage> reported;
+    const TalkToolCalls::Report report = [&](const TalkMessage& message) { reported.append(message); };
+    struct Case {
+        int priority;
+        QString words;
+    };
+    const auto call = [&](TalkTools& dispatcher, const Case& c) {
+        TalkOperation priority = op(Action::taskPriority, "Call mom");
+        priority.number = c.priority;
+        return dispatcher.applyToolCalls(loop, step({priority}), ownerSaid(*rig.model, c.words), false, std::nullopt,
+                                         false, report, std::nullopt);
+    };
+
+    std::optional<BackgroundTask<void>> written;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] {
+        written.emplace(call(tools, {1, QStringLiteral("make call mom p1")}));
+        EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1)) << "the write is on its way";
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        EXPECT_TRUE(waitUntil([&] { return turned; }, 10000)) << "the event loop turns while the write is held";
+        EXPECT_FALSE(written->done());
+    })) << "the step waited for the disk";
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p1) << "the change is made at once";
+    EXPECT_TRUE(reported.isEmpty()) << "no report before the write's outcome";
+    rig.disk->releaseSaves();
+    written->finish();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].effect);
+    EXPECT_NE(reported[0].text, QString::fromUtf16(TalkTools::kNotSaved));
+    rig.settle();
+
+    reported.clear();
+    rig.disk->failNextSaves(1);
+    rig.disk->holdSaves();
+    BackgroundTask<void> failed(call(tools, {2, QStringLiteral("make call mom p2")}));
+    EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1));
+    EXPECT_TRUE(reported.isEmpty());
+    rig.disk->releaseSaves();
+    failed.finish();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].text, QString::fromUtf16(TalkTools::kNotSaved));
+    EXPECT_TRUE(reported[0].effect) << "its Undo stays";
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p2) << "the change stays in the app";
+    rig.settle();
+
+    reported.clear();
+    auto gone = std::make_unique<TalkTools>(talkReach(*rig.model).dispatcher, route);
+    rig.disk->holdSaves();
+    BackgroundTask<void> orphaned(call(*gone, {3, QStringLiteral("make call mom p3")}));
+    EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1));
+    gone.reset();
+    rig.disk->releaseSaves();
+    orphaned.finish();
+    EXPECT_TRUE(reported.isEmpty()) << "nothing reported by a dispatcher that went";
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p3);
 }
 
 TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
