@@ -43,6 +43,9 @@ public:
                                              const OwnerRequest& owner, bool confirmed,
                                              const std::optional<QString>& value, bool fromPending,
                                              const Report& report, const std::optional<QUuid>& taskID) = 0;
+    // Ends once the conversation's replies still waiting for their writes are
+    // in the transcript (at once when none waits).
+    virtual QCoro::Task<void> afterWaitingReplies() { co_return; }
     // Carries out the intent at once and records its outcome in the transcript.
     virtual void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) = 0;
     // Runs the intent's read tool. Throws TalkToolFailure.

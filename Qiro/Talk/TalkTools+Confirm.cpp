@@ -192,6 +192,19 @@ QCoro::Task<void> TalkTools::applyToolCalls(const TalkLoopReach&, const TalkInte
     }
     if (std::exchange(m_reported, nullptr))
         co_return;
+    const std::shared_ptr<int> awaited = m_reportsAwaited;
+    ++*awaited;
+    co_await qCoro(done).waitForFinished();
+    --*awaited;  // the caller goes on with the replies in this same turn
+}
+
+QCoro::Task<void> TalkTools::afterWaitingReplies() {
+    if (!m_order->held())
+        co_return;
+    auto turn = std::make_shared<QPromise<void>>();
+    turn->start();
+    const QFuture<void> done = turn->future();
+    inOrder([turn] { turn->finish(); });
     co_await qCoro(done).waitForFinished();
 }
 

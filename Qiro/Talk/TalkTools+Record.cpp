@@ -228,17 +228,32 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
     // The reply goes out once the write ends, and says so when it failed;
     // what comes meanwhile waits behind it.
     m_order->hold();
-    m_reach.store.saveInBackground([this, order = std::weak_ptr<TalkReplyOrder>(m_order), reply = step.reply,
-                                    followUp = step.followUp, sink = step.sink](Store::SaveOutcome outcome) mutable {
-        const std::shared_ptr<TalkReplyOrder> held = order.lock();
-        if (!held)
-            return;  // the dispatcher went first
-        if (outcome == Store::SaveOutcome::failed)
-            reply.text = QString::fromUtf16(kNotSaved);  // the changes stay in the app
-        deliverReply(reply, followUp, sink);
-        m_reach.preferences.scheduleSave();
-        held->release();
+    m_reach.talk.setReplyWaiting(true);
+    m_waiting = std::make_shared<WaitingReply>(WaitingReply{step.reply, step.followUp});
+    m_reach.store.saveInBackground([this, order = std::weak_ptr<TalkReplyOrder>(m_order),
+                                    waiting = m_waiting](Store::SaveOutcome outcome) {
+        if (!order.lock() || waiting->settled)
+            return;  // the dispatcher went first, or quitting delivered it
+        settleWaitingReply(outcome == Store::SaveOutcome::failed);
     });
+}
+
+void TalkTools::settleWaitingReply(bool failed) {
+    const std::shared_ptr<WaitingReply> waiting = std::exchange(m_waiting, nullptr);
+    waiting->settled = true;
+    TalkMessage reply = waiting->reply;
+    if (failed)
+        reply.text = QString::fromUtf16(kNotSaved);  // the changes stay in the app
+    deliverReply(reply, waiting->followUp, nullptr);
+    m_reach.preferences.scheduleSave();
+    m_reach.talk.setReplyWaiting(false);  // a call that waited may hold again
+    m_order->release();
+}
+
+void TalkTools::deliverWaitingReplies() {
+    // The write is waited for here, so the transcript saved next holds the reply.
+    while (m_waiting)
+        settleWaitingReply(m_reach.store.save() == Store::SaveOutcome::failed);
 }
 
 void TalkTools::reportAfterWrite(const Step& step) {

@@ -262,8 +262,9 @@ QCoro::Task<> applyTaskChatTools(TaskChatInputs in, TalkIntent intent, OwnerRequ
 
 }  // namespace
 
-void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
-    applyTaskChatTools(in, std::move(intent), owner, taskID);
+QCoro::Task<> runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner,
+                               const QUuid& taskID) {
+    return applyTaskChatTools(in, std::move(intent), owner, taskID);
 }
 
 }  // namespace qiro

@@ -386,6 +386,44 @@ TEST(AgentLoop, AChangeStepWaitsForItsWriteWithoutHoldingTheWindow) {
     }
 }
 
+// While a conversation reply waits for its write Kiv shows busy, until the
+// reply is in; a model turn sent meanwhile waits behind it, so the replies
+// keep the order of the owner's words.
+TEST(AgentLoop, AModelTurnSentWhileAReplyWaitsForItsWriteComesAfterIt) {
+    TalkRig t([](ModelRig::Options& options) { options.talk.tools = nullptr; });
+    t.rig->addTask(QStringLiteral("Alpha"));
+    t.rig->settle();
+    t.steps->reply(chatReply(QStringLiteral("Hello.")));
+    TalkOperation p1(Action::taskPriority, TalkOperation::Scope::named, QStringLiteral("Alpha"), QString());
+    p1.number = 1;
+    TalkIntent local;
+    local.kind = TalkIntent::Kind::tools;
+    local.origin = TalkIntent::Origin::modelReply;
+    local.operations = {p1};
+
+    t.rig->disk->holdSaves();
+    talkDispatcher(t.model())
+        ->applyToolCalls(local, ownerSaid(t.model(), QStringLiteral("make alpha p1")), false, std::nullopt, false,
+                         nullptr, std::nullopt);
+    EXPECT_TRUE(t.talk().replyWaiting()) << "Kiv shows busy while the reply waits";
+    t.model().talkSession()->setCommandBarText(QStringLiteral("how does my day look"));
+    t.model().talkSession()->sendTalk();
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    EXPECT_TRUE(spinUntil([&] { return turned; }, 10000));
+    EXPECT_TRUE(t.steps->calls.isEmpty()) << "the model turn waits behind the reply";
+    EXPECT_TRUE(t.talk().replyWaiting());
+
+    t.rig->disk->releaseSaves();
+    EXPECT_TRUE(spinUntil([&] { return !t.talk().replyWaiting(); }, 10000)) << "the mark ends with the reply";
+    t.finish();
+    const QList<TalkMessage> replies = t.replies();
+    ASSERT_EQ(replies.size(), 2);
+    EXPECT_TRUE(replies[0].effect) << "the waiting reply first";
+    EXPECT_EQ(replies[1].text, QStringLiteral("Hello."));
+    EXPECT_EQ(t.steps->calls.size(), 1);
+}
+
 TEST(AgentLoop, TheDispatcherSeesModelIntentsAndTheReadTasksAsResolved) {
     TalkRig t;
     const QUuid a = t.rig->addTask(QStringLiteral("Alpha"));

@@ -405,6 +405,7 @@ TEST_F(DispatcherTest, TheTaskChatSinkLeavesTheLastListAlone) {
     tools.applyToolCalls(step({op(Action::taskRename, "Call mom", "Call mum")}),
                          ownerSaid(*rig.model, QStringLiteral("rename Call mom to Call mum")), false,
                          std::nullopt, false, [&](const TalkMessage& m) { sunk << m; }, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !sunk.isEmpty(); })) << "reported once the change is written";
     ASSERT_EQ(sunk.size(), 1);
     EXPECT_EQ(rig.task(task).content(), "Call mum");
     EXPECT_EQ(archive().messages.size(), messagesBefore) << "the sink takes the messages";
