@@ -317,7 +317,8 @@ void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
     case Action::redo: {
         const TalkUndoContext undo = undoContext();
         if (talk.redoTask != step.taskID || !talk.redoEffect ||
-            TalkToolUndo::restore(*talk.redoEffect, undo) == TalkToolUndo::Restore::refused) {
+            // Its write follows, as any edit's: "Redone." says nothing of saving.
+            TalkToolUndo::restore(*talk.redoEffect, undo, false) == TalkToolUndo::Restore::refused) {
             step.reply.text = QString::fromUtf16(kNoRedo);
             deliver(step.reply, step.sink);
             return;

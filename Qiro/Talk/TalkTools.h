@@ -86,7 +86,8 @@ public:
 
     // Undo of a reply (its effect, created tasks or local change).
     bool canUndo(const TalkMessage& message) const;
-    // One effect against the present store and settings (the task chat's Undo).
+    // One effect against the present store and settings (the task chat's Undo);
+    // its write follows without being waited for.
     bool canRestoreEffect(const TalkEffect& effect) const;
     TalkToolUndo::Restore restoreEffect(const TalkEffect& effect);
     bool undoMessage(const QUuid& messageID);

@@ -357,6 +357,43 @@ TEST_F(DispatcherTest, ACallersStepReportsOnceItsWriteEnds) {
     EXPECT_EQ(rig.task(mom).priority(), Priority::p3);
 }
 
+// The task chat's Undo and the conversation's Redo put the change back at
+// once and write it afterwards, without holding the window.
+TEST_F(DispatcherTest, UndoAndRedoOfAnEffectDoNotWaitForTheDisk) {
+    const QUuid mom = rig.addTask("Call mom");
+    rig.settle();
+    apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum");
+    ASSERT_TRUE(last().effect);
+    const TalkEffect effect = *last().effect;
+    rig.settle();
+
+    TalkToolUndo::Restore restored = TalkToolUndo::Restore::refused;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] { restored = tools.restoreEffect(effect); }))
+        << "the Undo waited for the disk";
+    EXPECT_EQ(restored, TalkToolUndo::Restore::restored);
+    EXPECT_EQ(rig.task(mom).content(), "Call mom");
+    rig.disk->releaseSaves();
+    rig.settle();
+
+    rig.model->talk()->redoEffect = effect.reversed();
+    rig.model->talk()->redoTask = std::nullopt;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] {
+        tools.applyToolCalls(step({op(Action::redo, {}, {}, TalkOperation::Scope::last)}),
+                             ownerSaid(*rig.model, QStringLiteral("redo")), false, std::nullopt, false, nullptr,
+                             std::nullopt);
+    })) << "the Redo waited for the disk";
+    EXPECT_EQ(last().text, "Redone.");
+    EXPECT_EQ(rig.task(mom).content(), "Call mum");
+    rig.disk->releaseSaves();
+    rig.settle();
+    const std::optional<Snapshot> written = rig.disk->document(kRigStoreFile);
+    ASSERT_TRUE(written);
+    const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
+                                  [&](const TaskItem& t) { return t.id() == mom; });
+    ASSERT_NE(row, written->tasks.cend());
+    EXPECT_EQ(row->content(), "Call mum") << "and is written";
+}
+
 TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
     const QUuid task = rig.addTask("Call mom");
     ASSERT_EQ(rig.task(task).priority(), Priority::p4);
