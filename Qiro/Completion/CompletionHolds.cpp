@@ -152,7 +152,7 @@ void Completion::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
                 self->m_undo.showUndoToast(kCannotResume, false);
         });
     }
-    m_store.save();
+    // Written by the store's next save, as any edit: nothing here waits for the disk.
 }
 
 }  // namespace qiro

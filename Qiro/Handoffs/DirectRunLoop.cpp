@@ -116,8 +116,10 @@ void keepChangesForTalk(const DirectRunInputs& in, const QUuid& taskID, const QS
 // them, verb by verb; anything else waits in the Record for the owner's yes.
 // The run ends first, so that a waiting change is checked against the task as
 // the owner sees it, not as the run left it.
-void finishWithReply(const DirectRunInputs& in, DirectRuns& runs, const DirectRunArgs& args, const OpenRouterReply& reply,
-                     const std::optional<QString>& words, bool openRouterRun) {
+QCoro::Task<> finishWithReply(const DirectRunArgs& args, const OpenRouterReply& reply, std::optional<QString> words,
+                              bool openRouterRun) {
+    const DirectRunInputs& in = *args.in;
+    DirectRuns& runs = *args.runs;
     if (!reply.taskIntent) {
         runs.applyHandoffUpdate(args.taskID, reply.outcome, reply.text, std::nullopt, false,
                                 openRouterRun ? std::optional<OpenRouterSources>(reply.sources) : std::nullopt);
@@ -133,10 +135,13 @@ void finishWithReply(const DirectRunInputs& in, DirectRuns& runs, const DirectRu
         // The run's owner words (its hand-off request, notes, choices), read once here.
         const OwnerRequest owner =
             in.taskChatRoads.readOwnerWords(DirectRunText::ownersOwn(words.value_or(QString())), args.taskID);
-        in.taskChatRoads.runTools(std::move(changes), owner, args.taskID);
+        // The run ends once its changes are written and their replies posted.
+        co_await in.taskChatRoads.runTools(std::move(changes), owner, args.taskID);
+        if (!args.runs)
+            co_return;
         keepChangesForTalk(in, args.taskID, commentsBefore, transcriptBefore);
     }
-    runs.removeJob(args.taskID, args.serial);
+    args.runs->removeJob(args.taskID, args.serial);
 }
 
 }  // namespace
@@ -249,7 +254,7 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
                 now ? newOwnerWords(in.store.comments(args.taskID), heard, in.taskChat.handledWords())
                     : QStringList();
             if (now && added.isEmpty() && now->content() == title) {
-                finishWithReply(in, *args.runs, args, *reply, words, openRouterRun);
+                co_await finishWithReply(args, *reply, words, openRouterRun);
                 co_return;
             }
             words = DirectRunText::ownerWords(words, added);

@@ -31,8 +31,8 @@ std::optional<TalkPending> ModelTaskChatRoads::waitingChange(const QUuid& taskID
     return m_model.talkSession()->taskToolPending(taskID);
 }
 
-void ModelTaskChatRoads::runTools(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
-    runTaskChatTools(taskChatInputs(m_model), std::move(intent), owner, taskID);
+QCoro::Task<> ModelTaskChatRoads::runTools(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
+    return runTaskChatTools(taskChatInputs(m_model), std::move(intent), owner, taskID);
 }
 
 void ModelTaskChatRoads::startExchange(const OwnerRequest& owner, const QUuid& taskID, bool steering) {

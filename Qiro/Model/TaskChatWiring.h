@@ -23,7 +23,7 @@ public:
 
     OwnerRequest readOwnerWords(const QString& words, const QUuid& taskID) const override;
     std::optional<TalkPending> waitingChange(const QUuid& taskID) const override;
-    void runTools(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) override;
+    QCoro::Task<> runTools(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) override;
     void startExchange(const OwnerRequest& owner, const QUuid& taskID, bool steering) override;
     void passToHandoff(const QString& words, const QUuid& taskID) override;
     bool canRestoreEffect(const TalkEffect& effect) const override;

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -26,8 +27,9 @@ public:
     virtual OwnerRequest readOwnerWords(const QString& words, const QUuid& taskID) const = 0;
     // The change the conversation waits on for the task (confirm or cancel).
     virtual std::optional<TalkPending> waitingChange(const QUuid& taskID) const = 0;
-    // Runs a tools intent scoped to the task and posts the answer on it.
-    virtual void runTools(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) = 0;
+    // Runs a tools intent scoped to the task and posts the answer on it; ends
+    // once the answer is posted (after the change's write).
+    virtual QCoro::Task<> runTools(TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) = 0;
     // Starts the task's one exchange with a model (steering: its hand-off is open).
     virtual void startExchange(const OwnerRequest& owner, const QUuid& taskID, bool steering) = 0;
     // Hands the owner's words, already kept as their comment, to the task's open hand-off.

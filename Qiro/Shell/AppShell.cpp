@@ -802,6 +802,9 @@ void AppShell::commitPending() {
     if (!m_model)
         return;
     m_model->completion()->commitAllPending();
+    // A Kiv reply still waiting for its write goes into the transcript saved below.
+    if (TalkTools* tools = talkDispatcher(*m_model))
+        tools->deliverWaitingReplies();
     // A view setting changed just before quitting still reaches views.json.
     m_model->preferences()->finish();
 }

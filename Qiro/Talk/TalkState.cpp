@@ -35,6 +35,7 @@ QVariant TalkState::archiveValue() const {
 
 void TalkState::setExpanded(bool expanded) { assign(m_expanded, expanded, &TalkState::expandedChanged); }
 void TalkState::setReading(bool reading) { assign(m_reading, reading, &TalkState::readingChanged); }
+void TalkState::setReplyWaiting(bool waiting) { assign(m_replyWaiting, waiting, &TalkState::replyWaitingChanged); }
 void TalkState::setFailedWords(const QString& words) { assign(m_failedWords, words, &TalkState::failedWordsChanged); }
 void TalkState::setFailure(const std::optional<QString>& failure) {
     assign(m_failure, failure, &TalkState::failureChanged);

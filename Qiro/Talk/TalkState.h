@@ -48,6 +48,8 @@ class TalkState : public QObject {
     Q_PROPERTY(int messageCount READ messageCount NOTIFY archiveChanged)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
     Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
+    // A reply waits for its step's write: Kiv is shown at work, as while reading.
+    Q_PROPERTY(bool replyWaiting READ replyWaiting NOTIFY replyWaitingChanged)
     Q_PROPERTY(QString failedWords READ failedWords NOTIFY failedWordsChanged)
     // "" when no failure is shown.
     Q_PROPERTY(QString failure READ failureText NOTIFY failureChanged)
@@ -86,6 +88,8 @@ public:
     void setExpanded(bool expanded);
     bool reading() const { return m_reading; }
     void setReading(bool reading);
+    bool replyWaiting() const { return m_replyWaiting; }
+    void setReplyWaiting(bool waiting);
     const QString& failedWords() const { return m_failedWords; }
     void setFailedWords(const QString& words);
     const std::optional<QString>& failure() const { return m_failure; }
@@ -132,6 +136,7 @@ Q_SIGNALS:
     void archiveChanged();
     void expandedChanged();
     void readingChanged();
+    void replyWaitingChanged();
     void failedWordsChanged();
     void failureChanged();
     void failureOfferChanged();
@@ -161,6 +166,7 @@ private:
     TalkArchive m_archive;
     bool m_expanded = false;
     bool m_reading = false;
+    bool m_replyWaiting = false;
     QString m_failedWords;
     std::optional<QString> m_failure;
     FailureOffer m_failureOffer = FailureOffer::retry;

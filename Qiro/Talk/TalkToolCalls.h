@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -32,13 +33,19 @@ public:
     virtual ~TalkToolCalls() = default;
 
     // Applies the intent's resolved operations and reports every resulting
-    // message, in order. May leave one change waiting for the owner. Throws
+    // message, in order: a step whose changes are written reports once the
+    // write ends, while the window goes on; the task ends when everything is
+    // reported. May leave one change waiting for the owner. Throws
     // TalkToolFailure. Every intent from a model reply arrives marked
     // `modelReply`; only the owner's own words or the Confirm button confirm.
     // `owner`: the owner's words, read once where the message was sent.
-    virtual void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
-                                const std::optional<QString>& value, bool fromPending, const Report& report,
-                                const std::optional<QUuid>& taskID) = 0;
+    virtual QCoro::Task<void> applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent,
+                                             const OwnerRequest& owner, bool confirmed,
+                                             const std::optional<QString>& value, bool fromPending,
+                                             const Report& report, const std::optional<QUuid>& taskID) = 0;
+    // Ends once the conversation's replies still waiting for their writes are
+    // in the transcript (at once when none waits).
+    virtual QCoro::Task<void> afterWaitingReplies() { co_return; }
     // Carries out the intent at once and records its outcome in the transcript.
     virtual void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) = 0;
     // Runs the intent's read tool. Throws TalkToolFailure.

@@ -77,7 +77,7 @@ enum class Restore {
     restoredNotSaved  // everything put back; the store's write failed (storageError says so)
 };
 // `waitForWrite` false starts the writes without waiting for them (the
-// transcript's Undo, which says nothing of saving): a failure shows in
+// transcript's, the task chat's Undo and Redo, which say nothing of saving): a failure shows in
 // storageError only, and the answer is `restored`.
 Restore restore(const TalkEffect& effect, const TalkUndoContext& context, bool waitForWrite = true);
 

@@ -85,20 +85,11 @@ TalkIntent withOnly(const TalkIntent& intent, const TalkOperation& operation) {
 
 void TalkTools::applyPass(TalkIntent& intent, Step& step) {
     const quint64 revisionBefore = m_reach.store.revision();
-    // The step's changes are written once, when its operations are done. A
-    // caller collecting the replies reads them at once, so its step waits for
-    // the write; in the conversation the reply waits instead, and the window
-    // goes on meanwhile.
+    // The step's changes are written once, when its operations are done; its
+    // reply waits for the write while the window goes on.
     const auto save = [&] {
-        Store& store = m_reach.store;
-        if (store.revision() == revisionBefore)
-            return;
-        if (!step.sink) {
+        if (m_reach.store.revision() != revisionBefore)
             step.writeBeforeReply = true;
-            return;
-        }
-        store.save();
-        step.notSaved = store.saveFailed();
     };
     for (int index = 0; index < intent.operations.size(); ++index) {
         Next next = Next::next;

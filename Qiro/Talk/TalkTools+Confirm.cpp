@@ -23,6 +23,12 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/Snapshot.h"
 
+#include <QFuture>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+
+#include <utility>
+
 namespace qiro {
 
 using namespace TalkToolsDetail;
@@ -170,10 +176,36 @@ bool TalkTools::undoMessage(const QUuid& messageID) {
 
 // MARK: The conversation's seam
 
-void TalkTools::applyToolCalls(const TalkLoopReach&, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
-                               const std::optional<QString>&, bool, const Report& report,
-                               const std::optional<QUuid>& taskID) {
-    applyToolCalls(intent, owner, confirmed, std::nullopt, false, report, taskID);
+QCoro::Task<void> TalkTools::applyToolCalls(const TalkLoopReach&, const TalkIntent& intent, const OwnerRequest& owner,
+                                            bool confirmed, const std::optional<QString>&, bool, const Report& report,
+                                            const std::optional<QUuid>& taskID) {
+    auto reported = std::make_shared<QPromise<void>>();
+    reported->start();
+    const QFuture<void> done = reported->future();
+    // Taken by a step whose replies wait for its write; left when they went at once.
+    m_reported = [reported] { reported->finish(); };
+    try {
+        applyToolCalls(intent, owner, confirmed, std::nullopt, false, report, taskID);
+    } catch (...) {
+        m_reported = nullptr;
+        throw;
+    }
+    if (std::exchange(m_reported, nullptr))
+        co_return;
+    const std::shared_ptr<int> awaited = m_reportsAwaited;
+    ++*awaited;
+    co_await qCoro(done).waitForFinished();
+    --*awaited;  // the caller goes on with the replies in this same turn
+}
+
+QCoro::Task<void> TalkTools::afterWaitingReplies() {
+    if (!m_order->held())
+        co_return;
+    auto turn = std::make_shared<QPromise<void>>();
+    turn->start();
+    const QFuture<void> done = turn->future();
+    inOrder([turn] { turn->finish(); });
+    co_await qCoro(done).waitForFinished();
 }
 
 // The conversation's side of the local recovery answers.

@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace qiro {
 
@@ -155,10 +156,7 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
 
     // 9. The wording.
     QString text;
-    if (step.notSaved) {
-        // Nothing of the step reached the file; the changes stay in the app.
-        text = QString::fromUtf16(kNotSaved);
-    } else if (step.failure) {
+    if (step.failure) {
         text = changed ? QStringLiteral("Earlier changes saved. ") + *step.failure : *step.failure;
     } else {
         text = !changed ? QStringLiteral("No changes needed.")
@@ -223,20 +221,60 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         deliverReply(step.reply, step.followUp, step.sink);
         return;
     }
+    if (step.sink) {
+        reportAfterWrite(step);
+        return;
+    }
     // The reply goes out once the write ends, and says so when it failed;
     // what comes meanwhile waits behind it.
     m_order->hold();
-    m_reach.store.saveInBackground([this, order = std::weak_ptr<TalkReplyOrder>(m_order), reply = step.reply,
-                                    followUp = step.followUp, sink = step.sink](Store::SaveOutcome outcome) mutable {
-        const std::shared_ptr<TalkReplyOrder> held = order.lock();
-        if (!held)
-            return;  // the dispatcher went first
-        if (outcome == Store::SaveOutcome::failed)
-            reply.text = QString::fromUtf16(kNotSaved);  // the changes stay in the app
-        deliverReply(reply, followUp, sink);
-        m_reach.preferences.scheduleSave();
-        held->release();
+    m_reach.talk.setReplyWaiting(true);
+    m_waiting = std::make_shared<WaitingReply>(WaitingReply{step.reply, step.followUp});
+    m_reach.store.saveInBackground([this, order = std::weak_ptr<TalkReplyOrder>(m_order),
+                                    waiting = m_waiting](Store::SaveOutcome outcome) {
+        if (!order.lock() || waiting->settled)
+            return;  // the dispatcher went first, or quitting delivered it
+        settleWaitingReply(outcome == Store::SaveOutcome::failed);
     });
+}
+
+void TalkTools::settleWaitingReply(bool failed) {
+    const std::shared_ptr<WaitingReply> waiting = std::exchange(m_waiting, nullptr);
+    waiting->settled = true;
+    TalkMessage reply = waiting->reply;
+    if (failed)
+        reply.text = QString::fromUtf16(kNotSaved);  // the changes stay in the app
+    deliverReply(reply, waiting->followUp, nullptr);
+    m_reach.preferences.scheduleSave();
+    m_reach.talk.setReplyWaiting(false);  // a call that waited may hold again
+    m_order->release();
+}
+
+void TalkTools::deliverWaitingReplies() {
+    // The write is waited for here, so the transcript saved next holds the reply.
+    while (m_waiting)
+        settleWaitingReply(m_reach.store.save() == Store::SaveOutcome::failed);
+}
+
+void TalkTools::reportAfterWrite(const Step& step) {
+    std::function<void()> reported = std::exchange(m_reported, nullptr);
+    auto settle = [this, alive = std::weak_ptr<TalkReplyOrder>(m_order), reply = step.reply,
+                         followUp = step.followUp, sink = step.sink,
+                         reported = std::move(reported)](Store::SaveOutcome outcome) mutable {
+        if (alive.lock()) {
+            if (outcome == Store::SaveOutcome::failed)
+                reply.text = QString::fromUtf16(kNotSaved);  // the changes stay in the app
+            deliverReply(reply, followUp, sink);
+        }
+        if (reported)
+            reported();
+    };
+    // Nothing to write to: nothing to wait for.
+    if (!m_reach.store.fileURL()) {
+        settle(Store::SaveOutcome::notWritten);
+        return;
+    }
+    m_reach.store.saveInBackground(std::move(settle));
 }
 
 void TalkTools::deliverReply(const TalkMessage& reply, const std::optional<TalkMessage>& followUp, const Sink& sink) {
@@ -279,7 +317,8 @@ void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
     case Action::redo: {
         const TalkUndoContext undo = undoContext();
         if (talk.redoTask != step.taskID || !talk.redoEffect ||
-            TalkToolUndo::restore(*talk.redoEffect, undo) == TalkToolUndo::Restore::refused) {
+            // Its write follows, as any edit's: "Redone." says nothing of saving.
+            TalkToolUndo::restore(*talk.redoEffect, undo, false) == TalkToolUndo::Restore::refused) {
             step.reply.text = QString::fromUtf16(kNoRedo);
             deliver(step.reply, step.sink);
             return;

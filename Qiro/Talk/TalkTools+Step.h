@@ -45,9 +45,8 @@ struct TalkTools::Step {
     QList<TalkEntityRow> rows;
     QList<TalkApplied> applied;
     std::optional<QString> failure;
-    bool notSaved = false;  // the step's one save failed
     // The step's changes are still to be written: its reply waits for the
-    // write's outcome (a step reporting to a caller writes before it records).
+    // write's outcome.
     bool writeBeforeReply = false;
     std::optional<QString> placement;
     std::optional<TalkMessage> followUp;

@@ -133,7 +133,8 @@ bool TalkTools::canRestoreEffect(const TalkEffect& effect) const {
 }
 
 TalkToolUndo::Restore TalkTools::restoreEffect(const TalkEffect& effect) {
-    return TalkToolUndo::restore(effect, undoContext());
+    // The task chat's Undo says nothing of saving: its write follows, as any edit's.
+    return TalkToolUndo::restore(effect, undoContext(), false);
 }
 
 void TalkTools::deliver(const TalkMessage& message, const Sink& sink) {

@@ -86,15 +86,24 @@ public:
 
     // Undo of a reply (its effect, created tasks or local change).
     bool canUndo(const TalkMessage& message) const;
-    // One effect against the present store and settings (the task chat's Undo).
+    // One effect against the present store and settings (the task chat's Undo);
+    // its write follows without being waited for.
     bool canRestoreEffect(const TalkEffect& effect) const;
     TalkToolUndo::Restore restoreEffect(const TalkEffect& effect);
     bool undoMessage(const QUuid& messageID);
 
+    // Whether a step's replies still wait for its write (the conversation's,
+    // or a caller's that has not had them yet).
+    bool awaitsWrite() const { return m_waiting || *m_reportsAwaited > 0; }
+    // Quitting: a reply still waiting for its write (and what waited behind
+    // it) is delivered now, once the store is written. Blocks on the disk.
+    void deliverWaitingReplies();
+
     // The seam of the conversation and its agent loop.
-    void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
-                        const std::optional<QString>& value, bool fromPending, const Report& report,
-                        const std::optional<QUuid>& taskID) override;
+    QCoro::Task<void> applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner,
+                                     bool confirmed, const std::optional<QString>& value, bool fromPending,
+                                     const Report& report, const std::optional<QUuid>& taskID) override;
+    QCoro::Task<void> afterWaitingReplies() override;
     void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) override;
     TalkReadTools::ReadResult runReadTool(const TalkLoopReach& loop, const TalkIntent& intent) override;
 
@@ -131,6 +140,10 @@ private:
     void deliver(const TalkMessage& message, const Sink& sink);
     // The step's reply, then its follow-up question (the conversation's list when in the transcript).
     void deliverReply(const TalkMessage& reply, const std::optional<TalkMessage>& followUp, const Sink& sink);
+    // A reporting step's replies, once its write ends (saying so when it failed).
+    void reportAfterWrite(const Step& step);
+    // The conversation's waiting reply, once its write ended; what waited behind it runs.
+    void settleWaitingReply(bool failed);
     // Runs a call of the conversation now, or behind a reply waiting for its write.
     void inOrder(std::function<void()> call);
     void runActionIntentNow(const TalkIntent& intent, const OwnerRequest& owner);
@@ -165,6 +178,15 @@ private:
     std::unique_ptr<TalkLocalActions> m_localActions;
     mutable QHash<QUuid, TalkAgentRestore> m_agentRestores;
     std::shared_ptr<TalkReplyOrder> m_order;
+    struct WaitingReply {
+        TalkMessage reply;
+        std::optional<TalkMessage> followUp;
+        bool settled = false;
+    };
+    std::shared_ptr<WaitingReply> m_waiting;  // the conversation's reply waiting for its write
+    std::shared_ptr<int> m_reportsAwaited = std::make_shared<int>(0);  // callers waiting for their replies
+    // While a reporting call runs: what tells its caller everything is reported.
+    std::function<void()> m_reported;
 };
 
 // The conversation's dispatcher; none when the model was given other tools

@@ -223,7 +223,7 @@ QList<QUuid> targetsOf(const Run& run, const TalkOperation& operation, const Tal
 }
 
 // E. A change: the guards in order, then the dispatcher.
-Outcome changeStep(Run& run, const TalkIntent& proposed) {
+QCoro::Task<Outcome> changeStep(Run& run, const TalkIntent& proposed) {
     if (run.truncated && Steps::wordsCoverEverything(run.words))
         talkToolFailure(Steps::truncatedText());
     TalkIntent intent = Steps::typedChangeOperations(proposed);
@@ -265,8 +265,11 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     TalkState& talk = reach.talk;
     talk.resolvedToolIDs = QSet<QUuid>(run.readTasks.keyBegin(), run.readTasks.keyEnd());
     try {
-        reach.session.tools()->applyToolCalls(reach, intent, run.owner, false, std::nullopt, false,
-                                         [&](const TalkMessage& message) { collected.append(message); }, run.taskID);
+        // The replies come once the step's changes are written; the window goes on meanwhile.
+        co_await reach.session.tools()->applyToolCalls(
+            reach, intent, run.owner, false, std::nullopt, false,
+            [&](const TalkMessage& message) { collected.append(message); }, run.taskID);
+        run.reach();  // the conversation may have gone meanwhile
     } catch (...) {
         if (run.held->owner)
             run.held->talk.resolvedToolIDs.clear();
@@ -278,7 +281,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
         talkToolFailure(Steps::stepFailedText());
     run.changeMessages += collected;
     if (reach.session.taskToolPending(run.taskID))
-        return {Outcome::End::finished};
+        co_return Outcome{Outcome::End::finished};
     QList<QUuid> listed;
     QStringList texts;
     bool changed = false;
@@ -290,17 +293,17 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     recordRead(run, listed);
     run.toolResults.append(Steps::writeResult(changed, texts, listed, reach.store, reach.projector.calendar()));
     if (!changed)
-        return {Outcome::End::finished};
-    return {};
+        co_return Outcome{Outcome::End::finished};
+    co_return Outcome{};
 }
 
-Outcome handle(Run& run, TalkIntent intent) {
+QCoro::Task<Outcome> handle(Run& run, TalkIntent intent) {
     refusalCheck(run, intent);
     firstReadCorrections(run, intent);
     if (intent.read != Read::none)
-        return readStep(run, std::move(intent));
+        co_return readStep(run, std::move(intent));
     if (run.toolResults.isEmpty())
-        return {Outcome::End::returned, std::move(intent)};
+        co_return Outcome{Outcome::End::returned, std::move(intent)};
     if (intent.kind == TalkIntent::Kind::query) {
         const TalkLoopReach& reach = run.reach();
         TalkIntent query = intent;
@@ -309,21 +312,21 @@ Outcome handle(Run& run, TalkIntent intent) {
         run.listedIDs = result.taskIDs;
         if (Steps::expectedReadTool(run.words) == Read::none) {
             finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, reach.record, run.taskID);
-            return {Outcome::End::finished};
+            co_return Outcome{Outcome::End::finished};
         }
         run.toolResults.append(result.object);
         recordRead(run, result.taskIDs);
-        return {Outcome::End::continued, std::nullopt, Steps::liveResultsNote()};
+        co_return Outcome{Outcome::End::continued, std::nullopt, Steps::liveResultsNote()};
     }
     if (intent.kind == TalkIntent::Kind::tools && !intent.operations.isEmpty()) {
-        Outcome outcome = changeStep(run, intent);
+        Outcome outcome = co_await changeStep(run, intent);
         if (outcome.end == Outcome::End::finished)
             finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, run.reach().record,
                             run.taskID);
-        return outcome;
+        co_return outcome;
     }
     finishAgentTurn(intent.reply, run.toolResults, run.changeMessages, run.listedIDs, run.reach().record, run.taskID);
-    return {Outcome::End::finished};
+    co_return Outcome{Outcome::End::finished};
 }
 
 QString failureSentence(const std::exception_ptr& error) {
@@ -361,7 +364,7 @@ QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, OwnerRequest own
             run.checkAlive();
             const Store& store = run.reach().store;
             const TalkIntent intent = TalkIntent::decodeReply(reply, store.now(), store.calendar());
-            Outcome outcome = handle(run, intent);
+            Outcome outcome = co_await handle(run, intent);
             if (outcome.end == Outcome::End::returned)
                 co_return std::move(outcome.intent);
             if (outcome.end == Outcome::End::finished)

@@ -61,7 +61,12 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
                                         reach.talk.cacheSession(), cancel);
         if (reach.services.stepHook)
             step = reach.services.stepHook(std::move(step), spend);
-        // 7. The loop.
+        // 7. The loop, once a reply still waiting for its write is in: the
+        // transcript keeps the order of the owner's words.
+        co_await reach.services.tools->afterWaitingReplies();
+        if (!owner)
+            co_return;
+        cancel.throwIfCancelled();
         const std::optional<TalkIntent> answer =
             co_await runAgentSteps(context, inputs.owner, std::nullopt, std::move(step), reach.loop, cancel);
         // 8. A single-step answer runs at once.

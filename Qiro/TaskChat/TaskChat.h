@@ -15,6 +15,8 @@
 #include "Qiro/Talk/TaskChatReferences.h"
 #include "Qiro/TaskChat/TaskChatInputs.h"
 #include "QiroCore/Assistant/OwnerRequest.h"
+
+#include <qcoro/qcorotask.h>
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Foundation/Instant.h"
 
@@ -55,7 +57,9 @@ void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const
 
 // MARK: Tools, answers, Undo, references
 
-void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID);
+// Its replies are posted once the step's changes are written (the window goes on meanwhile).
+QCoro::Task<> runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner,
+                               const QUuid& taskID);
 
 // MARK: The task's own spend account (its own-key direct run)
 

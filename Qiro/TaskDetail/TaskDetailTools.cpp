@@ -26,6 +26,7 @@
 #include "Qiro/Base/IdText.h"
 #include "QiroCore/Store/Snapshot.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -86,7 +87,10 @@ void TaskDetail::answerTaskToolPending(const OwnerRequest& owner, const QUuid& t
     m_features.roads.runTools(std::move(intent), owner, taskID);
 }
 
-void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner, const QUuid& taskID) {
+namespace {
+
+// The replies come once the step's changes are written; the window goes on meanwhile.
+QCoro::Task<> applyTaskChatTools(TaskChatInputs in, TalkIntent intent, OwnerRequest owner, QUuid taskID) {
     const QString& words = owner.words;
     Q_ASSERT(QThread::currentThread() == in.taskDetail.thread());
     Store& store = in.store;
@@ -104,7 +108,7 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRe
         } else {
             post(QStringLiteral("Please ask explicitly for Undo."));
         }
-        return;
+        co_return;
     }
     // 3. The payload completed from the words.
     TalkIntent completed;
@@ -112,16 +116,16 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRe
         completed = TalkPayloads::completePayload(intent, owner, in.talkSession.talkToolContext());
     } catch (const TalkToolFailure& failure) {
         post(failure.message());
-        return;
+        co_return;
     } catch (const std::exception&) {
         post(kCouldNot);
-        return;
+        co_return;
     }
     // 4. Phone calls cannot be placed.
     if (TaskChatTools::declines(completed.reply) && TaskChatTools::speaksOfCalls(completed.reply) &&
         TaskChatTools::speaksOfCalls(words)) {
         post(QStringLiteral("I can't place phone calls."));
-        return;
+        co_return;
     }
     // 5. What the last reply listed.
     const QList<QUuid> referenced = referencedTaskIDs(store, in.talk, taskID);
@@ -181,17 +185,22 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRe
     const Snapshot before = store.snapshot();
     const std::optional<TalkPending> waiting = in.talkSession.taskToolPending(taskID);
     QList<TalkMessage> messages;
+    const QPointer<QObject> alive(&in.taskDetail);
     try {
-        in.services.tools->applyToolCalls(
+        co_await in.services.tools->applyToolCalls(
             in.loop, completed, owner, false, std::nullopt, false,
             [&](const TalkMessage& message) { messages.append(message); }, taskID);
     } catch (const TalkToolFailure& failure) {
+        if (!alive)
+            co_return;
         if (messages.isEmpty()) {
             post(failure.message());
-            return;
+            co_return;
         }
     } catch (const std::exception&) {
     }
+    if (!alive)
+        co_return;  // the window went while the change was written
     // A proposal answered in words leaves no card to answer it again.
     if (waiting && waiting->proposal && waiting->recordCommentID) {
         const std::optional<TalkPending> now = in.talkSession.taskToolPending(taskID);
@@ -201,7 +210,7 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRe
     // 8. Nothing came back.
     if (messages.isEmpty()) {
         post(kCouldNot);
-        return;
+        co_return;
     }
     // 9. One reply per message.
     const bool addsSubtasks = std::any_of(completed.operations.cbegin(), completed.operations.cend(),
@@ -249,6 +258,13 @@ void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRe
                 in.talkSession.setTaskToolPending(std::move(pending), taskID);
             }
     }
+}
+
+}  // namespace
+
+QCoro::Task<> runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const OwnerRequest& owner,
+                               const QUuid& taskID) {
+    return applyTaskChatTools(in, std::move(intent), owner, taskID);
 }
 
 }  // namespace qiro

@@ -139,7 +139,8 @@ Item {
             Text {
                 id: reading
                 objectName: "talkReading"
-                visible: AppModel.talkState.reading
+                // Also while a reply waits for its change to be written.
+                visible: AppModel.talkState.reading || AppModel.talkState.replyWaiting
                 text: "Reading…"
                 textFormat: Text.PlainText
                 font.pixelSize: TalkStyle.barFontSize * Tokens.textScale
@@ -149,7 +150,7 @@ Item {
                 id: hint
                 objectName: "talkEmptyHint"
                 width: parent.width
-                visible: list.count === 0 && !AppModel.talkState.reading
+                visible: list.count === 0 && !reading.visible
                 text: "Ask Kiv about your tasks, or type / for commands."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

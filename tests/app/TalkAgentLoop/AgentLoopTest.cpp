@@ -15,6 +15,10 @@
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
+#include "support/DiskHold.h"
+
+#include <QTimer>
 
 namespace qiro::test {
 namespace {
@@ -334,6 +338,90 @@ TEST(AgentLoop, ChangeGuardsStopBeforeTheDispatcher) {
         EXPECT_EQ(t.tools->applied.size(), row.applied);
         EXPECT_TRUE(t.replies().last().text.endsWith(row.reply)) << t.replies().last().text.toStdString();
     }
+}
+
+// With the application's own dispatcher: a change step's reply waits for its
+// write while the window goes on and the next step waits for the reply; a
+// failed write says so; a stop while the write is awaited ends the turn with
+// one reply that keeps the change's Undo.
+TEST(AgentLoop, AChangeStepWaitsForItsWriteWithoutHoldingTheWindow) {
+    enum class Then { written, failed, stopped };
+    for (const Then then : {Then::written, Then::failed, Then::stopped}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        TalkRig t([](ModelRig::Options& options) { options.talk.tools = nullptr; });
+        const QUuid alpha = t.rig->addTask(QStringLiteral("Alpha"));
+        t.rig->settle();
+        t.steps->reply(findTasksReply());
+        t.steps->reply(changeReply({alpha}));
+        t.steps->reply(chatReply(QStringLiteral("Done.")));
+        if (then == Then::failed)
+            t.rig->disk->failNextSaves(1);
+        EXPECT_TRUE(returnsWhileDiskHeld(*t.rig->disk, [&] {
+            t.model().talkSession()->setCommandBarText(QStringLiteral("set Alpha to priority 1"));
+            t.model().talkSession()->sendTalk();
+            EXPECT_TRUE(spinUntil([&] { return t.rig->task(alpha).priority() == Priority::p1; }, 10000));
+            bool turned = false;
+            QTimer::singleShot(0, [&] { turned = true; });
+            EXPECT_TRUE(spinUntil([&] { return turned; }, 10000)) << "the event loop turns while the write is held";
+            EXPECT_TRUE(t.talk().reading()) << "the turn waits for the write";
+            EXPECT_EQ(t.steps->calls.size(), 2) << "no step before the change's reply";
+            if (then == Then::stopped)
+                t.talk().cancelTurn();
+        })) << "the step waited for the disk";
+        t.rig->disk->releaseSaves();
+        t.finish();
+        const QList<TalkMessage>& messages = t.talk().archive().messages;
+        ASSERT_EQ(messages.size(), 2) << "the words and exactly one reply";
+        EXPECT_TRUE(messages.last().effect) << "with the change's Undo";
+        EXPECT_EQ(t.rig->task(alpha).priority(), Priority::p1);
+        const QString text = messages.last().text;
+        EXPECT_EQ(text.contains(QString::fromUtf16(TalkTools::kNotSaved)), then == Then::failed) << text.toStdString();
+        if (then == Then::stopped) {
+            EXPECT_EQ(t.steps->calls.size(), 2) << "no step after the stop";
+            EXPECT_TRUE(text.endsWith(Steps::stepFailedText())) << text.toStdString();
+        } else {
+            EXPECT_EQ(t.steps->calls.size(), 3);
+            EXPECT_TRUE(text.endsWith(QStringLiteral("Done."))) << text.toStdString();
+        }
+    }
+}
+
+// While a conversation reply waits for its write Kiv shows busy, until the
+// reply is in; a model turn sent meanwhile waits behind it, so the replies
+// keep the order of the owner's words.
+TEST(AgentLoop, AModelTurnSentWhileAReplyWaitsForItsWriteComesAfterIt) {
+    TalkRig t([](ModelRig::Options& options) { options.talk.tools = nullptr; });
+    t.rig->addTask(QStringLiteral("Alpha"));
+    t.rig->settle();
+    t.steps->reply(chatReply(QStringLiteral("Hello.")));
+    TalkOperation p1(Action::taskPriority, TalkOperation::Scope::named, QStringLiteral("Alpha"), QString());
+    p1.number = 1;
+    TalkIntent local;
+    local.kind = TalkIntent::Kind::tools;
+    local.origin = TalkIntent::Origin::modelReply;
+    local.operations = {p1};
+
+    t.rig->disk->holdSaves();
+    talkDispatcher(t.model())
+        ->applyToolCalls(local, ownerSaid(t.model(), QStringLiteral("make alpha p1")), false, std::nullopt, false,
+                         nullptr, std::nullopt);
+    EXPECT_TRUE(t.talk().replyWaiting()) << "Kiv shows busy while the reply waits";
+    t.model().talkSession()->setCommandBarText(QStringLiteral("how does my day look"));
+    t.model().talkSession()->sendTalk();
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    EXPECT_TRUE(spinUntil([&] { return turned; }, 10000));
+    EXPECT_TRUE(t.steps->calls.isEmpty()) << "the model turn waits behind the reply";
+    EXPECT_TRUE(t.talk().replyWaiting());
+
+    t.rig->disk->releaseSaves();
+    EXPECT_TRUE(spinUntil([&] { return !t.talk().replyWaiting(); }, 10000)) << "the mark ends with the reply";
+    t.finish();
+    const QList<TalkMessage> replies = t.replies();
+    ASSERT_EQ(replies.size(), 2);
+    EXPECT_TRUE(replies[0].effect) << "the waiting reply first";
+    EXPECT_EQ(replies[1].text, QStringLiteral("Hello."));
+    EXPECT_EQ(t.steps->calls.size(), 1);
 }
 
 TEST(AgentLoop, TheDispatcherSeesModelIntentsAndTheReadTasksAsResolved) {

@@ -74,14 +74,14 @@ public:
     bool reportNothing = false;
     std::function<std::optional<TalkReadTools::ReadResult>(const TalkIntent&)> readOverride;
 
-    void applyToolCalls(const TalkLoopReach& reach, const TalkIntent& intent, const OwnerRequest&, bool,
-                        const std::optional<QString>&, bool, const Report& report,
-                        const std::optional<QUuid>&) override {
+    QCoro::Task<void> applyToolCalls(const TalkLoopReach& reach, const TalkIntent& intent, const OwnerRequest&, bool,
+                                     const std::optional<QString>&, bool, const Report& report,
+                                     const std::optional<QUuid>&) override {
         applied.append({intent, reach.talk.resolvedToolIDs});
         if (failApply)
             failApply();
         if (reportNothing)
-            return;
+            co_return;
         Store& store = reach.store;
         const Snapshot before = store.snapshot();
         QList<QUuid> ids;

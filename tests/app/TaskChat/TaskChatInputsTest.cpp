@@ -31,13 +31,14 @@ public:
     QList<std::optional<QUuid>> askedTasks;
     QList<const TalkLoopReach*> askedReaches;
 
-    void applyToolCalls(const TalkLoopReach& reach, const TalkIntent& intent, const OwnerRequest& owner, bool,
-                        const std::optional<QString>&, bool, const Report& report,
-                        const std::optional<QUuid>& taskID) override {
+    QCoro::Task<void> applyToolCalls(const TalkLoopReach& reach, const TalkIntent& intent, const OwnerRequest& owner,
+                                     bool, const std::optional<QString>&, bool, const Report& report,
+                                     const std::optional<QUuid>& taskID) override {
         askedTasks << taskID;
         askedReaches << &reach;
         if (answer)
             answer(intent, owner, report);
+        co_return;
     }
     void runActionIntent(const TalkLoopReach&, const TalkIntent&, const OwnerRequest&) override {}
     TalkReadTools::ReadResult runReadTool(const TalkLoopReach&, const TalkIntent&) override { return {}; }

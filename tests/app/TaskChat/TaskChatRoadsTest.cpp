@@ -5,6 +5,8 @@
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Model/TaskChatWiring.h"
+#include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/HandoffState/HandoffState.h"
@@ -125,7 +127,11 @@ protected:
             out << c.body;
         return out;
     }
-    void send(const QString& words) { model().taskDetail()->sendTaskChat(words, task.toString(QUuid::WithoutBraces)); }
+    // The words sent; a change's reply is posted once its write ends.
+    void send(const QString& words) {
+        model().taskDetail()->sendTaskChat(words, task.toString(QUuid::WithoutBraces));
+        ASSERT_TRUE(spinUntil([&] { return !talkDispatcher(model())->awaitsWrite(); }, 10000));
+    }
     void finish() {
         ASSERT_TRUE(spinUntil([&] { return !model().taskChatSession().hasJob(task); }, 10000))
             << "the exchange did not end";

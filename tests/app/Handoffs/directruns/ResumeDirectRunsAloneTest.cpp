@@ -72,8 +72,9 @@ public:
             return OwnerRequest();
         }
         std::optional<TalkPending> waitingChange(const QUuid&) const override { return std::nullopt; }
-        void runTools(TalkIntent, const OwnerRequest&, const QUuid&) override {
+        QCoro::Task<> runTools(TalkIntent, const OwnerRequest&, const QUuid&) override {
             ADD_FAILURE() << "restoring ran task tools";
+            co_return;
         }
         void startExchange(const OwnerRequest&, const QUuid&, bool) override {
             ADD_FAILURE() << "restoring started an exchange";

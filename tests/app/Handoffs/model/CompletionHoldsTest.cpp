@@ -3,6 +3,7 @@
 // owner and a word why).
 
 #include "app/Handoffs/model/HandoffRig.h"
+#include "support/DiskHold.h"
 #include "Qiro/Handoffs/Handoffs.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -123,6 +124,25 @@ TEST_F(CompletionHoldsTest, UndoingAWorkingHandOffsCompletionGivesTheTaskBackWit
     EXPECT_EQ(model.undoToasts()->undoToast()->text, kCannotResume);
     EXPECT_FALSE(model.undoToasts()->undoToast()->allowsUndo);
     EXPECT_EQ(rig.task(id).status(), TaskStatus::open);
+}
+
+// Undoing a hand-off's completion puts the task back at once; its write
+// follows without holding the window.
+TEST_F(CompletionHoldsTest, UndoingAHandOffsCompletionDoesNotWaitForTheDisk) {
+    const QUuid id = rig.addTask(QStringLiteral("book"));
+    workingDraft(id);
+    model.completion()->completeTask(id);
+    rig.settle();
+    EXPECT_TRUE(test::returnsWhileDiskHeld(*rig.disk, [&] { undo(); })) << "the undo waited for the disk";
+    EXPECT_EQ(rig.task(id).status(), TaskStatus::open);
+    rig.disk->releaseSaves();
+    rig.settle();
+    const std::optional<Snapshot> written = rig.disk->document(test::kRigStoreFile);
+    ASSERT_TRUE(written);
+    const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
+                                  [&](const TaskItem& t) { return t.id() == id; });
+    ASSERT_NE(row, written->tasks.cend());
+    EXPECT_EQ(row->status(), TaskStatus::open) << "and is written";
 }
 
 TEST_F(CompletionHoldsTest, UndoingAFinishedHandOffsCompletionPutsItBackAsItWas) {

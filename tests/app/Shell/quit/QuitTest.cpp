@@ -3,10 +3,14 @@
 // Closing the window hides it while a tray icon is shown, and its content is
 // released after the delay.
 
+#include "app/support/OwnerSaid.h"
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Shell/ShellState.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
@@ -102,6 +106,41 @@ TEST_F(QuitTest, EveryWayOfQuittingCommitsSavesAndEndsWithZero) {
         shell.reset();
         EXPECT_TRUE(completedOnDisk());
     }
+}
+
+// A Kiv reply still waiting for its change's write when Qiro quits is in the
+// transcript the next start shows.
+TEST_F(QuitTest, AReplyWaitingForItsWriteIsInTheSavedTranscript) {
+    auto shell = startHolding();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
+    TalkOperation p1(AppCommandRegistry::Action::taskPriority, TalkOperation::Scope::named,
+                     QStringLiteral("Send the invoice"), QString());
+    p1.number = 1;
+    TalkIntent intent;
+    intent.kind = TalkIntent::Kind::tools;
+    intent.origin = TalkIntent::Origin::modelReply;
+    intent.operations = {p1};
+    // The step and the quit in one turn: the write's outcome cannot come first.
+    QTimer::singleShot(0, shell.get(), [&] {
+        talkDispatcher(*shell->model())
+            ->applyToolCalls(intent, test::ownerSaid(*shell->model(), QStringLiteral("make send the invoice p1")),
+                             false, std::nullopt, false, nullptr, std::nullopt);
+        EXPECT_TRUE(shell->model()->talk()->replyWaiting());
+        shell->quit(AppShell::QuitSource::command);
+    });
+    EXPECT_EQ(runUntilQuit(), 0);
+    shell.reset();
+
+    auto again = startHolding();
+    const QList<TalkMessage>& messages = again->model()->talk()->archive().messages;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000))
+        << "the transcript was saved without the reply";
+    EXPECT_FALSE(messages.last().owner);
+    EXPECT_TRUE(messages.last().effect) << messages.last().text.toStdString();
+    EXPECT_NE(messages.last().text, QString::fromUtf16(TalkTools::kNotSaved));
+    const std::optional<TaskItem> task = again->store()->task(taskId);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->priority(), Priority::p1);
 }
 
 TEST_F(QuitTest, ClosingTheWindowWithATrayHidesItAndReleasesItsContentLater) {

@@ -12,16 +12,15 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "app/Talk/tools/TalkToolsRig.h"
+#include "support/DiskHold.h"
 #include "support/EventLoopWait.h"
+#include "support/TaskRunner.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qiro::test {
 
@@ -226,32 +225,6 @@ TEST_F(DispatcherTest, AStepIsSavedOnceAndAFailedWriteIsSaid) {
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
 }
 
-// Runs `call` with the disk holding every write; false when the call waited
-// for the disk. A call waiting for it would stay in there for good, so the
-// disk lets go by itself when the call has not come back after a while.
-bool returnsWhileDiskHeld(InMemoryDisk& disk, const std::function<void()>& call) {
-    std::mutex mutex;
-    std::condition_variable back;
-    bool returned = false;
-    bool letGoByItself = false;
-    disk.holdSaves();
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!back.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
-            letGoByItself = true;
-            disk.releaseSaves();
-        }
-    });
-    call();
-    {
-        std::lock_guard lock(mutex);
-        returned = true;
-    }
-    back.notify_all();
-    watchdog.join();
-    return !letGoByItself;
-}
-
 // The step's reply waits for its write without holding the window; the next
 // step waits behind it, a failed write still gives the "not saved" reply, and
 // the transcript's Undo does not wait for the disk either.
@@ -319,6 +292,108 @@ TEST_F(DispatcherTest, AStepsReplyWaitsForItsWriteWhileTheWindowGoesOn) {
     EXPECT_EQ(row->priority(), Priority::p1) << "and is written";
 }
 
+// A step reporting to its caller (the agent loop's, the task chat's) reports
+// once its write ends while the window goes on, says "not saved" when the
+// write failed, and ends the caller's wait without a report when the
+// dispatcher went meanwhile.
+TEST_F(DispatcherTest, ACallersStepReportsOnceItsWriteEnds) {
+    const QUuid mom = rig.addTask("Call mom");
+    rig.settle();
+    const TalkLoopReach& loop = talkReach(*rig.model).loop;
+    QList<TalkMessage> reported;
+    const TalkToolCalls::Report report = [&](const TalkMessage& message) { reported.append(message); };
+    struct Case {
+        int priority;
+        QString words;
+    };
+    const auto call = [&](TalkTools& dispatcher, const Case& c) {
+        TalkOperation priority = op(Action::taskPriority, "Call mom");
+        priority.number = c.priority;
+        return dispatcher.applyToolCalls(loop, step({priority}), ownerSaid(*rig.model, c.words), false, std::nullopt,
+                                         false, report, std::nullopt);
+    };
+
+    std::optional<BackgroundTask<void>> written;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] {
+        written.emplace(call(tools, {1, QStringLiteral("make call mom p1")}));
+        EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1)) << "the write is on its way";
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        EXPECT_TRUE(waitUntil([&] { return turned; }, 10000)) << "the event loop turns while the write is held";
+        EXPECT_FALSE(written->done());
+    })) << "the step waited for the disk";
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p1) << "the change is made at once";
+    EXPECT_TRUE(reported.isEmpty()) << "no report before the write's outcome";
+    rig.disk->releaseSaves();
+    written->finish();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].effect);
+    EXPECT_NE(reported[0].text, QString::fromUtf16(TalkTools::kNotSaved));
+    rig.settle();
+
+    reported.clear();
+    rig.disk->failNextSaves(1);
+    rig.disk->holdSaves();
+    BackgroundTask<void> failed(call(tools, {2, QStringLiteral("make call mom p2")}));
+    EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1));
+    EXPECT_TRUE(reported.isEmpty());
+    rig.disk->releaseSaves();
+    failed.finish();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].text, QString::fromUtf16(TalkTools::kNotSaved));
+    EXPECT_TRUE(reported[0].effect) << "its Undo stays";
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p2) << "the change stays in the app";
+    rig.settle();
+
+    reported.clear();
+    auto gone = std::make_unique<TalkTools>(talkReach(*rig.model).dispatcher, route);
+    rig.disk->holdSaves();
+    BackgroundTask<void> orphaned(call(*gone, {3, QStringLiteral("make call mom p3")}));
+    EXPECT_TRUE(rig.disk->waitForSavesStarted(rig.disk->saveCount() + 1));
+    gone.reset();
+    rig.disk->releaseSaves();
+    orphaned.finish();
+    EXPECT_TRUE(reported.isEmpty()) << "nothing reported by a dispatcher that went";
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p3);
+}
+
+// The task chat's Undo and the conversation's Redo put the change back at
+// once and write it afterwards, without holding the window.
+TEST_F(DispatcherTest, UndoAndRedoOfAnEffectDoNotWaitForTheDisk) {
+    const QUuid mom = rig.addTask("Call mom");
+    rig.settle();
+    apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum");
+    ASSERT_TRUE(last().effect);
+    const TalkEffect effect = *last().effect;
+    rig.settle();
+
+    TalkToolUndo::Restore restored = TalkToolUndo::Restore::refused;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] { restored = tools.restoreEffect(effect); }))
+        << "the Undo waited for the disk";
+    EXPECT_EQ(restored, TalkToolUndo::Restore::restored);
+    EXPECT_EQ(rig.task(mom).content(), "Call mom");
+    rig.disk->releaseSaves();
+    rig.settle();
+
+    rig.model->talk()->redoEffect = effect.reversed();
+    rig.model->talk()->redoTask = std::nullopt;
+    EXPECT_TRUE(returnsWhileDiskHeld(*rig.disk, [&] {
+        tools.applyToolCalls(step({op(Action::redo, {}, {}, TalkOperation::Scope::last)}),
+                             ownerSaid(*rig.model, QStringLiteral("redo")), false, std::nullopt, false, nullptr,
+                             std::nullopt);
+    })) << "the Redo waited for the disk";
+    EXPECT_EQ(last().text, "Redone.");
+    EXPECT_EQ(rig.task(mom).content(), "Call mum");
+    rig.disk->releaseSaves();
+    rig.settle();
+    const std::optional<Snapshot> written = rig.disk->document(kRigStoreFile);
+    ASSERT_TRUE(written);
+    const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
+                                  [&](const TaskItem& t) { return t.id() == mom; });
+    ASSERT_NE(row, written->tasks.cend());
+    EXPECT_EQ(row->content(), "Call mum") << "and is written";
+}
+
 TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
     const QUuid task = rig.addTask("Call mom");
     ASSERT_EQ(rig.task(task).priority(), Priority::p4);
@@ -367,6 +442,7 @@ TEST_F(DispatcherTest, TheTaskChatSinkLeavesTheLastListAlone) {
     tools.applyToolCalls(step({op(Action::taskRename, "Call mom", "Call mum")}),
                          ownerSaid(*rig.model, QStringLiteral("rename Call mom to Call mum")), false,
                          std::nullopt, false, [&](const TalkMessage& m) { sunk << m; }, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !sunk.isEmpty(); })) << "reported once the change is written";
     ASSERT_EQ(sunk.size(), 1);
     EXPECT_EQ(rig.task(task).content(), "Call mum");
     EXPECT_EQ(archive().messages.size(), messagesBefore) << "the sink takes the messages";

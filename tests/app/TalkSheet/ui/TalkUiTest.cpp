@@ -210,6 +210,28 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
     EXPECT_TRUE(shows("commandBarClosed"));
 }
 
+// While a reply waits for its change's write the sheet shows Kiv at work;
+// the mark goes once the reply is in.
+TEST_F(TalkUiTest, TheReadingMarkShowsWhileAReplyWaitsForItsWrite) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    rig().addTask(QStringLiteral("Call mom"));
+    rig().settle();
+    openBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkSheet"); }, kTalkPatience));
+    EXPECT_FALSE(shows("talkReading"));
+    TalkOperation p1(Action::taskPriority, TalkOperation::Scope::named, QStringLiteral("Call mom"), QString());
+    p1.number = 1;
+    const qsizetype before = talk().archive().messages.size();
+    rig().disk->holdSaves();
+    talkDispatcher(model())->applyToolCalls(step({p1}), ownerSaid(model(), QStringLiteral("make call mom p1")), false,
+                                            std::nullopt, false, nullptr, std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("talkReading"); }, kTalkPatience)) << "Kiv shown at work";
+    EXPECT_EQ(talk().archive().messages.size(), before) << "the reply waits for the write";
+    rig().disk->releaseSaves();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return talk().archive().messages.size() > before; }, kTalkPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkReading"); }, kTalkPatience)) << "the mark ends with the reply";
+}
+
 TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
     ASSERT_NO_FATAL_FAILURE(start());
     talk().modifyArchive([](TalkArchive& a) {

@@ -5,6 +5,8 @@
 
 #include "Qiro/Talk/TalkOwnerRequest.h"
 #include "Qiro/Model/TalkWiring.h"
+#include "Qiro/Talk/TalkTools.h"
+#include "support/TaskRunner.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/TaskChatWiring.h"
@@ -232,6 +234,7 @@ TEST_F(TaskChatProposals, AYesInWordsAppliesTheAnswerNotesAndTheCardGoes) {
     const QString notes = proposals().value(reply).new_;
     EXPECT_TRUE(notes.contains(QStringLiteral("rents ladders"))) << notes.toStdString();
     model.taskDetail()->sendTaskChat(QStringLiteral("yes"), task.toString(QUuid::WithoutBraces));
+    ASSERT_TRUE(test::spinUntil([&] { return !talkDispatcher(model)->awaitsWrite(); }, 10000)) << "the reply after the write";
     EXPECT_EQ(description(), notes);
     EXPECT_TRUE(rig.task(task).kivNoteBlock()) << "written as the answer's notes";
     EXPECT_FALSE(proposals().contains(reply)) << "answered in words: no card left to answer";

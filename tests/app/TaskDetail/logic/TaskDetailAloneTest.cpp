@@ -54,7 +54,10 @@ public:
         return OwnerRequestGrammar::read(words, context);
     }
     std::optional<TalkPending> waitingChange(const QUuid&) const override { return std::nullopt; }
-    void runTools(TalkIntent, const OwnerRequest&, const QUuid&) override { ++tools; }
+    QCoro::Task<> runTools(TalkIntent, const OwnerRequest&, const QUuid&) override {
+        ++tools;
+        co_return;
+    }
     void startExchange(const OwnerRequest&, const QUuid&, bool) override { ++exchanges; }
     void passToHandoff(const QString&, const QUuid&) override { ++passed; }
     bool canRestoreEffect(const TalkEffect&) const override { return false; }

@@ -71,10 +71,11 @@ const QString& LeastTalkToolCalls::unavailableText() {
     return text;
 }
 
-void LeastTalkToolCalls::applyToolCalls(const TalkLoopReach&, const TalkIntent&, const OwnerRequest&, bool,
-                                        const std::optional<QString>&, bool, const Report& report,
-                                        const std::optional<QUuid>&) {
+QCoro::Task<void> LeastTalkToolCalls::applyToolCalls(const TalkLoopReach&, const TalkIntent&, const OwnerRequest&,
+                                                     bool, const std::optional<QString>&, bool, const Report& report,
+                                                     const std::optional<QUuid>&) {
     report(TalkMessage::reply(unavailableText()));
+    co_return;
 }
 
 void LeastTalkToolCalls::runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest&) {

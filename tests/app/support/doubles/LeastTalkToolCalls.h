@@ -16,7 +16,7 @@ public:
     // "That change isn't available here yet."
     static const QString& unavailableText();
 
-    void applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
+    QCoro::Task<void> applyToolCalls(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner, bool confirmed,
                         const std::optional<QString>& value, bool fromPending, const Report& report,
                         const std::optional<QUuid>& taskID) override;
     void runActionIntent(const TalkLoopReach& loop, const TalkIntent& intent, const OwnerRequest& owner) override;
