@@ -328,119 +328,130 @@ FocusScope {
                 }
             }
 
-            Component {
-                id: taskRow
-                Item {
-                    readonly property alias row: row
-                    implicitHeight: row.implicitHeight
-                    TaskRow {
-                        id: row
-                        x: cell.depth * ListStyle.indentStep
-                        width: parent.width - x
-                        taskID: cell.taskID
-                        // Rows on their own project's page (Inbox included) need no project name.
-                        showProject: AppModel.page.destination.kind !== "project" && AppModel.page.destination.kind !== "inbox"
-                        peers: function() { return rows.peersOf(cell.index) }
-                        listView: list
-                        rowIndex: cell.index
-                    }
-                }
-            }
+        }
+    }
 
-            Component {
-                id: contextLine
-                Text {
-                    objectName: "contextLine"
-                    leftPadding: ListStyle.contextLeading + cell.depth * ListStyle.indentStep
-                    topPadding: ListStyle.contextPadV
-                    bottomPadding: ListStyle.contextPadV
-                    text: cell.title
-                    textFormat: Text.PlainText
-                    color: Tokens.secondaryInk
-                    font.pixelSize: ListStyle.contextFontSize * Tokens.textScale
-                    elide: Text.ElideRight
-                }
-            }
-
-            Component {
-                id: dayHeader
-                SectionHeader {
-                    objectName: "daySectionHeader"
-                    title: cell.title
-                }
-            }
-
-            Component {
-                id: sectionHeader
-                ListSectionHeader {
-                    listModel: rows
-                    rowIndex: cell.index
-                    title: cell.title
-                    count: cell.detail
-                    collapsed: cell.collapsed
-                    archived: cell.archived
-                    sectionID: cell.sectionID
-                    projectID: cell.projectID
-                    editing: page.editingSection
-                    onEditRequested: (id) => page.editingSection = id
-                }
-            }
-
-            Component {
-                id: groupHeader
-                SectionHeader {
-                    objectName: "groupSectionHeader"
-                    title: cell.title
-                    trailing: Text {
-                        objectName: "groupCount"
-                        text: cell.detail
-                        color: cell.accent ? Tokens.accent : Tokens.secondaryInk
-                        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
-                    }
-                }
-            }
-
-            Component {
-                id: divider
-                AddSectionDivider {
-                    listModel: rows
-                    rowIndex: cell.index
-                    inserting: page.openDivider === cell.rowKey
-                    onOpenRequested: page.openDivider = cell.rowKey
-                    onCloseRequested: page.openDivider = ""
-                }
-            }
-
-            Component {
-                id: inlineAdd
-                InlineAdd {
-                    id: addLine
-                    listModel: rows
-                    rowIndex: cell.index
-                    projectID: cell.projectID
-                    editing: page.openAdd === cell.rowKey
-                    onOpenRequested: page.openAdd = cell.rowKey
-                    onCloseRequested: page.openAdd = ""
-                    // The open line, and its preview as it grows, stay clear of the command bar.
-                    onImplicitHeightChanged: {
-                        if (!editing)
-                            return
-                        const view = list, at = cell.index
-                        KivLater.call(addLine, () => ListReveal.contain(view, at))
-                    }
-                    // Each task added above the line pushes it down: it follows, so the
-                    // next one is never typed below the window.
-                    onAdded: page.followAdd(cell.rowKey)
-                }
-            }
-
-            Component {
-                id: gapRow
-                Item {
-                    implicitHeight: cell.gap
-                }
+    // The rows' parts, declared once for the whole list rather than in every
+    // cell. A part reads its cell's roles through its loader's parent; a part
+    // being let go has no cell and reads nothing.
+    Component {
+        id: taskRow
+        Item {
+            readonly property Item cell: parent ? parent.parent : null
+            readonly property alias row: row
+            implicitHeight: row.implicitHeight
+            TaskRow {
+                id: row
+                x: (cell?.depth ?? 0) * ListStyle.indentStep
+                width: parent.width - x
+                taskID: (cell?.taskID ?? "")
+                // Rows on their own project's page (Inbox included) need no project name.
+                showProject: AppModel.page.destination.kind !== "project" && AppModel.page.destination.kind !== "inbox"
+                peers: function() { return rows.peersOf(cell.index) }
+                listView: list
+                rowIndex: (cell?.index ?? -1)
             }
         }
     }
 
+    Component {
+        id: contextLine
+        Text {
+            readonly property Item cell: parent ? parent.parent : null
+            objectName: "contextLine"
+            leftPadding: ListStyle.contextLeading + (cell?.depth ?? 0) * ListStyle.indentStep
+            topPadding: ListStyle.contextPadV
+            bottomPadding: ListStyle.contextPadV
+            text: (cell?.title ?? "")
+            textFormat: Text.PlainText
+            color: Tokens.secondaryInk
+            font.pixelSize: ListStyle.contextFontSize * Tokens.textScale
+            elide: Text.ElideRight
+        }
+    }
+
+    Component {
+        id: dayHeader
+        SectionHeader {
+            readonly property Item cell: parent ? parent.parent : null
+            objectName: "daySectionHeader"
+            title: (cell?.title ?? "")
+        }
+    }
+
+    Component {
+        id: sectionHeader
+        ListSectionHeader {
+            readonly property Item cell: parent ? parent.parent : null
+            listModel: rows
+            rowIndex: (cell?.index ?? -1)
+            title: (cell?.title ?? "")
+            count: (cell?.detail ?? "")
+            collapsed: (cell?.collapsed ?? false)
+            archived: (cell?.archived ?? false)
+            sectionID: (cell?.sectionID ?? "")
+            projectID: (cell?.projectID ?? "")
+            editing: page.editingSection
+            onEditRequested: (id) => page.editingSection = id
+        }
+    }
+
+    Component {
+        id: groupHeader
+        SectionHeader {
+            readonly property Item cell: parent ? parent.parent : null
+            objectName: "groupSectionHeader"
+            title: (cell?.title ?? "")
+            trailing: Text {
+                objectName: "groupCount"
+                text: (cell?.detail ?? "")
+                color: (cell?.accent ?? false) ? Tokens.accent : Tokens.secondaryInk
+                font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
+            }
+        }
+    }
+
+    Component {
+        id: divider
+        AddSectionDivider {
+            readonly property Item cell: parent ? parent.parent : null
+            listModel: rows
+            rowIndex: (cell?.index ?? -1)
+            inserting: cell !== null && page.openDivider === cell.rowKey
+            onOpenRequested: page.openDivider = cell.rowKey
+            onCloseRequested: page.openDivider = ""
+        }
+    }
+
+    Component {
+        id: inlineAdd
+        InlineAdd {
+            id: addLine
+            readonly property Item cell: parent ? parent.parent : null
+            listModel: rows
+            rowIndex: (cell?.index ?? -1)
+            projectID: (cell?.projectID ?? "")
+            editing: cell !== null && page.openAdd === cell.rowKey
+            onOpenRequested: page.openAdd = cell.rowKey
+            onCloseRequested: page.openAdd = ""
+            // The open line, and its preview as it grows, stay clear of the command bar.
+            onImplicitHeightChanged: {
+                if (!editing)
+                    return
+                const view = list, at = cell.index
+                KivLater.call(addLine, () => ListReveal.contain(view, at))
+            }
+            // Each task added above the line pushes it down: it follows, so the
+            // next one is never typed below the window.
+            onAdded: page.followAdd(cell.rowKey)
+        }
+    }
+
+    Component {
+        id: gapRow
+        Item {
+            readonly property Item cell: parent ? parent.parent : null
+            implicitHeight: (cell?.gap ?? 0)
+        }
+    }
 }
