@@ -287,7 +287,7 @@ FocusScope {
             onIndexChanged: page.restackSoon()
             // A row moved under a still pointer (rows came or went above it)
             // is no longer the one hovered, nor its tip shown.
-            onYChanged: if (loader.item && loader.item.row) loader.item.row.surface.forgetHover()
+            onYChanged: if (loader.item && loader.item.surface) loader.item.surface.forgetHover()
             Component.onCompleted: page.restackSoon()
 
             required property int index
@@ -311,9 +311,10 @@ FocusScope {
             // A row being edited (and its pop-ups) draws over its neighbours.
             z: cell.taskID.length > 0 && cell.taskID === AppModel.selection.editingTask ? 1 : 0
 
+            // Each part sets its own width from its cell: the loader takes
+            // the part's size and leaves a task row its indent.
             Loader {
                 id: loader
-                width: parent.width
                 sourceComponent: {
                     switch (cell.kind) {
                     case "task": return taskRow
@@ -336,21 +337,16 @@ FocusScope {
     // being let go has no cell and reads nothing.
     Component {
         id: taskRow
-        Item {
+        TaskRow {
             readonly property Item cell: parent ? parent.parent : null
-            readonly property alias row: row
-            implicitHeight: row.implicitHeight
-            TaskRow {
-                id: row
-                x: (cell?.depth ?? 0) * ListStyle.indentStep
-                width: parent.width - x
-                taskID: (cell?.taskID ?? "")
-                // Rows on their own project's page (Inbox included) need no project name.
-                showProject: AppModel.page.destination.kind !== "project" && AppModel.page.destination.kind !== "inbox"
-                peers: function() { return rows.peersOf(cell.index) }
-                listView: list
-                rowIndex: (cell?.index ?? -1)
-            }
+            x: (cell?.depth ?? 0) * ListStyle.indentStep
+            width: (cell?.width ?? 0) - x
+            taskID: (cell?.taskID ?? "")
+            // Rows on their own project's page (Inbox included) need no project name.
+            showProject: AppModel.page.destination.kind !== "project" && AppModel.page.destination.kind !== "inbox"
+            peers: function() { return rows.peersOf(cell.index) }
+            listView: list
+            rowIndex: (cell?.index ?? -1)
         }
     }
 
@@ -358,6 +354,7 @@ FocusScope {
         id: contextLine
         Text {
             readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
             objectName: "contextLine"
             leftPadding: ListStyle.contextLeading + (cell?.depth ?? 0) * ListStyle.indentStep
             topPadding: ListStyle.contextPadV
@@ -374,6 +371,7 @@ FocusScope {
         id: dayHeader
         SectionHeader {
             readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
             objectName: "daySectionHeader"
             title: (cell?.title ?? "")
         }
@@ -383,6 +381,7 @@ FocusScope {
         id: sectionHeader
         ListSectionHeader {
             readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
             listModel: rows
             rowIndex: (cell?.index ?? -1)
             title: (cell?.title ?? "")
@@ -400,6 +399,7 @@ FocusScope {
         id: groupHeader
         SectionHeader {
             readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
             objectName: "groupSectionHeader"
             title: (cell?.title ?? "")
             trailing: Text {
@@ -415,6 +415,7 @@ FocusScope {
         id: divider
         AddSectionDivider {
             readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
             listModel: rows
             rowIndex: (cell?.index ?? -1)
             inserting: cell !== null && page.openDivider === cell.rowKey
@@ -428,6 +429,7 @@ FocusScope {
         InlineAdd {
             id: addLine
             readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
             listModel: rows
             rowIndex: (cell?.index ?? -1)
             projectID: (cell?.projectID ?? "")
@@ -451,6 +453,7 @@ FocusScope {
         id: gapRow
         Item {
             readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
             implicitHeight: (cell?.gap ?? 0)
         }
     }
