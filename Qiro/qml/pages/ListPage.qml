@@ -23,6 +23,10 @@ FocusScope {
     // The section whose name is being edited in its header.
     property string editingSection: ""
     readonly property alias listModel: rows
+    // Rows on their own project's page (Inbox included) need no project name;
+    // worked out once for the page rather than on every row.
+    readonly property bool rowsShowProject: AppModel.page.destination.kind !== "project"
+                                            && AppModel.page.destination.kind !== "inbox"
     readonly property alias listView: list
 
     objectName: "listPage"
@@ -342,8 +346,7 @@ FocusScope {
             x: (cell?.depth ?? 0) * ListStyle.indentStep
             width: (cell?.width ?? 0) - x
             taskID: (cell?.taskID ?? "")
-            // Rows on their own project's page (Inbox included) need no project name.
-            showProject: AppModel.page.destination.kind !== "project" && AppModel.page.destination.kind !== "inbox"
+            showProject: page.rowsShowProject
             peers: function() { return rows.peersOf(cell.index) }
             listView: list
             rowIndex: (cell?.index ?? -1)
