@@ -23,6 +23,10 @@ FocusScope {
     // The section whose name is being edited in its header.
     property string editingSection: ""
     readonly property alias listModel: rows
+    // Rows on their own project's page (Inbox included) need no project name;
+    // worked out once for the page rather than on every row.
+    readonly property bool rowsShowProject: AppModel.page.destination.kind !== "project"
+                                            && AppModel.page.destination.kind !== "inbox"
     readonly property alias listView: list
 
     objectName: "listPage"
@@ -287,7 +291,7 @@ FocusScope {
             onIndexChanged: page.restackSoon()
             // A row moved under a still pointer (rows came or went above it)
             // is no longer the one hovered, nor its tip shown.
-            onYChanged: if (loader.item && loader.item.row) loader.item.row.surface.forgetHover()
+            onYChanged: if (loader.item && loader.item.surface) loader.item.surface.forgetHover()
             Component.onCompleted: page.restackSoon()
 
             required property int index
@@ -311,9 +315,10 @@ FocusScope {
             // A row being edited (and its pop-ups) draws over its neighbours.
             z: cell.taskID.length > 0 && cell.taskID === AppModel.selection.editingTask ? 1 : 0
 
+            // Each part sets its own width from its cell: the loader takes
+            // the part's size and leaves a task row its indent.
             Loader {
                 id: loader
-                width: parent.width
                 sourceComponent: {
                     switch (cell.kind) {
                     case "task": return taskRow
@@ -328,119 +333,131 @@ FocusScope {
                 }
             }
 
-            Component {
-                id: taskRow
-                Item {
-                    readonly property alias row: row
-                    implicitHeight: row.implicitHeight
-                    TaskRow {
-                        id: row
-                        x: cell.depth * ListStyle.indentStep
-                        width: parent.width - x
-                        taskID: cell.taskID
-                        // Rows on their own project's page (Inbox included) need no project name.
-                        showProject: AppModel.page.destination.kind !== "project" && AppModel.page.destination.kind !== "inbox"
-                        peers: function() { return rows.peersOf(cell.index) }
-                        listView: list
-                        rowIndex: cell.index
-                    }
-                }
-            }
+        }
+    }
 
-            Component {
-                id: contextLine
-                Text {
-                    objectName: "contextLine"
-                    leftPadding: ListStyle.contextLeading + cell.depth * ListStyle.indentStep
-                    topPadding: ListStyle.contextPadV
-                    bottomPadding: ListStyle.contextPadV
-                    text: cell.title
-                    textFormat: Text.PlainText
-                    color: Tokens.secondaryInk
-                    font.pixelSize: ListStyle.contextFontSize * Tokens.textScale
-                    elide: Text.ElideRight
-                }
-            }
+    // The rows' parts, declared once for the whole list rather than in every
+    // cell. A part reads its cell's roles through its loader's parent; a part
+    // being let go has no cell and reads nothing.
+    Component {
+        id: taskRow
+        TaskRow {
+            readonly property Item cell: parent ? parent.parent : null
+            x: (cell?.depth ?? 0) * ListStyle.indentStep
+            width: (cell?.width ?? 0) - x
+            taskID: (cell?.taskID ?? "")
+            showProject: page.rowsShowProject
+            peers: function() { return rows.peersOf(cell.index) }
+            listView: list
+            rowIndex: (cell?.index ?? -1)
+        }
+    }
 
-            Component {
-                id: dayHeader
-                SectionHeader {
-                    objectName: "daySectionHeader"
-                    title: cell.title
-                }
-            }
+    Component {
+        id: contextLine
+        Text {
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            objectName: "contextLine"
+            leftPadding: ListStyle.contextLeading + (cell?.depth ?? 0) * ListStyle.indentStep
+            topPadding: ListStyle.contextPadV
+            bottomPadding: ListStyle.contextPadV
+            text: (cell?.title ?? "")
+            textFormat: Text.PlainText
+            color: Tokens.secondaryInk
+            font.pixelSize: ListStyle.contextFontSize * Tokens.textScale
+            elide: Text.ElideRight
+        }
+    }
 
-            Component {
-                id: sectionHeader
-                ListSectionHeader {
-                    listModel: rows
-                    rowIndex: cell.index
-                    title: cell.title
-                    count: cell.detail
-                    collapsed: cell.collapsed
-                    archived: cell.archived
-                    sectionID: cell.sectionID
-                    projectID: cell.projectID
-                    editing: page.editingSection
-                    onEditRequested: (id) => page.editingSection = id
-                }
-            }
+    Component {
+        id: dayHeader
+        SectionHeader {
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            objectName: "daySectionHeader"
+            title: (cell?.title ?? "")
+        }
+    }
 
-            Component {
-                id: groupHeader
-                SectionHeader {
-                    objectName: "groupSectionHeader"
-                    title: cell.title
-                    trailing: Text {
-                        objectName: "groupCount"
-                        text: cell.detail
-                        color: cell.accent ? Tokens.accent : Tokens.secondaryInk
-                        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
-                    }
-                }
-            }
+    Component {
+        id: sectionHeader
+        ListSectionHeader {
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            listModel: rows
+            rowIndex: (cell?.index ?? -1)
+            title: (cell?.title ?? "")
+            count: (cell?.detail ?? "")
+            collapsed: (cell?.collapsed ?? false)
+            archived: (cell?.archived ?? false)
+            sectionID: (cell?.sectionID ?? "")
+            projectID: (cell?.projectID ?? "")
+            editing: page.editingSection
+            onEditRequested: (id) => page.editingSection = id
+        }
+    }
 
-            Component {
-                id: divider
-                AddSectionDivider {
-                    listModel: rows
-                    rowIndex: cell.index
-                    inserting: page.openDivider === cell.rowKey
-                    onOpenRequested: page.openDivider = cell.rowKey
-                    onCloseRequested: page.openDivider = ""
-                }
-            }
-
-            Component {
-                id: inlineAdd
-                InlineAdd {
-                    id: addLine
-                    listModel: rows
-                    rowIndex: cell.index
-                    projectID: cell.projectID
-                    editing: page.openAdd === cell.rowKey
-                    onOpenRequested: page.openAdd = cell.rowKey
-                    onCloseRequested: page.openAdd = ""
-                    // The open line, and its preview as it grows, stay clear of the command bar.
-                    onImplicitHeightChanged: {
-                        if (!editing)
-                            return
-                        const view = list, at = cell.index
-                        KivLater.call(addLine, () => ListReveal.contain(view, at))
-                    }
-                    // Each task added above the line pushes it down: it follows, so the
-                    // next one is never typed below the window.
-                    onAdded: page.followAdd(cell.rowKey)
-                }
-            }
-
-            Component {
-                id: gapRow
-                Item {
-                    implicitHeight: cell.gap
-                }
+    Component {
+        id: groupHeader
+        SectionHeader {
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            objectName: "groupSectionHeader"
+            title: (cell?.title ?? "")
+            trailing: Text {
+                objectName: "groupCount"
+                text: (cell?.detail ?? "")
+                color: (cell?.accent ?? false) ? Tokens.accent : Tokens.secondaryInk
+                font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
             }
         }
     }
 
+    Component {
+        id: divider
+        AddSectionDivider {
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            listModel: rows
+            rowIndex: (cell?.index ?? -1)
+            inserting: cell !== null && page.openDivider === cell.rowKey
+            onOpenRequested: page.openDivider = cell.rowKey
+            onCloseRequested: page.openDivider = ""
+        }
+    }
+
+    Component {
+        id: inlineAdd
+        InlineAdd {
+            id: addLine
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            listModel: rows
+            rowIndex: (cell?.index ?? -1)
+            projectID: (cell?.projectID ?? "")
+            editing: cell !== null && page.openAdd === cell.rowKey
+            onOpenRequested: page.openAdd = cell.rowKey
+            onCloseRequested: page.openAdd = ""
+            // The open line, and its preview as it grows, stay clear of the command bar.
+            onImplicitHeightChanged: {
+                if (!editing)
+                    return
+                const view = list, at = cell.index
+                KivLater.call(addLine, () => ListReveal.contain(view, at))
+            }
+            // Each task added above the line pushes it down: it follows, so the
+            // next one is never typed below the window.
+            onAdded: page.followAdd(cell.rowKey)
+        }
+    }
+
+    Component {
+        id: gapRow
+        Item {
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            implicitHeight: (cell?.gap ?? 0)
+        }
+    }
 }

@@ -447,6 +447,9 @@ TEST_F(ListPageWindowTest, ContextLinesAndIndentedSubtasks) {
     const QList<QQuickItem*> rows = page.findAll("taskRow");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first()->x(), 20) << "one level in";
+    // Indented, the row still ends where the list's lines end.
+    const auto rightEdge = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+    EXPECT_DOUBLE_EQ(rightEdge(rows.first()), rightEdge(context.first()));
 }
 
 TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) {
