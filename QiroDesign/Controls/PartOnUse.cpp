@@ -43,6 +43,13 @@ void PartOnUse::setHost(QQuickItem* host) {
     Q_EMIT hostChanged();
 }
 
+void PartOnUse::setBefore(QQuickItem* before) {
+    if (m_before == before)
+        return;
+    m_before = before;
+    Q_EMIT beforeChanged();
+}
+
 void PartOnUse::sync() {
     if (m_making) {
         m_askedAgain = true;
@@ -85,8 +92,11 @@ QQuickItem* PartOnUse::make(QQmlComponent* component) {
     QQuickItem* const host = m_host;
     object->setParent(host);
     auto* const part = qobject_cast<QQuickItem*>(object);
-    if (part)
+    if (part) {
         part->setParentItem(host);
+        if (m_before && m_before != part && m_before->parentItem() == host)
+            part->stackBefore(m_before);
+    }
     QQmlEngine::setObjectOwnership(object, QQmlEngine::JavaScriptOwnership);
     component->completeCreate();
     if (!part) {

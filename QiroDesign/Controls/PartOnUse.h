@@ -30,6 +30,9 @@ class PartOnUse : public QObject {
     Q_PROPERTY(bool keep READ keep WRITE setKeep NOTIFY keepChanged)
     Q_PROPERTY(QQuickItem* host READ host WRITE setHost NOTIFY hostChanged)
     Q_PROPERTY(QQuickItem* item READ item NOTIFY itemChanged)
+    // A sibling in the host the part is placed before when made (for
+    // positioners and the reading order); null or elsewhere, it goes last.
+    Q_PROPERTY(QQuickItem* before READ before WRITE setBefore NOTIFY beforeChanged)
 
 public:
     using QObject::QObject;
@@ -43,6 +46,8 @@ public:
     QQuickItem* host() const { return m_host; }
     void setHost(QQuickItem* host);
     QQuickItem* item() const { return m_item; }
+    QQuickItem* before() const { return m_before; }
+    void setBefore(QQuickItem* before);
 
 Q_SIGNALS:
     void sourceComponentChanged();
@@ -50,6 +55,7 @@ Q_SIGNALS:
     void keepChanged();
     void hostChanged();
     void itemChanged();
+    void beforeChanged();
 
 private:
     void sync();
@@ -59,6 +65,7 @@ private:
     QPointer<QQmlComponent> m_component;
     QPointer<QQuickItem> m_host;
     QPointer<QQuickItem> m_item;
+    QPointer<QQuickItem> m_before;
     bool m_active = false;
     bool m_keep = false;
     // Making a part runs its bindings, which may ask for a sync again: that

@@ -370,25 +370,32 @@ Item {
         id: cardLines
         host: row
         active: row.boardCard
-        sourceComponent: Column {
+        sourceComponent: Item {
             id: cardDetails
             objectName: "cardDetails"
             x: titleText.x
             y: titleText.y + titleText.height
             width: titleText.width
-            spacing: 2
+            // The note over the meta line, 2 apart; either may be absent.
+            height: cardDetails.noteHeight + (cardDetails.noteHeight > 0 && cardDetails.metaHeight > 0 ? 2 : 0)
+                    + cardDetails.metaHeight
+            readonly property real noteHeight: cardNote.item ? cardNote.item.height : 0
+            readonly property real metaHeight: cardMeta.item ? cardMeta.item.height : 0
 
             readonly property bool hasMeta: row.input.dueLabel !== "" || row.input.subtasks !== ""
                                             || row.input.labels.length > 0
                                             || (row.showProject && row.input.hasProjectColor)
 
             // Made while the card has a note, and kept while it fades out.
-            Loader {
-                width: parent.width
+            PartOnUse {
+                id: cardNote
+                host: cardDetails
+                // Read before the meta line, even when it comes later.
+                before: cardMeta.item
                 active: row.input.note !== "" || (item !== null && item.opacity > 0)
-                visible: active
                 sourceComponent: Text {
                     objectName: "cardNote"
+                    width: parent.width
                     visible: opacity > 0
                     // Fades in from nothing, as it did before it was made on use.
                     opacity: 0
@@ -409,10 +416,10 @@ Item {
                 }
             }
 
-            Loader {
-                width: parent.width
+            PartOnUse {
+                id: cardMeta
+                host: cardDetails
                 active: cardDetails.hasMeta
-                visible: active
                 sourceComponent: cardMetaLine
             }
         }
@@ -423,7 +430,11 @@ Item {
     Component {
         id: cardMetaLine
         Item {
+            id: cardMetaItem
             objectName: "cardMeta"
+            width: parent.width
+            // Under the card's note, when it has one (the part lies in cardDetails).
+            y: parent && parent.noteHeight > 0 ? parent.noteHeight + 2 : 0
             height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
 
             // The groups wrap onto a second line on a narrow card rather
@@ -434,42 +445,52 @@ Item {
                 width: parent.width
                 spacing: 4
 
-                Loader {
+                // Each group is a part of the Flow, put before the groups
+                // after it that are already there.
+                PartOnUse {
+                    id: dueGroupPart
+                    host: metaLeading
+                    before: subtasksPart.item || labelsPart.item
                     active: row.input.dueLabel !== ""
-                    visible: active
-                    sourceComponent: Row {
+                    // The repeat mark (made when shown) 3 before the label, 8 after it.
+                    sourceComponent: Item {
                         id: dueGroup
                         objectName: "cardDue"
-                        spacing: 3
-                        rightPadding: 8
+                        implicitWidth: dueLabel.x + dueLabel.implicitWidth + 8
                         height: 16 * row.scale_
                         readonly property color ink: row.input.overdue || row.input.priority === 1 ? Tokens.cardOverdue
                                                      : row.input.dueLabel === "Today" ? Tokens.accent
                                                      : Tokens.secondaryInk
-                        Loader {
-                            active: row.input.recurs
-                            visible: active
-                            anchors.verticalCenter: parent.verticalCenter
-                            sourceComponent: Glyph {
-                                name: "repeat"
-                                size: 12
-                                color: dueGroup.ink
-                                Accessible.name: "Repeats"
-                            }
-                        }
                         Text {
+                            id: dueLabel
                             objectName: "cardDueLabel"
+                            x: repeatMark.item ? repeatMark.item.width + 3 : 0
                             text: row.input.dueLabel
                             textFormat: Text.PlainText
                             font.pixelSize: 12 * row.scale_
                             color: parent.ink
                             anchors.verticalCenter: parent.verticalCenter
                         }
+                        PartOnUse {
+                            id: repeatMark
+                            host: dueGroup
+                            before: dueLabel
+                            active: row.input.recurs
+                            sourceComponent: Glyph {
+                                name: "repeat"
+                                size: 12
+                                color: dueGroup.ink
+                                anchors.verticalCenter: parent.verticalCenter
+                                Accessible.name: "Repeats"
+                            }
+                        }
                     }
                 }
-                Loader {
+                PartOnUse {
+                    id: subtasksPart
+                    host: metaLeading
+                    before: labelsPart.item
                     active: row.input.subtasks !== ""
-                    visible: active
                     sourceComponent: Row {
                         objectName: "cardSubtasks"
                         spacing: 4
@@ -495,13 +516,14 @@ Item {
                 // Every label in one text: the names escaped (a label is
                 // plain text, never markup), an em space (12 at the labels'
                 // size) between them, and each name kept whole on a line.
-                Loader {
+                PartOnUse {
+                    id: labelsPart
+                    host: metaLeading
                     active: row.input.labels.length > 0
-                    visible: active
-                    // Never wider than the card: a long run of labels wraps.
-                    width: item ? Math.min(item.implicitWidth, metaLeading.width) : 0
                     sourceComponent: Text {
                         objectName: "cardLabel"
+                        // Never wider than the card: a long run of labels wraps.
+                        width: Math.min(implicitWidth, metaLeading.width)
                         text: RowText.labelRun(row.input.labels)
                         textFormat: Text.StyledText
                         wrapMode: Text.Wrap
@@ -515,15 +537,15 @@ Item {
                 }
             }
 
-            Loader {
+            PartOnUse {
+                host: cardMetaItem
                 active: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
-                visible: active
-                anchors.right: parent.right
-                y: 8
-                // The project gives way to the leading groups.
-                width: item ? Math.min(item.implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12)) : 0
                 sourceComponent: Row {
                     objectName: "cardProject"
+                    anchors.right: parent.right
+                    y: 8
+                    // The project gives way to the leading groups.
+                    width: Math.min(implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12))
                     height: 16 * row.scale_
                     spacing: 5
                     clip: true

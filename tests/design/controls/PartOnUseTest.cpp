@@ -212,6 +212,42 @@ TEST_F(PartOnUseTest, APartDestroyedElsewhereReadsAsNone) {
     EXPECT_FALSE(root->property("holds").toBool()) << "what reads the part hears it go";
 }
 
+// A part given a sibling to go before takes its place there among the
+// host's children (where a positioner and the reading order find it), and
+// goes last when that sibling lies elsewhere.
+TEST_F(PartOnUseTest, APartGoesBeforeTheSiblingItIsGiven) {
+    const QList<QQuickItem*> earlier = box->childItems();
+    auto* const label = new QQuickItem(box);
+    auto* const stranger = new QQuickItem(otherBox);
+    set("host", QVariant::fromValue(box));
+
+    const struct {
+        const char* name;
+        QQuickItem* before;
+        bool beforeLabel;
+    } cases[] = {
+        {"before a sibling", label, true},
+        {"before an item in another host", stranger, false},
+        {"before nothing", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set("before", QVariant::fromValue(c.before));
+        set("active", true);
+        QQuickItem* const part = item();
+        ASSERT_NE(part, nullptr);
+        const QList<QQuickItem*> children = box->childItems();
+        if (c.beforeLabel)
+            EXPECT_EQ(children.indexOf(part) + 1, children.indexOf(label));
+        else
+            EXPECT_GT(children.indexOf(part), children.indexOf(label));
+        EXPECT_EQ(stranger->parentItem(), otherBox);
+        set("active", false);
+        turn();
+    }
+    EXPECT_EQ(box->childItems().mid(0, earlier.size()), earlier) << "the host's other children keep their order";
+}
+
 TEST_F(PartOnUseTest, AHostSetLateGetsThePart) {
     set("active", true);
     EXPECT_EQ(item(), nullptr) << "no host, no part";

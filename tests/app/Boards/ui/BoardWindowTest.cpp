@@ -484,7 +484,12 @@ TEST_F(BoardWindowTest, CollectionBoardShowsGroupsAndReveals) {
     model.requests()->revealTask(last);
     settle();
     EXPECT_GT(cards->property("contentY").toDouble(), 0) << "the reveal scrolls to the card";
-    EXPECT_NE(card(last), nullptr);
+    QQuickItem* const revealed = card(last);
+    ASSERT_NE(revealed, nullptr);
+    // The whole card in view: its height was known when the list scrolled.
+    const QRectF box = revealed->mapRectToItem(cards, QRectF(0, 0, revealed->width(), revealed->height()));
+    EXPECT_GE(box.top(), -0.5);
+    EXPECT_LE(box.bottom(), cards->height() + 0.5);
     page.shootBoth(QStringLiteral("board-collection"));
 }
 

@@ -23,6 +23,7 @@
 #include "Qiro/HandoffState/HandoffDraft.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Model/TaskResult.h"
 #include "Qiro/WindowState/WindowState.h"
 
 #include <QAccessible>
@@ -258,6 +259,42 @@ TEST_F(TaskRowTest, APlainCardIsAFewItemsAndItsMetaComesOnUse) {
     EXPECT_FALSE(labels.contains(QStringLiteral("<b>"))) << labels.toStdString();
     EXPECT_EQ(part(busy, "cardDue"), nullptr) << "no due, no due group";
     std::printf("[ items ] plain board card: %d\n", card);
+}
+
+// A card's groups come and go with the task: one that comes later takes its
+// place among those shown (the due before the labels, the note over the
+// meta line), where it is drawn and where it is read.
+TEST_F(TaskRowTest, ACardsLaterGroupsTakeTheirPlaces) {
+    const QUuid task = rig.addTask(QStringLiteral("Paint the fence"), [&](TaskItem& t) {
+        t.setLabels({QStringLiteral("home")});
+    });
+    ASSERT_NO_FATAL_FAILURE(open({task}, 360, 360, true));
+    ASSERT_TRUE(shows(task, "cardLabel"));
+    ASSERT_EQ(part(task, "cardDue"), nullptr);
+    const qreal plainHeight = row(task)->height();
+
+    rig.store->update(task, [&](TaskItem& t) { t.setDue(Due(rig.clock, false, QStringLiteral("today"), false)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(task, "cardDue"); }));
+    QQuickItem* const due = part(task, "cardDue");
+    QQuickItem* const labels = part(task, "cardLabel");
+    ASSERT_EQ(due->parentItem(), labels->parentItem());
+    const QList<QQuickItem*> groups = due->parentItem()->childItems();
+    EXPECT_LT(groups.indexOf(due), groups.indexOf(labels));
+    QTRY_VERIFY_WITH_TIMEOUT(due->mapToScene({}).x() < labels->mapToScene({}).x(), 5000);
+
+    rig.store->update(task, [&](TaskItem& t) {
+        TaskResult result;
+        result.handoffStopped = true;
+        t.setResult(result);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(task, "cardNote"); }));
+    QQuickItem* const note = part(task, "cardNote");
+    QQuickItem* const meta = part(task, "cardMeta");
+    ASSERT_EQ(note->parentItem(), meta->parentItem());
+    const QList<QQuickItem*> lines = note->parentItem()->childItems();
+    EXPECT_LT(lines.indexOf(note), lines.indexOf(meta));
+    QTRY_VERIFY_WITH_TIMEOUT(note->mapToScene({0, note->height()}).y() < meta->mapToScene({}).y(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(row(task)->height() >= plainHeight + note->height(), 5000);
 }
 
 TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
