@@ -128,14 +128,19 @@ FocusScope {
             }
 
             // Made off the frame, with only the rows in the scroller's view.
-            // Let go while the page is hidden: shown again, its rows are made
-            // anew rather than all brought up to date at once.
+            // Let go while the page is hidden, once the next page is drawn:
+            // shown again, its rows are made anew rather than all brought up
+            // to date at once.
+            ShownUntilDrawn {
+                id: pageHeld
+                item: page
+            }
             Loader {
                 id: waitingLoader
                 x: DayPlanStyle.inset
                 width: column.width - 2 * DayPlanStyle.inset
                 asynchronous: true
-                active: dayModel.waiting.length > 0 && page.visible
+                active: dayModel.waiting.length > 0 && pageHeld.held
                 visible: active
                 Component.onCompleted: setSource("WaitingSection.qml", {
                     taskIDs: Qt.binding(() => dayModel.waiting),

@@ -68,18 +68,29 @@ FocusScope {
     // items, which hold megabytes on a long page, and remembers the row at its
     // top; shown again, it takes them back at once, for where it shows now
     // and the store as it is, at that row: no frame shows it without them.
+    // Letting go of the rows waits until the next page is on screen; shown
+    // again before then, the list takes its rows anew all the same.
     property var keptPlace: null
     onVisibleChanged: {
         if (visible) {
+            page.letGo()
             page.takeRows()
         } else if (list.model !== null) {
             page.keptPlace = page.placeNow()
-            // Nothing kept for reuse either: a row kept back would show what
-            // its task was when the list let go of it.
-            list.reuseItems = false
-            list.model = null
-            list.reuseItems = true
         }
+    }
+    ShownUntilDrawn {
+        item: page
+        onHeldChanged: if (!held) page.letGo()
+    }
+    function letGo() {
+        if (list.model === null)
+            return
+        // Nothing kept for reuse either: a row kept back would show what
+        // its task was when the list let go of it.
+        list.reuseItems = false
+        list.model = null
+        list.reuseItems = true
     }
     function placeNow() {
         const at = list.indexAt(1, list.contentY + 1)

@@ -458,6 +458,116 @@ TEST_F(KeptPagesTest, AHiddenPageLetsGoOfItsRowsAndShownAgainMakesThemForTheStor
     }
 }
 
+TEST_F(KeptPagesTest, APageLeftIsHiddenAtOnceAndLetsGoOfItsRowsOnlyOnceTheNextIsDrawn) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QList<QUuid> inbox = addTasks(3, QStringLiteral("Inbox task"));
+    const QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    model->dayPlanner()->setPlanShowsUndated(true);
+
+    struct Case {
+        const char* name;
+        const char* open;
+        ProjectLayout alderLayout;
+        const char* rowsIn;
+        const char* other;
+        const QList<QUuid>* tasks;
+    };
+    const Case cases[] = {
+        {"a list", "sidebarInbox", ProjectLayout::board, "listPage", "projectRow_Alder", &inbox},
+        {"a board", "projectRow_Alder", ProjectLayout::board, "projectBoard", "sidebarInbox", &alders},
+        {"a day plan's To place list", "projectRow_Alder", ProjectLayout::calendar, "toPlaceList", "sidebarInbox",
+         &alders},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->page()->setPageLayout(c.alderLayout, Destination::project(alder));
+        go(QString::fromLatin1(c.open));
+        const QPointer<QQuickItem> rows = waitFor(QString::fromLatin1(c.rowsIn));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(*c.tasks));
+
+        // What the first frame drawn after the page is hidden finds of it.
+        int madeAtFirstFrame = -1;
+        bool focusInside = false;
+        const QMetaObject::Connection frames = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+            if (madeAtFirstFrame >= 0 || rows.isNull() || rows->isVisible())
+                return;
+            madeAtFirstFrame = rowsMadeUnder(rows);
+            for (QQuickItem* it = window->activeFocusItem(); it; it = it->parentItem())
+                focusInside = focusInside || it == rows;
+        });
+        go(QString::fromLatin1(c.other));
+        ASSERT_FALSE(rows.isNull()) << "the page was not kept";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return madeAtFirstFrame >= 0; }, 5000)) << "no frame was drawn";
+        QObject::disconnect(frames);
+        EXPECT_GE(madeAtFirstFrame, int(c.tasks->size())) << "the rows went before the next page was drawn";
+        EXPECT_FALSE(focusInside) << "the hidden page kept the keyboard";
+        EXPECT_TRUE(QTest::qWaitFor([&] { settle(); return rowsMadeUnder(rows) == 0; }, 5000))
+            << rowsMadeUnder(rows) << " rows kept while hidden";
+        go(QString::fromLatin1(c.open));
+        EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(*c.tasks));
+    }
+}
+
+TEST_F(KeptPagesTest, APageShownAgainBeforeItLetGoKeepsItsRows) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    addTasks(2, QStringLiteral("Inbox task"));
+    const QList<QUuid> alders = addTasks(3, QStringLiteral("Alder task"), alder);
+    model->dayPlanner()->setPlanShowsUndated(true);
+
+    struct Case {
+        const char* name;
+        ProjectLayout alderLayout;
+        const char* rowsIn;
+    };
+    const Case cases[] = {
+        {"a board", ProjectLayout::board, "projectBoard"},
+        {"a day plan's To place list", ProjectLayout::calendar, "toPlaceList"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->page()->setPageLayout(c.alderLayout, Destination::project(alder));
+        go(QStringLiteral("projectRow_Alder"));
+        const QPointer<QQuickItem> rows = waitFor(QString::fromLatin1(c.rowsIn));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(alders));
+        QList<QPointer<QQuickItem>> made;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (isTaskRow(it))
+                made << it;
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(rows);
+        ASSERT_EQ(made.size(), alders.size());
+
+        // Away and back before a frame is drawn: queued calls run, timers
+        // (and so frames) do not.
+        int framesBetween = 0;
+        const QMetaObject::Connection frames =
+            QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { ++framesBetween; });
+        const auto turnsUntil = [&](const std::function<bool()>& done) {
+            for (int i = 0; i < 100 && !done(); ++i)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            return done();
+        };
+        model->page()->showPage(QStringLiteral("inbox"));
+        ASSERT_TRUE(turnsUntil([&] { return !rows->isVisible(); }));
+        model->page()->showProject(idText(alder));
+        ASSERT_TRUE(turnsUntil([&] { return rows->isVisible(); }));
+        QObject::disconnect(frames);
+        ASSERT_EQ(framesBetween, 0);
+        settle();
+        EXPECT_EQ(shownTasksUnder(rows), texts(alders));
+        EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const QPointer<QQuickItem>& it) { return !it.isNull(); }))
+            << "the rows were made anew";
+        EXPECT_EQ(rowsMadeUnder(rows), int(alders.size()));
+        go(QStringLiteral("sidebarInbox"));
+    }
+}
+
 TEST_F(KeptPagesTest, AListShownAgainIsWhereItWasLeftUnlessItShowsSomewhereElse) {
     keepHiddenPagesFor(kAnHour);
     const QList<QUuid> ids = addTasks(60, QStringLiteral("Inbox task"));
