@@ -129,6 +129,10 @@ void SimpleTimelineGrid::reloadLater() {
 
 void SimpleTimelineGrid::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue && m_repaintWaiting) {
+        m_repaintWaiting = false;
+        repaint();
+    }
     if (change == ItemVisibleHasChanged && value.boolValue && m_reloadWaiting) {
         m_reloadWaiting = false;
         reloadLater();
@@ -453,6 +457,11 @@ void SimpleTimelineGrid::geometryChange(const QRectF& newGeometry, const QRectF&
 }
 
 void SimpleTimelineGrid::repaint() {
+    // Hidden, nothing is gathered or painted until the roadmap shows again.
+    if (!isVisible()) {
+        m_repaintWaiting = true;
+        return;
+    }
     polish();
     update();
 }

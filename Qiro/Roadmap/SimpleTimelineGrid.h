@@ -192,6 +192,7 @@ private:
     bool m_reloadPosted = false;
     // A reload asked for while hidden (its page kept, another shown).
     bool m_reloadWaiting = false;
+    bool m_repaintWaiting = false;
     QTimer m_autoscroll;
     QPointF m_pointer;  // the dragging pointer, in item coordinates
     std::optional<QPointF> m_hover;  // the hovering pointer, in item coordinates
