@@ -102,8 +102,10 @@ TaskRowInput TaskRowFields::make() {
         if (mark)
             m_markConnection = connect(mark, &RowMark::currentChanged, this, &TaskRowFields::refresh);
     }
-    return m_views ? m_views->rows().rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail)
-                   : TaskRowInput{};
+    if (!m_views)
+        return {};
+    ++m_builds;
+    return m_views->rows().rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail);
 }
 
 void TaskRowFields::take(TaskRowInput next) {

@@ -81,6 +81,8 @@ public:
     PageViews* views() const;
     void setViews(PageViews* views);
     const TaskRowInput& input() const { return in(); }
+    // How often the input was worked out from the rows (what a made row costs).
+    int builds() const { return m_builds; }
 
     const QString& taskID() const { return m_taskID; }
     void setTaskID(const QString& id);
@@ -168,6 +170,7 @@ private:
     bool m_resting = false;
     bool m_missed = false;
     bool m_markStale = true;
+    int m_builds = 0;
     TaskRowInput m_input;
     QString m_titleMarkup;
     bool m_titleHasMarkup = false;

@@ -14,6 +14,7 @@
 #include "Qiro/HandoffState/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Rows/TaskRowFields.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/UndoToasts/UndoToasts.h"
@@ -76,6 +77,15 @@ Window {
     id: host
     property var ids: []
     property bool cards: false
+    property bool showProject: true
+    property Component cellRow: Component {
+        TaskRow {
+            readonly property Item cell: parent ? parent.parent : null
+            width: (cell?.width ?? 0)
+            taskID: (cell?.taskID ?? "")
+            showProject: host.showProject
+        }
+    }
     width: %1
     height: %2
     color: Tokens.pageBg
@@ -85,19 +95,13 @@ Window {
         anchors.topMargin: 24
         model: host.ids
         reuseItems: true
-        delegate: TaskRow {
-            required property string modelData
-            width: ListView.view.width
-            taskID: modelData
-            showProject: true
-            boardCard: host.cards
-            peers: function() { return host.ids }
-        }
+        delegate: %3
     }
     TaskDeleteSheet {}
 })")
                               .arg(width)
                               .arg(height)
+                              .arg(delegate)
                               .toUtf8(),
                           QUrl(QStringLiteral("qrc:/test/RowsWindow.qml")));
         QObject* root = component.create();
@@ -107,7 +111,20 @@ Window {
         window->setProperty("ids", list);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return row(ids.first()) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return madeRows().contains(text(ids.first())); }));
+    }
+
+    // Each made row's fields, by task (a card's row bears the card's name).
+    QHash<QString, TaskRowFields*> madeRows() const {
+        QHash<QString, TaskRowFields*> made;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            for (auto* fields : item->findChildren<TaskRowFields*>(Qt::FindDirectChildrenOnly))
+                made.insert(fields->taskID(), fields);
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(window->contentItem());
+        return made;
     }
 
     QQuickItem* row(const QUuid& id) const {
@@ -162,6 +179,36 @@ Window {
         return image.pixelColor(at(item, local));
     }
     void saveShot(const QString& name) { test::saveWindowShot(*window, name); }
+
+    // The rows' delegate: a bare row, or the board's card around one.
+    QString delegate = QStringLiteral(R"(TaskRow {
+            required property string modelData
+            width: ListView.view.width
+            taskID: modelData
+            showProject: host.showProject
+            boardCard: host.cards
+            peers: function() { return host.ids }
+        })");
+    // A list page's cell: the row comes from a shared component, through a
+    // loader, and reads its task from the cell it lands in.
+    static QString loadedCell() {
+        return QStringLiteral(R"(Item {
+            id: cell
+            required property string modelData
+            readonly property string taskID: modelData
+            width: ListView.view.width
+            height: loader.height
+            Loader { id: loader; sourceComponent: host.cellRow }
+        })");
+    }
+    static QString boardTaskCard() {
+        return QStringLiteral(R"(BoardTaskCard {
+            required property string modelData
+            width: ListView.view.width
+            taskID: modelData
+            showProject: true
+        })");
+    }
 
     ModelRig rig{test::ownHandoffStateOptions()};
     AppModel& model = *rig.model;
@@ -295,6 +342,45 @@ TEST_F(TaskRowTest, ACardsLaterGroupsTakeTheirPlaces) {
     EXPECT_LT(lines.indexOf(note), lines.indexOf(meta));
     QTRY_VERIFY_WITH_TIMEOUT(note->mapToScene({0, note->height()}).y() < meta->mapToScene({}).y(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(row(task)->height() >= plainHeight + note->height(), 5000);
+}
+
+// A made row works its input out once, though its request's bindings (the
+// task, the project shown, the card form) land after the first reads; and
+// what it shows once made is the task's, not an empty row.
+TEST_F(TaskRowTest, AMadeRowWorksItsInputOutOnce) {
+    const QUuid a = rig.addTask(QStringLiteral("Water the plants"));
+    const QUuid b = rig.addTask(QStringLiteral("Paint the fence"), [&](TaskItem& t) {
+        t.setLabels({QStringLiteral("home")});
+    });
+    const QString bareRow = delegate;
+    struct Case {
+        const char* name;
+        QString delegate;
+        bool cards;
+    };
+    for (const Case& c : {Case{"list row", bareRow, false}, Case{"loaded list row", loadedCell(), false},
+                          Case{"bare card", bareRow, true},
+                          Case{"board card", boardTaskCard(), true}}) {
+        window.reset();
+        engine.reset();
+        delegate = c.delegate;
+        ASSERT_NO_FATAL_FAILURE(open({a, b}, 360, 360, c.cards));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return madeRows().size() == 2; })) << c.name;
+        const QHash<QString, TaskRowFields*> made = madeRows();
+        for (const auto& [id, title] : {std::pair{a, "Water the plants"}, std::pair{b, "Paint the fence"}}) {
+            TaskRowFields* fields = made.value(text(id));
+            ASSERT_NE(fields, nullptr);
+            EXPECT_EQ(fields->builds(), 1) << c.name << ": " << title;
+            EXPECT_EQ(fields->shownTitle(), QString::fromUtf8(title)) << c.name;
+            EXPECT_EQ(fields->projectName(), QStringLiteral("Inbox")) << c.name;
+            EXPECT_TRUE(fields->showProject()) << c.name;
+            EXPECT_EQ(fields->boardCard(), c.cards) << c.name;
+        }
+        if (c.cards) {
+            auto* card = qobject_cast<QQuickItem*>(made.value(text(b))->parent());
+            EXPECT_NE(findItem(card, QStringLiteral("cardLabel")), nullptr) << c.name;
+        }
+    }
 }
 
 TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
