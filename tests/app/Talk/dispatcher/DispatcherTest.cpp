@@ -83,6 +83,19 @@ protected:
         }
         return std::nullopt;
     }
+    // Task `id` as the store file holds it once the held disk lets its writes go.
+    std::optional<TaskItem> writtenOnceReleased(const QUuid& id) {
+        rig.disk->releaseSaves();
+        rig.settle();
+        const std::optional<Snapshot> written = rig.disk->document(kRigStoreFile);
+        if (!written)
+            return std::nullopt;
+        const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
+                                      [&](const TaskItem& t) { return t.id() == id; });
+        if (row == written->tasks.cend())
+            return std::nullopt;
+        return *row;
+    }
 };
 
 // MARK: Asking first
@@ -282,14 +295,9 @@ TEST_F(DispatcherTest, AStepsReplyWaitsForItsWriteWhileTheWindowGoesOn) {
     EXPECT_TRUE(undone);
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
     EXPECT_EQ(last().text, "Undone.");
-    rig.disk->releaseSaves();
-    rig.settle();
-    const std::optional<Snapshot> written = rig.disk->document(kRigStoreFile);
-    ASSERT_TRUE(written);
-    const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
-                                  [&](const TaskItem& t) { return t.id() == mom; });
-    ASSERT_NE(row, written->tasks.cend());
-    EXPECT_EQ(row->priority(), Priority::p1) << "and is written";
+    const std::optional<TaskItem> written = writtenOnceReleased(mom);
+    ASSERT_TRUE(written) << "the file holds the task";
+    EXPECT_EQ(written->priority(), Priority::p1) << "and is written";
 }
 
 // A step reporting to its caller (the agent loop's, the task chat's) reports
@@ -384,14 +392,9 @@ TEST_F(DispatcherTest, UndoAndRedoOfAnEffectDoNotWaitForTheDisk) {
     })) << "the Redo waited for the disk";
     EXPECT_EQ(last().text, "Redone.");
     EXPECT_EQ(rig.task(mom).content(), "Call mum");
-    rig.disk->releaseSaves();
-    rig.settle();
-    const std::optional<Snapshot> written = rig.disk->document(kRigStoreFile);
-    ASSERT_TRUE(written);
-    const auto row = std::find_if(written->tasks.cbegin(), written->tasks.cend(),
-                                  [&](const TaskItem& t) { return t.id() == mom; });
-    ASSERT_NE(row, written->tasks.cend());
-    EXPECT_EQ(row->content(), "Call mum") << "and is written";
+    const std::optional<TaskItem> written = writtenOnceReleased(mom);
+    ASSERT_TRUE(written) << "the file holds the task";
+    EXPECT_EQ(written->content(), "Call mum") << "and is written";
 }
 
 TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
