@@ -38,6 +38,12 @@
 // 10,000 tasks a store change (reply, add, completion) holds under 16 ms.
 // Each benchmark's label says whether its targets are met.
 //
+// Under callgrind each switch's instructions, from the switch until the
+// window settled, are dumped apart, named after the page ("callgrind_annotate
+// callgrind.out.<pid>.<n>"), a steadier measure than the wall times:
+//   QIRO_BENCH_SETTLE_MS=20000 valgrind --tool=callgrind bench_window_pages --benchmark_filter=...
+// (the settling time stretched, as everything runs some 50 times slower).
+//
 // Offscreen with the software scene graph by default (rendering on the main
 // thread, so the holds include drawing); QIRO_BENCH_X11=1 as ShellBenchmark.h
 // says for the window on xcb as the program runs.
@@ -70,6 +76,13 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -80,16 +93,23 @@ namespace {
 
 using namespace qiro;
 
-// How long the window draws after each step before the next one.
-constexpr qint64 kSettleMs = 700;
+// How long the window draws after each step before the next one
+// (QIRO_BENCH_SETTLE_MS stretches it, and every other wait in proportion,
+// under a profiler).
+qint64 settleMs() {
+    static const qint64 ms = qEnvironmentVariableIsSet("QIRO_BENCH_SETTLE_MS")
+                                 ? qEnvironmentVariableIntValue("QIRO_BENCH_SETTLE_MS")
+                                 : 700;
+    return ms;
+}
 
 // The store's projects: the first after the Inbox is shown as a board, the
 // second as a roadmap; a project named "Home" takes the Talk line's task.
 constexpr qsizetype kBoardProject = 1;
 constexpr qsizetype kRoadmapProject = 2;
 
-void settle(qint64 ms = kSettleMs) {
-    bench::settle(ms);
+void settle(qint64 ms = -1) {
+    bench::settle(ms < 0 ? settleMs() : ms * settleMs() / 700);
 }
 
 using bench::waitFor;
@@ -131,11 +151,13 @@ struct Window {
 
     // Shows `page` and lets the window settle; the longest hold meanwhile
     // (and in `cpu`, the most processor time between two turns).
-    qint64 show(const Destination& page, double* cpu = nullptr) {
+    qint64 show(const Destination& page, double* cpu = nullptr, const char* name = "switch") {
+        CALLGRIND_ZERO_STATS;
         bench::MainThreadHold watch;
         model().page()->setDestination(page);
         settle();
         const qint64 hold = watch.stop();
+        CALLGRIND_DUMP_STATS_AT(name);
         if (cpu)
             *cpu = watch.longestCpu();
         return hold;
@@ -194,7 +216,7 @@ void BM_WindowPageSwitches(benchmark::State& state) {
     for (auto _ : state) {
         for (const Step& step : steps) {
             double cpu = 0;
-            const qint64 hold = w.show(step.page, &cpu);
+            const qint64 hold = w.show(step.page, &cpu, step.name);
             longest[step.name] = std::max(longest.value(step.name), hold);
             longestCpu[step.name] = std::max(longestCpu.value(step.name), cpu);
             if (!firstRound) {
