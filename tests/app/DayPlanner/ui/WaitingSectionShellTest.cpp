@@ -234,7 +234,8 @@ TEST_F(WaitingSectionShellTest, AClickOnARowCutByTheEdgeLeavesThePageWhereItIs) 
 
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       QPoint(int(onScreen(cut).center().x()), int(onScreen(scroller).top() + 6)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTask() == idText(waiting.at(5)); }, kWaitingPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTask() == idText(waiting.at(5)); }, kWaitingPatience))
+        << "the keys went to row " << waiting.indexOf(QUuid(focusedTask())) + 1;
     settle();
     EXPECT_NEAR(scroller->property("contentY").toDouble(), place, 1) << "the click scrolled the page";
 }

@@ -170,7 +170,9 @@ TEST_F(HandoffShell, StartOnNamesTheOneTaskWhoseTitleIsTheNameAsTyped) {
         << "reply: " << lastReply().toStdString() << ", model asked " << server.requestsTo("/v1/talk").size();
     EXPECT_EQ(lastBodyTo("/v1/runs").value(QStringLiteral("taskId")).toString(),
               plan.toString(QUuid::WithoutBraces).toLower());
-    EXPECT_EQ(lastReply(), QStringLiteral("Kiv started on Plan trip."));
+    // The reply comes once the server has answered the run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastReply() == QStringLiteral("Kiv started on Plan trip."); }, kPatience))
+        << "reply: " << lastReply().toStdString();
     EXPECT_TRUE(server.requestsTo("/v1/talk").isEmpty()) << "no model was asked";
 
     // Two spaces: the name keeps its leading space, and no title begins with
