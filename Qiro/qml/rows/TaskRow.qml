@@ -51,7 +51,7 @@ Item {
     // hand-off (decided by the hand-offs); the box's hold (with its tip and
     // its named action) takes back whenever the box shows Kiv's face on an
     // open task, so a face never invites a second hand-off of the same task.
-    readonly property bool boxTakesBack: !input.done && input.face !== ""
+    readonly property bool boxTakesBack: input.boxTakesBack
     readonly property real scale_: Tokens.textScale
     readonly property alias surface: surface
 
@@ -256,7 +256,6 @@ Item {
         driver: driver
         snapshot: row.isSnapshot
         focused: row.boxFocused
-        takesBack: row.boxTakesBack
         onActivate: AppModel.completion.completeTask(row.taskID)
         onAccessibleAction: (action) => {
             // The row's own take-back and hand-off play the robot's clip.
