@@ -112,9 +112,9 @@ void TaskRowFields::requestChanged() {
     // Nothing read the old input: no binding waits for a new one.
     if (m_stale)
         return;
-    // Resting, or told while telling: the next read works it out (no group is
-    // known to stay the same).
-    if (m_resting || m_telling) {
+    // Told while telling: the next read works it out (no group is known to
+    // stay the same).
+    if (m_telling) {
         m_stale = true;
         tell(kAllGroups);
         return;
@@ -176,6 +176,16 @@ unsigned TaskRowFields::take(TaskRowInput next) {
         m_titleMarkup = cachedRichText(shown);
         m_titleHasMarkup = hasInlineMarkup(shown, m_titleMarkup);
     }
+    // Struck through on a done list line (never on a card), as part of the
+    // text; a title with nothing to style is laid out as plain text.
+    const bool struck = m_input.done && !m_input.boardCard;
+    const bool styled = struck || m_titleHasMarkup;
+    QString titleText = !styled ? m_input.shownTitle()
+                        : struck ? QStringLiteral("<s>") + m_titleMarkup + QStringLiteral("</s>")
+                                 : m_titleMarkup;
+    mark(kText, styled != m_titleStyled || titleText != m_titleText);
+    m_titleStyled = styled;
+    m_titleText = std::move(titleText);
     QString summary = m_input.summary();
     mark(kSummary, summary != m_summary);
     m_summary = std::move(summary);
@@ -199,20 +209,23 @@ void TaskRowFields::tell(unsigned groups) {
         if (alive && (groups & group))
             Q_EMIT(this->*signal)();
     };
-    notice(kText, &TaskRowFields::textChanged);
-    notice(kSummary, &TaskRowFields::summaryChanged);
-    notice(kPriority, &TaskRowFields::priorityChanged);
+    // What places the title (the trailing label beside it, the line's
+    // height) before the title itself: the title is laid out once, at its
+    // new width.
     notice(kChild, &TaskRowFields::childChanged);
-    notice(kDone, &TaskRowFields::doneChanged);
     notice(kDue, &TaskRowFields::dueChanged);
     notice(kProject, &TaskRowFields::projectChanged);
-    notice(kCard, &TaskRowFields::cardChanged);
-    notice(kMark, &TaskRowFields::markChanged);
     notice(kEditing, &TaskRowFields::editingChanged);
+    notice(kDone, &TaskRowFields::doneChanged);
+    notice(kPriority, &TaskRowFields::priorityChanged);
     notice(kFace, &TaskRowFields::faceChanged);
+    notice(kMark, &TaskRowFields::markChanged);
+    notice(kCard, &TaskRowFields::cardChanged);
     notice(kLanding, &TaskRowFields::landingChanged);
     notice(kReorderable, &TaskRowFields::reorderableChanged);
     notice(kBox, &TaskRowFields::boxChanged);
+    notice(kText, &TaskRowFields::textChanged);
+    notice(kSummary, &TaskRowFields::summaryChanged);
     if (alive)
         Q_EMIT changed();
     if (!alive)

@@ -49,6 +49,10 @@ class TaskRowFields : public QObject {
     // (without markup the row shows it as plain text, which lays out faster).
     Q_PROPERTY(QString titleMarkup READ titleMarkup NOTIFY textChanged FINAL)
     Q_PROPERTY(bool titleHasMarkup READ titleHasMarkup NOTIFY textChanged FINAL)
+    // The title as a line draws it: StyledText (`titleStyled`) when it is
+    // struck through (done, on a list line) or has markup, else plain text.
+    Q_PROPERTY(QString titleText READ titleText NOTIFY textChanged FINAL)
+    Q_PROPERTY(bool titleStyled READ titleStyled NOTIFY textChanged FINAL)
     Q_PROPERTY(int priority READ priority NOTIFY priorityChanged FINAL)
     Q_PROPERTY(bool child READ child NOTIFY childChanged FINAL)
     Q_PROPERTY(bool completed READ completed NOTIFY doneChanged FINAL)
@@ -118,6 +122,14 @@ public:
     bool titleHasMarkup() const {
         in();
         return m_titleHasMarkup;
+    }
+    const QString& titleText() const {
+        in();
+        return m_titleText;
+    }
+    bool titleStyled() const {
+        in();
+        return m_titleStyled;
     }
     int priority() const { return in().priorityNumber(); }
     bool child() const { return in().child(); }
@@ -232,6 +244,8 @@ private:
     TaskRowInput m_input;
     QString m_titleMarkup;
     bool m_titleHasMarkup = false;
+    QString m_titleText;
+    bool m_titleStyled = false;
     QString m_summary;
     bool m_boxTakesBack = false;
     RowBoxAccessibility m_box;

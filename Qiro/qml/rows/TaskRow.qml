@@ -274,13 +274,9 @@ Item {
         x: row.boardCard ? box.x + box.width + 10 : 44
         y: (row.boardCard ? 13 : row.input.child ? 4 : 8) + 1.5 * row.scale_
         width: row.boardCard ? row.width - x - 15 : row.trailingX - x - 10
-        // Struck through on a done list line (never on a card), as part of
-        // the text. A title with nothing to style is laid out as plain text.
-        readonly property bool struck: row.input.done && !row.input.boardCard
-        readonly property bool styled: struck || row.input.titleHasMarkup
-        text: !styled ? row.input.shownTitle
-              : struck ? "<s>" + row.input.titleMarkup + "</s>" : row.input.titleMarkup
-        textFormat: styled ? Text.StyledText : Text.PlainText
+        // Struck through on a done list line, styled or plain (TaskRowFields).
+        text: row.input.titleText
+        textFormat: row.input.titleStyled ? Text.StyledText : Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: row.calendarRail ? 2 : 100
         elide: Text.ElideRight

@@ -39,6 +39,8 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     EXPECT_EQ(fields.shownTitle(), QStringLiteral("Buy **milk**"));
     EXPECT_TRUE(fields.titleHasMarkup());
     EXPECT_EQ(fields.titleMarkup(), QStringLiteral("Buy <b>milk</b>"));
+    EXPECT_EQ(fields.titleText(), QStringLiteral("Buy <b>milk</b>"));
+    EXPECT_TRUE(fields.titleStyled());
     EXPECT_EQ(fields.projectName(), QStringLiteral("Inbox"));
     EXPECT_EQ(fields.priority(), 4);
 
@@ -63,6 +65,8 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     EXPECT_EQ(changed.count(), 4);
     EXPECT_EQ(fields.shownTitle(), QStringLiteral("Call Ann"));
     EXPECT_FALSE(fields.titleHasMarkup()) << "plain words are shown as plain text";
+    EXPECT_EQ(fields.titleText(), QStringLiteral("Call Ann"));
+    EXPECT_FALSE(fields.titleStyled());
     EXPECT_EQ(fields.priority(), 1);
     EXPECT_FALSE(fields.current());
     EXPECT_EQ(fields.summary(), fields.input().summary());
@@ -118,8 +122,12 @@ TEST_F(RowFields, EachGroupToldOnlyWhenItDiffers) {
     EXPECT_EQ(fields.priority(), 2);
     EXPECT_EQ(fields.boxLabel(), QStringLiteral("Complete Buy milk"));
     EXPECT_EQ(fields.boxValue(), QStringLiteral("Task"));
-    EXPECT_EQ(told([&] { model.completion()->completeTask(a); }), (QStringList{"done", "box", "changed"}));
+    EXPECT_EQ(fields.titleText(), QStringLiteral("Buy milk"));
+    EXPECT_FALSE(fields.titleStyled());
+    EXPECT_EQ(told([&] { model.completion()->completeTask(a); }), (QStringList{"text", "done", "box", "changed"}));
     EXPECT_TRUE(fields.done());
+    EXPECT_EQ(fields.titleText(), QStringLiteral("<s>Buy milk</s>")) << "a done line's title is struck through";
+    EXPECT_TRUE(fields.titleStyled());
     // The box is heard as the row now draws it.
     const RowBoxAccessibility spoken = rowBoxAccessibility(QStringLiteral("Buy milk"), true, false, false, false);
     EXPECT_EQ(fields.boxLabel(), QStringLiteral("Undo completion of Buy milk"));
@@ -136,6 +144,12 @@ TEST_F(RowFields, EachGroupToldOnlyWhenItDiffers) {
     EXPECT_EQ(fields.boxLabel(), QStringLiteral("Complete Call Ann"));
     // Nothing it draws differs: nothing told.
     EXPECT_EQ(told([&] { rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p1); }); }), QStringList());
+
+    // Resting (its cell pooled for reuse), a new request still tells only what differs.
+    fields.setResting(true);
+    EXPECT_EQ(told([&] { fields.setTaskID(idText(a)); }),
+              (QStringList{"text", "summary", "priority", "done", "mark", "box", "changed"}));
+    EXPECT_EQ(fields.shownTitle(), QStringLiteral("Buy milk"));
 }
 
 }  // namespace
