@@ -57,7 +57,7 @@ class CapturePalette final : public QObject, public CommandBarPresenter, public 
 
     // None until made (after the first frame, or on first use).
     Q_PROPERTY(qiro::CommandPaletteModel* palette READ palette NOTIFY paletteChanged)
-    Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged)
+    Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged FINAL)
     Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
     // The project of the page shown when it is a project page, else "".
     Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY captureProjectIDChanged)

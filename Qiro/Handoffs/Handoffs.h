@@ -68,7 +68,7 @@ class Handoffs final : public QObject,
     Q_MOC_INCLUDE("Qiro/Handoffs/HoldPressDriver.h")
 
     // The task waiting for a connection; "" for none.
-    Q_PROPERTY(QString pendingConnectionTask READ pendingConnectionTaskText NOTIFY pendingConnectionTaskChanged)
+    Q_PROPERTY(QString pendingConnectionTask READ pendingConnectionTaskText NOTIFY pendingConnectionTaskChanged FINAL)
     Q_PROPERTY(bool showsConnectionPrompt READ showsConnectionPrompt NOTIFY pendingConnectionTaskChanged)
     Q_PROPERTY(QString connectionError READ connectionErrorText NOTIFY connectionErrorChanged)
     Q_PROPERTY(bool chatGPTComingSoon READ chatGPTComingSoon NOTIFY chatGPTComingSoonChanged)

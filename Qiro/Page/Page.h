@@ -70,7 +70,8 @@ class Page final : public QObject,
     Q_PROPERTY(QString pageWho READ pageWhoName WRITE setPageWhoName NOTIFY pageWhoChanged)
     // "any", "needsYou", "waiting"
     Q_PROPERTY(QString pageMark READ pageMarkName WRITE setPageMarkName NOTIFY pageMarkChanged)
-    Q_PROPERTY(bool filtersPresented READ filtersPresented WRITE setFiltersPresented NOTIFY filtersPresentedChanged)
+    Q_PROPERTY(
+        bool filtersPresented READ filtersPresented WRITE setFiltersPresented NOTIFY filtersPresentedChanged FINAL)
     Q_PROPERTY(QRectF filtersAnchor READ filtersAnchor WRITE setFiltersAnchor NOTIFY filtersAnchorChanged)
     Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
 

@@ -1,13 +1,11 @@
 #pragma once
 // QML's way to the rendered task text (see RichText.h): `RowText.rich(text)`
 // gives StyledText with only inline emphasis, strong, code, strike-through
-// and allowed links; everything else of the text is shown literally. It
-// also words the completion box for assistive technology.
+// and allowed links; everything else of the text is shown literally.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
@@ -22,9 +20,6 @@ public:
     Q_INVOKABLE QString rich(const QString& text) const;
     // A card's labels as one line of StyledText (LabelRun.h).
     Q_INVOKABLE QString labelRun(const QStringList& labels) const;
-    // The completion box for assistive technology: {label, value, actionName, action}.
-    Q_INVOKABLE QVariantMap boxAccessibility(const QString& title, bool done, bool waiting, bool hasFace,
-                                             bool takesBack) const;
 };
 
 }  // namespace qiro

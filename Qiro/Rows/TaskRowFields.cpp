@@ -13,6 +13,31 @@
 
 namespace qiro {
 
+namespace {
+
+// The groups of fields that share a notice.
+enum Group : unsigned {
+    kText = 1u << 0,
+    kSummary = 1u << 1,
+    kPriority = 1u << 2,
+    kChild = 1u << 3,
+    kDone = 1u << 4,
+    kDue = 1u << 5,
+    kProject = 1u << 6,
+    kCard = 1u << 7,
+    kMark = 1u << 8,
+    kEditing = 1u << 9,
+    kFace = 1u << 10,
+    kLanding = 1u << 11,
+    kReorderable = 1u << 12,
+    kBox = 1u << 13,
+    // No group differs, yet the input does.
+    kChangedOnly = 1u << 14,
+};
+constexpr unsigned kAllGroups = (1u << 15) - 1;
+
+}  // namespace
+
 TaskRowFields::TaskRowFields(QObject* parent) : QObject(parent) {}
 
 TaskRowFields::~TaskRowFields() = default;
@@ -25,6 +50,7 @@ void TaskRowFields::setViews(PageViews* views) {
     if (m_views == views && views)
         return;
     attach(views);
+    Q_EMIT viewsChanged();
     requestChanged();
 }
 
@@ -46,6 +72,7 @@ void TaskRowFields::setTaskID(const QString& id) {
         return;
     m_taskID = id;
     m_markStale = true;
+    Q_EMIT taskIDChanged();
     requestChanged();
 }
 
@@ -53,6 +80,7 @@ void TaskRowFields::setTitle(const QString& title) {
     if (m_title == title)
         return;
     m_title = title;
+    Q_EMIT titleChanged();
     requestChanged();
 }
 
@@ -60,6 +88,7 @@ void TaskRowFields::setShowProject(bool on) {
     if (m_showProject == on)
         return;
     m_showProject = on;
+    Q_EMIT showProjectChanged();
     requestChanged();
 }
 
@@ -67,6 +96,7 @@ void TaskRowFields::setBoardCard(bool on) {
     if (m_boardCard == on)
         return;
     m_boardCard = on;
+    Q_EMIT boardCardChanged();
     requestChanged();
 }
 
@@ -74,15 +104,22 @@ void TaskRowFields::setCalendarRail(bool on) {
     if (m_calendarRail == on)
         return;
     m_calendarRail = on;
+    Q_EMIT calendarRailChanged();
     requestChanged();
 }
 
 void TaskRowFields::requestChanged() {
-    const bool wasRead = !m_stale;
-    m_stale = true;
     // Nothing read the old input: no binding waits for a new one.
-    if (wasRead)
-        Q_EMIT changed();
+    if (m_stale)
+        return;
+    // Told while telling: the next read works it out (no group is known to
+    // stay the same).
+    if (m_telling) {
+        m_stale = true;
+        tell(kAllGroups);
+        return;
+    }
+    tell(take(make()));
 }
 
 const TaskRowInput& TaskRowFields::in() const {
@@ -108,16 +145,94 @@ TaskRowInput TaskRowFields::make() {
     return m_views->rows().rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail);
 }
 
-void TaskRowFields::take(TaskRowInput next) {
+unsigned TaskRowFields::take(TaskRowInput next) {
     m_stale = false;
-    const bool titleChanged = m_titleMarkup.isNull() || next.shownTitle() != m_input.shownTitle();
+    const TaskRowInput& was = m_input;
+    const bool titleChanged = m_titleMarkup.isNull() || next.task.content() != was.task.content() ||
+                              next.title != was.title;
+    unsigned groups = 0;
+    const auto mark = [&groups](Group group, bool differs) {
+        if (differs)
+            groups |= group;
+    };
+    mark(kText, titleChanged);
+    mark(kPriority, next.task.priority() != was.task.priority());
+    mark(kChild, next.child() != was.child());
+    mark(kDone, next.done != was.done || next.completed() != was.completed());
+    mark(kDue, next.dueLabel != was.dueLabel || next.overdue != was.overdue || next.recurs() != was.recurs());
+    mark(kProject, next.projectName != was.projectName || next.projectColor != was.projectColor);
+    mark(kCard, next.cardState != was.cardState || next.note != was.note || next.subtaskCount != was.subtaskCount ||
+                    next.task.labels() != was.task.labels());
+    mark(kMark, next.marked != was.marked || next.selecting != was.selecting || next.current != was.current ||
+                    next.focusToken != was.focusToken);
+    mark(kEditing, next.editing != was.editing);
+    mark(kFace, next.face != was.face || next.appearance != was.appearance || next.attention != was.attention ||
+                    next.withOrlo != was.withOrlo || next.awaitingConnection != was.awaitingConnection);
+    mark(kLanding, next.landing != was.landing);
+    mark(kReorderable, next.reorderable != was.reorderable);
     m_input = std::move(next);
     if (titleChanged) {
         const QString shown = m_input.shownTitle();
         m_titleMarkup = cachedRichText(shown);
         m_titleHasMarkup = hasInlineMarkup(shown, m_titleMarkup);
     }
-    m_summary = m_input.summary();
+    // Struck through on a done list line (never on a card), as part of the
+    // text; a title with nothing to style is laid out as plain text.
+    const bool struck = m_input.done && !m_input.boardCard;
+    const bool styled = struck || m_titleHasMarkup;
+    QString titleText = !styled ? m_input.shownTitle()
+                        : struck ? QStringLiteral("<s>") + m_titleMarkup + QStringLiteral("</s>")
+                                 : m_titleMarkup;
+    mark(kText, styled != m_titleStyled || titleText != m_titleText);
+    m_titleStyled = styled;
+    m_titleText = std::move(titleText);
+    QString summary = m_input.summary();
+    mark(kSummary, summary != m_summary);
+    m_summary = std::move(summary);
+    const bool takesBack = !m_input.done && m_input.face.has_value();
+    RowBoxAccessibility box =
+        rowBoxAccessibility(m_input.contentText(), m_input.done,
+                            m_input.appearance == CompletionAppearance::waiting, m_input.face.has_value(), takesBack);
+    mark(kBox, takesBack != m_boxTakesBack || box.label != m_box.label || box.value != m_box.value ||
+                   box.action != m_box.action || box.actionName != m_box.actionName);
+    m_boxTakesBack = takesBack;
+    m_box = std::move(box);
+    return groups;
+}
+
+void TaskRowFields::tell(unsigned groups) {
+    if (groups == 0)
+        return;
+    const QPointer<TaskRowFields> alive(this);
+    const bool wasTelling = std::exchange(m_telling, true);
+    const auto notice = [&](Group group, void (TaskRowFields::*signal)()) {
+        if (alive && (groups & group))
+            Q_EMIT(this->*signal)();
+    };
+    // What places the title (the trailing label beside it, the line's
+    // height) before the title itself: the title is laid out once, at its
+    // new width.
+    notice(kChild, &TaskRowFields::childChanged);
+    notice(kDue, &TaskRowFields::dueChanged);
+    notice(kProject, &TaskRowFields::projectChanged);
+    notice(kEditing, &TaskRowFields::editingChanged);
+    notice(kDone, &TaskRowFields::doneChanged);
+    notice(kPriority, &TaskRowFields::priorityChanged);
+    notice(kFace, &TaskRowFields::faceChanged);
+    notice(kMark, &TaskRowFields::markChanged);
+    notice(kCard, &TaskRowFields::cardChanged);
+    notice(kLanding, &TaskRowFields::landingChanged);
+    notice(kReorderable, &TaskRowFields::reorderableChanged);
+    notice(kBox, &TaskRowFields::boxChanged);
+    notice(kText, &TaskRowFields::textChanged);
+    notice(kSummary, &TaskRowFields::summaryChanged);
+    if (alive)
+        Q_EMIT changed();
+    if (!alive)
+        return;
+    m_telling = wasTelling;
+    if (!m_telling && std::exchange(m_refreshAgain, false))
+        refresh();
 }
 
 void TaskRowFields::setResting(bool resting) {
@@ -147,15 +262,8 @@ void TaskRowFields::refresh() {
     TaskRowInput next = make();
     if (next == m_input)
         return;
-    take(std::move(next));
-    const QPointer<TaskRowFields> alive(this);
-    m_telling = true;
-    Q_EMIT changed();
-    if (!alive)
-        return;
-    m_telling = false;
-    if (std::exchange(m_refreshAgain, false))
-        refresh();
+    // Something outside the groups (the order key) differs: `changed` alone.
+    tell(take(std::move(next)) | kChangedOnly);
 }
 
 }  // namespace qiro

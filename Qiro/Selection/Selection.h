@@ -41,7 +41,7 @@ class Selection final : public QObject {
     QML_UNCREATABLE("Owned by the application model")
 
     Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
-    Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
+    Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged FINAL)
     Q_PROPERTY(QString subtaskEditRequest READ subtaskEditRequestText WRITE setSubtaskEditRequestText NOTIFY
                    subtaskEditRequestChanged)
     // The multi-selection holds an id (the bulk bar shows while it does).

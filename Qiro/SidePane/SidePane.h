@@ -66,7 +66,7 @@ class SidePane final : public QObject, public TaskPaneOpener, public CommandBarP
 
     Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
     Q_PROPERTY(qreal sheetClearance READ sheetClearance NOTIFY sheetClearanceChanged)
-    Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
+    Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged FINAL)
     Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
     Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
     Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)

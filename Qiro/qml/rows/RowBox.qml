@@ -23,14 +23,10 @@ Item {
                                     && input.appearance === "plain" && !box.holding
                                     && !Tokens.increasedContrast && !Tokens.reduceTransparency
 
-    // Set by the row: the box's own actions for assistive technology.
-    property bool takesBack: false
+    // The box's own actions for assistive technology (what it hears of the
+    // box is the input's).
     signal activate()
     signal accessibleAction(string action)
-
-    readonly property var spoken: RowText.boxAccessibility(input.content, input.done,
-                                                           input.appearance === "waiting", input.face !== "",
-                                                           box.takesBack)
 
     width: input.boardCard ? 20 : 24
     height: width
@@ -45,13 +41,13 @@ Item {
         Accessible.ignored: !visible
         role: Accessible.Button
         focused: box.focused
-        name: box.spoken.label
-        description: box.spoken.value
+        name: box.input.boxLabel
+        description: box.input.boxValue
         hasPressAction: true
-        actionNames: [box.spoken.actionName]
+        actionNames: [box.input.boxActionName]
         onTriggered: (action) => {
-            if (action === box.spoken.actionName)
-                box.accessibleAction(box.spoken.action)
+            if (action === box.input.boxActionName)
+                box.accessibleAction(box.input.boxAction)
             else
                 box.activate()
         }

@@ -51,7 +51,7 @@ Item {
     // hand-off (decided by the hand-offs); the box's hold (with its tip and
     // its named action) takes back whenever the box shows Kiv's face on an
     // open task, so a face never invites a second hand-off of the same task.
-    readonly property bool boxTakesBack: !input.done && input.face !== ""
+    readonly property bool boxTakesBack: input.boxTakesBack
     readonly property real scale_: Tokens.textScale
     readonly property alias surface: surface
 
@@ -256,7 +256,6 @@ Item {
         driver: driver
         snapshot: row.isSnapshot
         focused: row.boxFocused
-        takesBack: row.boxTakesBack
         onActivate: AppModel.completion.completeTask(row.taskID)
         onAccessibleAction: (action) => {
             // The row's own take-back and hand-off play the robot's clip.
@@ -275,13 +274,9 @@ Item {
         x: row.boardCard ? box.x + box.width + 10 : 44
         y: (row.boardCard ? 13 : row.input.child ? 4 : 8) + 1.5 * row.scale_
         width: row.boardCard ? row.width - x - 15 : row.trailingX - x - 10
-        // Struck through on a done list line (never on a card), as part of
-        // the text. A title with nothing to style is laid out as plain text.
-        readonly property bool struck: row.input.done && !row.input.boardCard
-        readonly property bool styled: struck || row.input.titleHasMarkup
-        text: !styled ? row.input.shownTitle
-              : struck ? "<s>" + row.input.titleMarkup + "</s>" : row.input.titleMarkup
-        textFormat: styled ? Text.StyledText : Text.PlainText
+        // Struck through on a done list line, styled or plain (TaskRowFields).
+        text: row.input.titleText
+        textFormat: row.input.titleStyled ? Text.StyledText : Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: row.calendarRail ? 2 : 100
         elide: Text.ElideRight

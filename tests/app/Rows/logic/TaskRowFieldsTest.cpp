@@ -10,6 +10,10 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace qiro {
@@ -35,6 +39,8 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     EXPECT_EQ(fields.shownTitle(), QStringLiteral("Buy **milk**"));
     EXPECT_TRUE(fields.titleHasMarkup());
     EXPECT_EQ(fields.titleMarkup(), QStringLiteral("Buy <b>milk</b>"));
+    EXPECT_EQ(fields.titleText(), QStringLiteral("Buy <b>milk</b>"));
+    EXPECT_TRUE(fields.titleStyled());
     EXPECT_EQ(fields.projectName(), QStringLiteral("Inbox"));
     EXPECT_EQ(fields.priority(), 4);
 
@@ -59,6 +65,8 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     EXPECT_EQ(changed.count(), 4);
     EXPECT_EQ(fields.shownTitle(), QStringLiteral("Call Ann"));
     EXPECT_FALSE(fields.titleHasMarkup()) << "plain words are shown as plain text";
+    EXPECT_EQ(fields.titleText(), QStringLiteral("Call Ann"));
+    EXPECT_FALSE(fields.titleStyled());
     EXPECT_EQ(fields.priority(), 1);
     EXPECT_FALSE(fields.current());
     EXPECT_EQ(fields.summary(), fields.input().summary());
@@ -70,6 +78,78 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     EXPECT_EQ(fields.shownTitle(), QString());
     rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p3); });
     EXPECT_EQ(changed.count(), after);
+}
+
+// Each group of fields tells its own notice only when it differs, so a row's
+// bindings that read the rest do not run again.
+TEST_F(RowFields, EachGroupToldOnlyWhenItDiffers) {
+    const QUuid a = rig.addTask(QStringLiteral("Buy milk"));
+    const QUuid b = rig.addTask(QStringLiteral("Call Ann"));
+    TaskRowFields fields;
+    fields.setViews(model.pageViews());
+    fields.setTaskID(idText(a));
+    ASSERT_EQ(fields.shownTitle(), QStringLiteral("Buy milk"));
+
+    struct Notice {
+        const char* name;
+        void (TaskRowFields::*signal)();
+    };
+    const QList<Notice> notices = {
+        {"text", &TaskRowFields::textChanged},       {"summary", &TaskRowFields::summaryChanged},
+        {"priority", &TaskRowFields::priorityChanged}, {"child", &TaskRowFields::childChanged},
+        {"done", &TaskRowFields::doneChanged},       {"mark", &TaskRowFields::markChanged},
+        {"editing", &TaskRowFields::editingChanged}, {"face", &TaskRowFields::faceChanged},
+        {"box", &TaskRowFields::boxChanged},         {"changed", &TaskRowFields::changed},
+    };
+    // Runs `step` and answers the notices it told, by name.
+    const auto told = [&](const std::function<void()>& step) {
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const Notice& notice : notices)
+            spies.push_back(std::make_unique<QSignalSpy>(&fields, notice.signal));
+        step();
+        QStringList names;
+        for (qsizetype i = 0; i < notices.size(); ++i) {
+            if (spies[size_t(i)]->count() > 0)
+                names << QString::fromLatin1(notices[i].name);
+        }
+        return names;
+    };
+
+    EXPECT_EQ(told([&] { model.selection()->setSelectedTask(a); }), (QStringList{"mark", "changed"}));
+    EXPECT_TRUE(fields.current());
+    EXPECT_EQ(told([&] { rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p2); }); }),
+              (QStringList{"summary", "priority", "changed"}));
+    EXPECT_EQ(fields.priority(), 2);
+    EXPECT_EQ(fields.boxLabel(), QStringLiteral("Complete Buy milk"));
+    EXPECT_EQ(fields.boxValue(), QStringLiteral("Task"));
+    EXPECT_EQ(fields.titleText(), QStringLiteral("Buy milk"));
+    EXPECT_FALSE(fields.titleStyled());
+    EXPECT_EQ(told([&] { model.completion()->completeTask(a); }), (QStringList{"text", "done", "box", "changed"}));
+    EXPECT_TRUE(fields.done());
+    EXPECT_EQ(fields.titleText(), QStringLiteral("<s>Buy milk</s>")) << "a done line's title is struck through";
+    EXPECT_TRUE(fields.titleStyled());
+    // The box is heard as the row now draws it.
+    const RowBoxAccessibility spoken = rowBoxAccessibility(QStringLiteral("Buy milk"), true, false, false, false);
+    EXPECT_EQ(fields.boxLabel(), QStringLiteral("Undo completion of Buy milk"));
+    EXPECT_EQ(fields.boxValue(), QStringLiteral("Completed"));
+    EXPECT_EQ(fields.boxActionName(), spoken.actionName);
+    EXPECT_EQ(fields.boxAction(), spoken.action);
+    EXPECT_FALSE(fields.boxTakesBack());
+    // Another task of the same look: its words and its mark differ, the rest stays.
+    rig.store->update(b, [](TaskItem& t) { t.setPriority(Priority::p2); });
+    EXPECT_EQ(told([&] { fields.setTaskID(idText(b)); }), (QStringList{"text", "summary", "done", "mark", "box", "changed"}));
+    EXPECT_EQ(fields.shownTitle(), QStringLiteral("Call Ann"));
+    EXPECT_FALSE(fields.done());
+    EXPECT_FALSE(fields.current());
+    EXPECT_EQ(fields.boxLabel(), QStringLiteral("Complete Call Ann"));
+    // Nothing it draws differs: nothing told.
+    EXPECT_EQ(told([&] { rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p1); }); }), QStringList());
+
+    // Resting (its cell pooled for reuse), a new request still tells only what differs.
+    fields.setResting(true);
+    EXPECT_EQ(told([&] { fields.setTaskID(idText(a)); }),
+              (QStringList{"text", "summary", "priority", "done", "mark", "box", "changed"}));
+    EXPECT_EQ(fields.shownTitle(), QStringLiteral("Buy milk"));
 }
 
 }  // namespace
