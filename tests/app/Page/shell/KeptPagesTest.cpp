@@ -2,8 +2,9 @@
 // is kept while another shows and, shown again, lists the tasks of where it
 // now shows, as the store is now; one left hidden for a while lets go of
 // itself and what it freed goes back; a hidden page holds neither the
-// keyboard nor a place in what assistive technology reads; and the inline
-// add line does not stay open across a switch.
+// keyboard nor a place in what assistive technology reads; the inline add
+// line does not stay open across a switch; and a list being left changes
+// nothing it shows until it hides.
 
 #include "app/Page/shell/PagesShell.h"
 
@@ -21,6 +22,7 @@
 
 #include <QAccessible>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -562,6 +564,13 @@ TEST_F(KeptPagesTest, AListBeingLeftChangesNoRowUntilItLetsGo) {
         QStringList rows;
         QStringList told;
         QList<QMetaObject::Connection> listening;
+        QMetaObject::Connection hiding;
+        // Nothing left listening into this round's locals, however it ends.
+        const auto forget = qScopeGuard([&] {
+            for (const QMetaObject::Connection& connection : std::as_const(listening))
+                QObject::disconnect(connection);
+            QObject::disconnect(hiding);
+        });
         const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
             if (!it->isVisible())
                 return;
@@ -592,7 +601,7 @@ TEST_F(KeptPagesTest, AListBeingLeftChangesNoRowUntilItLetsGo) {
             mostMade = std::max(mostMade, rowsMadeUnder(page));
         };
         // What rows are told once hidden is their letting go.
-        const QMetaObject::Connection hiding = QObject::connect(page, &QQuickItem::visibleChanged, page, [&] {
+        hiding = QObject::connect(page, &QQuickItem::visibleChanged, page, [&] {
             for (const QMetaObject::Connection& connection : std::as_const(listening))
                 QObject::disconnect(connection);
             note();
@@ -606,7 +615,6 @@ TEST_F(KeptPagesTest, AListBeingLeftChangesNoRowUntilItLetsGo) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return hidden && rowsMadeUnder(page) == 0; }, 5000))
             << rowsMadeUnder(page) << " rows kept while hidden";
         everyTurn.stop();
-        QObject::disconnect(hiding);
         EXPECT_TRUE(told.isEmpty()) << told.size() << " new inputs told to the " << rows.size()
                                     << " rows before the list hid";
         EXPECT_NEAR(hiddenAt, scrolled, 1) << "the list moved before it hid";
