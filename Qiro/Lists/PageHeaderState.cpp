@@ -16,6 +16,29 @@ namespace qiro {
 
 namespace {
 
+QString layoutName(ProjectLayout layout) {
+    switch (layout) {
+    case ProjectLayout::list: return QStringLiteral("list");
+    case ProjectLayout::board: return QStringLiteral("board");
+    case ProjectLayout::calendar: return QStringLiteral("calendar");
+    case ProjectLayout::roadmap: return QStringLiteral("roadmap");
+    }
+    return QStringLiteral("list");
+}
+
+// Labels and Completed have their own view in every layout.
+QString bodyFor(ListPage listPage, ProjectLayout layout) {
+    if (listPage == ListPage::labels || listPage == ListPage::completed)
+        return PageRows::pageName(listPage);
+    switch (layout) {
+    case ProjectLayout::board: return QStringLiteral("board");
+    case ProjectLayout::roadmap: return QStringLiteral("roadmap");
+    case ProjectLayout::calendar: return QStringLiteral("day");
+    case ProjectLayout::list: break;
+    }
+    return QStringLiteral("list");
+}
+
 QString ownerWordFor(PageViewOptions::Who who) {
     switch (who) {
     case PageViewOptions::Who::all: return {};
@@ -89,13 +112,10 @@ void PageHeaderState::refresh() {
     m_waited = false;
     m_sinceRefresh.note(stored);
     const PageViewOptions options = views.page().effectiveViewOptions();
-    m_listPage = PageRows::pageName(PageRows::pageFor(views.sources()));
-    switch (views.page().pageLayout()) {
-    case ProjectLayout::list: m_layout = QStringLiteral("list"); break;
-    case ProjectLayout::board: m_layout = QStringLiteral("board"); break;
-    case ProjectLayout::calendar: m_layout = QStringLiteral("calendar"); break;
-    case ProjectLayout::roadmap: m_layout = QStringLiteral("roadmap"); break;
-    }
+    const ListPage listPage = PageRows::pageFor(views.sources());
+    m_listPage = PageRows::pageName(listPage);
+    m_layout = layoutName(views.page().pageLayout());
+    m_body = bodyFor(listPage, views.page().pageLayout());
     m_title = views.page().pageTitle();
     m_countText = views.projector().currentProjection()->countText();
     m_ownerValue = ownerWordFor(options.who);
@@ -110,6 +130,17 @@ void PageHeaderState::refresh() {
     m_emptyDetail = empty ? empty->message : QString();
     m_emptyShowsAll = empty && empty->filtered;
     Q_EMIT changed();
+}
+
+QString PageHeaderState::bodyNow() const {
+    if (!m_views)
+        return m_body;
+    const Page& page = m_views->page();
+    switch (page.destination().kind()) {
+    case Destination::Kind::start: return QStringLiteral("start");
+    case Destination::Kind::search: return QStringLiteral("search");
+    default: return bodyFor(PageRows::pageFor(m_views->sources()), page.pageLayout());
+    }
 }
 
 void PageHeaderState::toggleFilters() {

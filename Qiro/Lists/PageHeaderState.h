@@ -26,6 +26,10 @@ class PageHeaderState : public QObject {
     Q_PROPERTY(QString listPage READ listPage NOTIFY changed)
     // The page's effective layout: "list", "board", "calendar" or "roadmap".
     Q_PROPERTY(QString layout READ layout NOTIFY changed)
+    // The view the page switch shows for the page: "list", "board",
+    // "roadmap", "day", "labels" or "completed" (the start page and search
+    // show at once, whatever this says).
+    Q_PROPERTY(QString body READ body NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString ownerWord READ ownerWord NOTIFY changed)
@@ -47,6 +51,7 @@ public:
 
     const QString& listPage() const { return m_listPage; }
     const QString& layout() const { return m_layout; }
+    const QString& body() const { return m_body; }
     const QString& title() const { return m_title; }
     const QString& countText() const { return m_countText; }
     const QString& ownerWord() const { return m_ownerWord; }
@@ -63,6 +68,9 @@ public:
     Q_INVOKABLE void toggleFilters();
     // Recomputes now (tests and first reads).
     Q_INVOKABLE void refresh();
+    // The view that shows the page as it is now, read at once ("start" and
+    // "search" too): `body` tells it a turn after a change of destination.
+    Q_INVOKABLE QString bodyNow() const;
 
 Q_SIGNALS:
     void viewsChanged();
@@ -81,6 +89,7 @@ private:
     QTimer m_later;
     QString m_listPage = QStringLiteral("collection");
     QString m_layout = QStringLiteral("list");
+    QString m_body = QStringLiteral("list");
     QString m_title;
     QString m_countText;
     QString m_ownerWord;

@@ -63,10 +63,12 @@ QString TaskRowInput::summary() const {
            QStringLiteral(" · ") % dueLabel.value_or(QStringLiteral("No date"));
 }
 
+// The order key is left out: a row draws nothing from it, and it follows the
+// destination, so a row of a page being left would be drawn anew for it.
 bool operator==(const TaskRowInput& a, const TaskRowInput& b) {
     return a.task == b.task && a.title == b.title && a.showProject == b.showProject &&
            a.calendarRail == b.calendarRail && a.boardCard == b.boardCard && a.cardState == b.cardState &&
-           a.note == b.note && a.subtaskCount == b.subtaskCount && a.orderKey == b.orderKey && a.marked == b.marked &&
+           a.note == b.note && a.subtaskCount == b.subtaskCount && a.marked == b.marked &&
            a.selecting == b.selecting && a.current == b.current && a.editing == b.editing && a.done == b.done &&
            a.face == b.face && a.appearance == b.appearance && a.attention == b.attention &&
            a.withOrlo == b.withOrlo && a.landing == b.landing && a.projectName == b.projectName &&

@@ -1,8 +1,9 @@
 #pragma once
 // Everything a task row draws, gathered once by RowInputs::rowInput: the list
 // models keep one per row and tell a row to redraw only when its input
-// changed (`operator==` compares all 26 fields). QML reads the fields as a
-// value type. Main thread only (built there; a plain value afterwards).
+// changed (`operator==` compares every field but the order key, which no row
+// draws). QML reads the fields as a value type. Main thread only (built
+// there; a plain value afterwards).
 
 #include "QiroCore/Model/Project.h"
 #include "QiroCore/Model/TaskItem.h"

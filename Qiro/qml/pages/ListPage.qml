@@ -23,10 +23,10 @@ FocusScope {
     // The section whose name is being edited in its header.
     property string editingSection: ""
     readonly property alias listModel: rows
-    // Rows on their own project's page (Inbox included) need no project name;
-    // worked out once for the page rather than on every row.
-    readonly property bool rowsShowProject: AppModel.page.destination.kind !== "project"
-                                            && AppModel.page.destination.kind !== "inbox"
+    // Whether the rows name their task's project (not on a project's own
+    // page, the Inbox's included): given with the page's other inputs, once
+    // for the page rather than on every row.
+    property bool rowsShowProject: true
     readonly property alias listView: list
 
     objectName: "listPage"
@@ -59,8 +59,9 @@ FocusScope {
     }
     function showHeader() {
         // The very top, the strip above the header included (the view's
-        // own "beginning" is the header's top edge).
-        if (page.holdsHeader)
+        // own "beginning" is the header's top edge). A hidden list is placed
+        // when it shows again: moved now, it would make rows for nothing.
+        if (page.holdsHeader && page.visible && !page.leaving)
             list.contentY = list.originY - list.topMargin
     }
 
@@ -73,6 +74,7 @@ FocusScope {
     property var keptPlace: null
     onVisibleChanged: {
         if (visible) {
+            page.leaving = false
             page.letGo()
             page.takeRows()
         } else if (list.model !== null) {
@@ -138,6 +140,10 @@ FocusScope {
             list.contentY = top.y + place.offset
     }
 
+    // Left for another view, the list stays as it is until it hides (the
+    // page switch follows the destination a turn later), and is placed when
+    // it shows again.
+    property bool leaving: false
     Connections {
         target: AppModel.page
         function onDestinationChanged() {
@@ -145,6 +151,7 @@ FocusScope {
             page.openAdd = ""
             page.openDivider = ""
             page.holdsHeader = true
+            page.leaving = page.pageState.bodyNow() !== "list"
             headerHold.restart()
             page.keepHeader()
         }

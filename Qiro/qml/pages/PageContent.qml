@@ -65,19 +65,7 @@ FocusScope {
                 return "start"
             if (AppModel.page.destination.kind === "search")
                 return "search"
-            if (headerState.listPage !== "labels" && headerState.listPage !== "completed") {
-                if (headerState.layout === "board")
-                    return "board"
-                if (headerState.layout === "roadmap")
-                    return "roadmap"
-                if (headerState.layout === "calendar")
-                    return "day"
-            }
-            switch (headerState.listPage) {
-            case "labels": return "labels"
-            case "completed": return "completed"
-            default: return "list"
-            }
+            return headerState.body
         }
         // The inputs the pages take from the destination.
         readonly property string destinationProject: projectNow()
@@ -246,12 +234,16 @@ FocusScope {
         follows: () => ({
             kind: headerState.listPage,
             label: AppModel.page.destination.label,
-            projectID: body.projectNow()
+            projectID: body.projectNow(),
+            // Rows on their own project's page (Inbox included) need no project name.
+            rowsShowProject: AppModel.page.destination.kind !== "project"
+                             && AppModel.page.destination.kind !== "inbox"
         })
     }
     // While it shows, the list follows the destination and the header
     // state, each as soon as it changes (the destination a turn before the
-    // header state).
+    // header state). A list the destination leaves is not told where the
+    // window goes: its rows stay as they are until it hides.
     Connections {
         target: headerState
         function onChanged() {
@@ -262,7 +254,8 @@ FocusScope {
     Connections {
         target: AppModel.page
         function onDestinationChanged() {
-            if (body.pageNow() === list.kind)
+            // The header state still tells the last page in this turn.
+            if (list.shown && headerState.bodyNow() === list.kind)
                 list.follow()
         }
     }

@@ -65,6 +65,47 @@ TEST_F(PageStateTest, ThePageSwitch) {
     }
 }
 
+// The view the page switch shows: read at once for the destination as it
+// is, and by the header a turn later, once it has heard of the change.
+TEST_F(PageStateTest, TheViewThePageSwitchShows) {
+    const QUuid p = rig.addProject("Home");
+    const QUuid board = rig.addProject("Garden");
+    const QUuid roadmap = rig.addProject("Shed");
+    model.page()->setPageLayout(ProjectLayout::board, Destination::project(board));
+    model.page()->setPageLayout(ProjectLayout::roadmap, Destination::project(roadmap));
+    model.page()->setPageLayout(ProjectLayout::calendar, Destination::fixed(Destination::Kind::today));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    PageHeaderState state;
+    state.setViews(model.pageViews());
+    struct Case {
+        const char* name;
+        Destination destination;
+        const char* body;
+        const char* bodyNow;  // where it differs: shown at once, whatever the header says
+    };
+    const Case cases[] = {
+        {"a project's list", Destination::project(p), "list", nullptr},
+        {"a project's board", Destination::project(board), "board", nullptr},
+        {"a project's roadmap", Destination::project(roadmap), "roadmap", nullptr},
+        {"Today's day plan", Destination::fixed(Destination::Kind::today), "day", nullptr},
+        {"Upcoming", Destination::fixed(Destination::Kind::upcoming), "list", nullptr},
+        {"Labels", Destination::fixed(Destination::Kind::labels), "labels", nullptr},
+        {"Completed", Destination::fixed(Destination::Kind::completed), "completed", nullptr},
+        {"the start page", Destination::fixed(Destination::Kind::start), "list", "start"},
+        {"the Inbox", Destination::fixed(Destination::Kind::inbox), "list", nullptr},
+    };
+    QString last = state.body();
+    for (const Case& c : cases) {
+        model.page()->setDestination(c.destination);
+        const QString now = QString::fromLatin1(c.bodyNow ? c.bodyNow : c.body);
+        EXPECT_EQ(state.bodyNow(), now) << c.name;
+        EXPECT_EQ(state.body(), last) << c.name << ": the header has not heard of it yet";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.body() == QString::fromLatin1(c.body); })) << c.name;
+        EXPECT_EQ(state.bodyNow(), now) << c.name;
+        last = state.body();
+    }
+}
+
 TEST_F(PageStateTest, OwnerWordAndFilterCount) {
     PageHeaderState state;
     state.setViews(model.pageViews());

@@ -2,8 +2,9 @@
 // is kept while another shows and, shown again, lists the tasks of where it
 // now shows, as the store is now; one left hidden for a while lets go of
 // itself and what it freed goes back; a hidden page holds neither the
-// keyboard nor a place in what assistive technology reads; and the inline
-// add line does not stay open across a switch.
+// keyboard nor a place in what assistive technology reads; the inline add
+// line does not stay open across a switch; and a list being left changes
+// nothing it shows until it hides.
 
 #include "app/Page/shell/PagesShell.h"
 
@@ -14,12 +15,14 @@
 #include "Qiro/DayPlanner/DayPlanner.h"
 #include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Roles/CurrentPageTasks.h"
+#include "Qiro/Rows/TaskRowFields.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/FreedMemory.h"
 
 #include <QAccessible>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -507,6 +510,115 @@ TEST_F(KeptPagesTest, APageLeftIsHiddenAtOnceAndLetsGoOfItsRowsOnlyOnceTheNextIs
             << rowsMadeUnder(rows) << " rows kept while hidden";
         go(QString::fromLatin1(c.open));
         EXPECT_EVENTUALLY_TRUE(shownTasksUnder(rows) == texts(*c.tasks));
+    }
+}
+
+// The list being left draws what it drew until it hides: no row is told of
+// a new input for where the window goes (its project shown or not, the order
+// it is dragged in), the list is not moved back to its top, and no row is
+// made, until it lets go of them.
+TEST_F(KeptPagesTest, AListBeingLeftChangesNoRowUntilItLetsGo) {
+    keepHiddenPagesFor(kAnHour);
+    const QUuid alder = store->addProject(QStringLiteral("Alder"), ProjectColor::sage).id;
+    const QUuid cedar = store->addProject(QStringLiteral("Cedar"), ProjectColor::rose).id;
+    addTasks(3, QStringLiteral("Alder task"), alder);
+    addTasks(40, QStringLiteral("Inbox task"));
+    // Upcoming's days, long enough to scroll, from two projects.
+    const CivilCalendar& calendar = store->calendar();
+    const Instant today = calendar.startOfDay(store->now());
+    for (int i = 0; i < 40; ++i)
+        store->addTask(QStringLiteral("Soon %1").arg(i), i % 2 ? cedar : store->inbox().id,
+                       Due(calendar.addingDays(today, 1 + i % 5), false, {}, false), Priority::p4, {});
+    model->page()->setPageLayout(ProjectLayout::board, Destination::project(alder));
+    model->page()->setPageLayout(ProjectLayout::calendar, Destination::fixed(Destination::Kind::today));
+
+    struct Case {
+        const char* name;
+        const char* open;  // the sidebar item of the list
+        const char* other;  // the sidebar item of the page shown next
+        const char* otherShows;
+    };
+    const Case cases[] = {
+        {"Upcoming, then a project's board", "sidebarUpcoming", "projectRow_Alder", "pageBoardWorkspace"},
+        {"Upcoming, then Today's day plan", "sidebarUpcoming", "sidebarToday", "dayPage"},
+        {"the Inbox, then Today's day plan", "sidebarInbox", "sidebarToday", "dayPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go(QString::fromLatin1(c.open));
+        const QPointer<QQuickItem> page = waitFor(QStringLiteral("listPage"));
+        ASSERT_NE(page, nullptr);
+        QQuickItem* list = waitFor(QStringLiteral("pageList"));
+        ASSERT_NE(list, nullptr);
+        // Scrolled down a little, as a person leaves it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("holdsHeader").toBool(); }, 5000));
+        const double scrolled = list->property("contentY").toDouble() + 150;
+        list->setProperty("contentY", scrolled);
+        settle();
+        ASSERT_NEAR(list->property("contentY").toDouble(), scrolled, 1);
+        QQuickItem* other = waitFor(QString::fromLatin1(c.other));
+        ASSERT_NE(other, nullptr);
+        waitStill(other);
+
+        // Each row on screen as the person clicks, and each new input it is told of.
+        QStringList rows;
+        QStringList told;
+        QList<QMetaObject::Connection> listening;
+        QMetaObject::Connection hiding;
+        // Nothing left listening into this round's locals, however it ends.
+        const auto forget = qScopeGuard([&] {
+            for (const QMetaObject::Connection& connection : std::as_const(listening))
+                QObject::disconnect(connection);
+            QObject::disconnect(hiding);
+        });
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (it->objectName() == QStringLiteral("taskRow")) {
+                auto* fields = it->findChild<TaskRowFields*>(QString(), Qt::FindDirectChildrenOnly);
+                ASSERT_NE(fields, nullptr);
+                const QString id = it->property("taskID").toString();
+                rows << id;
+                listening << QObject::connect(fields, &TaskRowFields::changed, fields, [&told, id] { told << id; });
+            }
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(page);
+        ASSERT_GE(rows.size(), 10);
+        const int made = rowsMadeUnder(page);
+
+        // At every turn from the switch until the list lets go of its rows.
+        int mostMade = made;
+        bool hidden = false;
+        double hiddenAt = 0;
+        const auto note = [&] {
+            if (page.isNull() || page->isVisible())
+                return;
+            if (!hidden)
+                hiddenAt = list->property("contentY").toDouble();
+            hidden = true;
+            mostMade = std::max(mostMade, rowsMadeUnder(page));
+        };
+        // What rows are told once hidden is their letting go.
+        hiding = QObject::connect(page, &QQuickItem::visibleChanged, page, [&] {
+            for (const QMetaObject::Connection& connection : std::as_const(listening))
+                QObject::disconnect(connection);
+            note();
+        });
+        QTimer everyTurn;
+        everyTurn.setInterval(0);
+        QObject::connect(&everyTurn, &QTimer::timeout, window, note);
+        everyTurn.start();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onScreen(other).center().toPoint());
+        ASSERT_NE(waitFor(QString::fromLatin1(c.otherShows)), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hidden && rowsMadeUnder(page) == 0; }, 5000))
+            << rowsMadeUnder(page) << " rows kept while hidden";
+        everyTurn.stop();
+        EXPECT_TRUE(told.isEmpty()) << told.size() << " new inputs told to the " << rows.size()
+                                    << " rows before the list hid";
+        EXPECT_NEAR(hiddenAt, scrolled, 1) << "the list moved before it hid";
+        EXPECT_EQ(mostMade, made) << "rows were made on the list being left";
     }
 }
 
