@@ -325,7 +325,11 @@ TEST_F(BoardWindowTest, CardsDragBetweenAndWithinColumns) {
         EXPECT_TRUE(deliver(data, {target, target + QPointF(0, 2)}, true, [&] {
             page.settle();
             slotSeen = !page.findAll("boardLandingSlot").isEmpty();
-            faded = part(page.find(QStringLiteral("boardTaskCard_") + text(c)), "draggedOutline")->isVisible();
+            QQuickItem* outline = part(page.find(QStringLiteral("boardTaskCard_") + text(c)), "draggedOutline");
+            // Its shape, loaded with the outline, spans the card.
+            QQuickItem* drawn = outline ? part(outline, "dashedOutlineShape") : nullptr;
+            faded = outline && outline->isVisible() && drawn && drawn->isVisible() && outline->width() > 0 &&
+                    drawn->width() == outline->width() && drawn->height() == outline->height();
         }));
     }));
     EXPECT_TRUE(slotSeen) << "the slot opens over the column";
