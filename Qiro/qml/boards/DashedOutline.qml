@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Shapes
-import QiroDesign
 
 // A rounded outline drawn inside the item's edge, solid or dashed
-// (`dash` on, `gap` off, in points).
-Shape {
+// (`dash` on, `gap` off, in points). Its shape comes from a file of its own,
+// loaded when the first outline is made: QtQuick.Shapes is a plugin to load,
+// and every board card names an outline long before one is dragged.
+Item {
     id: outline
 
     property color color: "transparent"
@@ -13,28 +13,8 @@ Shape {
     property real dash: 0
     property real gap: 0
 
-    readonly property real inset: lineWidth / 2
-    readonly property real r: Math.max(0, Math.min(radius - inset, width / 2 - inset, height / 2 - inset))
-
-    ShapePath {
-        strokeColor: outline.color
-        strokeWidth: outline.lineWidth
-        fillColor: "transparent"
-        capStyle: ShapePath.FlatCap
-        joinStyle: ShapePath.MiterJoin
-        strokeStyle: outline.dash > 0 ? ShapePath.DashLine : ShapePath.SolidLine
-        // The pattern counts in line widths.
-        dashPattern: [outline.dash / outline.lineWidth, outline.gap / outline.lineWidth]
-        startX: outline.inset + outline.r
-        startY: outline.inset
-
-        PathLine { x: outline.width - outline.inset - outline.r; y: outline.inset }
-        PathArc { x: outline.width - outline.inset; y: outline.inset + outline.r; radiusX: outline.r; radiusY: outline.r }
-        PathLine { x: outline.width - outline.inset; y: outline.height - outline.inset - outline.r }
-        PathArc { x: outline.width - outline.inset - outline.r; y: outline.height - outline.inset; radiusX: outline.r; radiusY: outline.r }
-        PathLine { x: outline.inset + outline.r; y: outline.height - outline.inset }
-        PathArc { x: outline.inset; y: outline.height - outline.inset - outline.r; radiusX: outline.r; radiusY: outline.r }
-        PathLine { x: outline.inset; y: outline.inset + outline.r }
-        PathArc { x: outline.inset + outline.r; y: outline.inset; radiusX: outline.r; radiusY: outline.r }
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource(Qt.resolvedUrl("DashedOutlineShape.qml"), { outline: outline })
     }
 }

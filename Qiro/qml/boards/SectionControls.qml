@@ -36,27 +36,37 @@ Item {
 
     Row {
         id: row
+        // The room left of the trailing parts for the name or its field.
+        readonly property real room: width - trailing.width - spacing * 2
+                                     - (header.collapsible ? BoardStyle.chevronWidth + spacing : 0)
         x: 0
         y: header.compact ? (header.height - height) / 2 : BoardStyle.headerPadV
         width: parent.width
-        height: Math.max(BoardStyle.chevronHeight, nameText.implicitHeight, field.implicitHeight)
+        height: Math.max(BoardStyle.chevronHeight, nameText.implicitHeight,
+                         fieldPart.item ? fieldPart.item.implicitHeight : 0)
         spacing: BoardStyle.headerSpacing
 
-        T.AbstractButton {
-            id: chevron
-            objectName: "sectionCollapse"
-            visible: header.collapsible
-            width: BoardStyle.chevronWidth
-            height: BoardStyle.chevronHeight
-            anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.TabFocus
-            Accessible.name: (header.collapsed ? "Expand " : "Collapse ") + header.name
-            onClicked: AppModel.boards.toggleSectionCollapsed(header.sectionID)
-            Glyph {
-                anchors.centerIn: parent
-                name: header.collapsed ? "chevron.right" : "chevron.down"
-                size: BoardStyle.chevronSize
-                color: Tokens.secondaryInk
+        // Only a list's headers collapse: a board's never make the chevron.
+        PartOnUse {
+            host: row
+            before: nameText
+            active: header.collapsible
+            sourceComponent: T.AbstractButton {
+                id: chevron
+                objectName: "sectionCollapse"
+                visible: header.collapsible
+                width: BoardStyle.chevronWidth
+                height: BoardStyle.chevronHeight
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.TabFocus
+                Accessible.name: (header.collapsed ? "Expand " : "Collapse ") + header.name
+                onClicked: AppModel.boards.toggleSectionCollapsed(header.sectionID)
+                Glyph {
+                    anchors.centerIn: parent
+                    name: header.collapsed ? "chevron.right" : "chevron.down"
+                    size: BoardStyle.chevronSize
+                    color: Tokens.secondaryInk
+                }
             }
         }
 
@@ -65,8 +75,7 @@ Item {
             objectName: "sectionName"
             visible: !header.renaming
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, row.width - trailing.width - row.spacing * 2
-                                             - (chevron.visible ? chevron.width + row.spacing : 0))
+            width: Math.min(implicitWidth, row.room)
             text: header.name
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -75,34 +84,43 @@ Item {
             color: header.inkColor
         }
 
-        T.TextField {
-            id: field
-            objectName: "sectionNameField"
-            visible: header.renaming
-            anchors.verticalCenter: parent.verticalCenter
-            width: row.width - trailing.width - row.spacing * 2 - (chevron.visible ? chevron.width + row.spacing : 0)
-            color: Tokens.ink
-            selectionColor: Tokens.selectionTint
-            selectedTextColor: Tokens.ink
-            font.pixelSize: BoardStyle.headerFontSize * Tokens.textScale
-            implicitHeight: contentHeight
-            Keys.onReturnPressed: header.submit()
-            Keys.onEnterPressed: header.submit()
-            Keys.onEscapePressed: header.editRequested("")
+        // The name field, made at the first rename and kept after; its
+        // font is smaller than the name's, so the row is as high without it.
+        PartOnUse {
+            id: fieldPart
+            host: row
+            before: spacer
+            keep: true
+            active: header.renaming
+            sourceComponent: T.TextField {
+                id: field
+                objectName: "sectionNameField"
+                visible: header.renaming
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.room
+                color: Tokens.ink
+                selectionColor: Tokens.selectionTint
+                selectedTextColor: Tokens.ink
+                font.pixelSize: BoardStyle.headerFontSize * Tokens.textScale
+                implicitHeight: contentHeight
+                Keys.onReturnPressed: header.submit()
+                Keys.onEnterPressed: header.submit()
+                Keys.onEscapePressed: header.editRequested("")
+                Component.onCompleted: header.beginRename(field)
 
-            Text {
-                visible: !field.length && !field.preeditText
-                text: "Section name"
-                color: Tokens.faintInk
-                font: field.font
+                Text {
+                    visible: !field.length && !field.preeditText
+                    text: "Section name"
+                    color: Tokens.faintInk
+                    font: field.font
+                }
             }
         }
 
         Item {
+            id: spacer
             // The flexible space.
-            width: Math.max(0, row.width - trailing.width - row.spacing * 2
-                               - (chevron.visible ? chevron.width + row.spacing : 0)
-                               - (header.renaming ? field.width : nameText.width))
+            width: Math.max(0, row.room - (header.renaming ? row.room : nameText.width))
             height: 1
         }
 
@@ -111,28 +129,35 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: BoardStyle.headerSpacing
 
-            Row {
-                objectName: "needsYouBadge"
-                visible: header.needsYou >= 1
-                spacing: BoardStyle.badgeSpacing
-                anchors.verticalCenter: parent.verticalCenter
-                Rectangle {
-                    width: BoardStyle.badgeDot
-                    height: BoardStyle.badgeDot
-                    radius: width / 2
-                    color: Tokens.accent
+            // Most sections need nothing of the owner: the badge comes with the first.
+            PartOnUse {
+                host: trailing
+                before: countText
+                active: header.needsYou >= 1
+                sourceComponent: Row {
+                    objectName: "needsYouBadge"
+                    visible: header.needsYou >= 1
+                    spacing: BoardStyle.badgeSpacing
                     anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    objectName: "needsYouText"
-                    text: Counted.text(header.needsYou, "needs you", "need you")
-                    textFormat: Text.PlainText
-                    font.pixelSize: BoardStyle.countSize * Tokens.textScale
-                    color: Tokens.accent
+                    Rectangle {
+                        width: BoardStyle.badgeDot
+                        height: BoardStyle.badgeDot
+                        radius: width / 2
+                        color: Tokens.accent
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        objectName: "needsYouText"
+                        text: Counted.text(header.needsYou, "needs you", "need you")
+                        textFormat: Text.PlainText
+                        font.pixelSize: BoardStyle.countSize * Tokens.textScale
+                        color: Tokens.accent
+                    }
                 }
             }
 
             Text {
+                id: countText
                 objectName: "sectionCount"
                 visible: header.count >= 0
                 anchors.verticalCenter: parent.verticalCenter
@@ -193,8 +218,18 @@ Item {
     }
 
     function submit() {
-        AppModel.boards.renameSection(header.sectionID, field.text)
+        AppModel.boards.renameSection(header.sectionID, fieldPart.item.text)
         header.editRequested("")
+    }
+
+    // Fills the field with the name and gives it the keyboard, whether it
+    // was made for this rename or kept from an earlier one.
+    function beginRename(field) {
+        if (!field || !header.renaming)
+            return
+        field.text = header.name
+        field.selectAll()
+        KivLater.call(header, () => field.forceActiveFocus())
     }
 
     function askDelete() {
@@ -207,13 +242,7 @@ Item {
             AppModel.boards.deleteSection(header.sectionID, true)
     }
 
-    onRenamingChanged: {
-        if (renaming) {
-            field.text = header.name
-            field.selectAll()
-            KivLater.call(header, () => field.forceActiveFocus())
-        }
-    }
+    onRenamingChanged: header.beginRename(fieldPart.item)
 
     // The header drag: an in-process drag of a picture of the header.
     Item {
@@ -228,19 +257,26 @@ Item {
         Drag.keys: ["com.fernwick.qiro.section"]
         Drag.hotSpot.x: width / 2
         Drag.hotSpot.y: height / 2
-        Rectangle {
-            anchors.fill: parent
-            radius: BoardStyle.slotRadius
-            color: Tokens.surface
-            border.color: Tokens.hairline
-            Text {
-                x: BoardStyle.headerSpacing
-                anchors.verticalCenter: parent.verticalCenter
-                text: header.name
-                textFormat: Text.PlainText
-                font.pixelSize: BoardStyle.nameSize * Tokens.textScale
-                font.weight: Font.DemiBold
-                color: Tokens.ink
+        // The picture is made at the header's first drag and kept after.
+        PartOnUse {
+            host: proxy
+            keep: true
+            active: dragHandler.active
+            sourceComponent: Rectangle {
+                objectName: "sectionDragPicture"
+                anchors.fill: parent
+                radius: BoardStyle.slotRadius
+                color: Tokens.surface
+                border.color: Tokens.hairline
+                Text {
+                    x: BoardStyle.headerSpacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: header.name
+                    textFormat: Text.PlainText
+                    font.pixelSize: BoardStyle.nameSize * Tokens.textScale
+                    font.weight: Font.DemiBold
+                    color: Tokens.ink
+                }
             }
         }
     }

@@ -325,7 +325,11 @@ TEST_F(BoardWindowTest, CardsDragBetweenAndWithinColumns) {
         EXPECT_TRUE(deliver(data, {target, target + QPointF(0, 2)}, true, [&] {
             page.settle();
             slotSeen = !page.findAll("boardLandingSlot").isEmpty();
-            faded = part(page.find(QStringLiteral("boardTaskCard_") + text(c)), "draggedOutline")->isVisible();
+            QQuickItem* outline = part(page.find(QStringLiteral("boardTaskCard_") + text(c)), "draggedOutline");
+            // Its shape, loaded with the outline, spans the card.
+            QQuickItem* drawn = outline ? part(outline, "dashedOutlineShape") : nullptr;
+            faded = outline && outline->isVisible() && drawn && drawn->isVisible() && outline->width() > 0 &&
+                    drawn->width() == outline->width() && drawn->height() == outline->height();
         }));
     }));
     EXPECT_TRUE(slotSeen) << "the slot opens over the column";
@@ -399,6 +403,55 @@ TEST_F(BoardWindowTest, AHeaderDraggedOntoAnotherReordersSections) {
     EXPECT_THAT(sectionNames(), testing::ElementsAre("C", "A", "B"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move section"));
     EXPECT_FALSE(model.boards()->draggedSection());
+}
+
+// A header's rare parts are made when first used, each in its own header:
+// the name field at the first rename, the drag picture at the first drag;
+// with no card needing the owner no header makes the needs-you badge, and a
+// board's headers never make the list's collapse chevron.
+TEST_F(BoardWindowTest, AHeadersRarePartsAreMadeOnlyWhenUsed) {
+    const QUuid a = section(QStringLiteral("A"));
+    section(QStringLiteral("B"));
+    const QUuid c = section(QStringLiteral("C"));
+    task(QStringLiteral("Sweep the yard"), c);
+    ASSERT_NO_FATAL_FAILURE(show());
+    QQuickItem* board = page.find("projectBoard");
+    ASSERT_NE(board, nullptr);
+    const auto madeUnder = [](QQuickItem* root, const char* name) {
+        int made = 0;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            made += it->objectName() == QLatin1String(name) ? 1 : 0;
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(root);
+        return made;
+    };
+    for (const char* name : {"sectionNameField", "sectionDragPicture", "needsYouBadge", "sectionCollapse"})
+        EXPECT_EQ(madeUnder(board, name), 0) << name << " made before it was used";
+
+    ASSERT_NO_FATAL_FAILURE(openMenuOf(a));
+    ASSERT_NO_FATAL_FAILURE(choose("renameSection"));
+    QQuickItem* field = part(header(a), "sectionNameField");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
+    page.key(Qt::Key_Escape);
+    EXPECT_EQ(madeUnder(board, "sectionNameField"), 1) << "a field made in a header not renamed";
+
+    // C's header dragged: its picture shows under the pointer, and only C made one.
+    const QPoint start = centre(part(header(c), "sectionName")).toPoint();
+    const QPoint end = centre(part(header(a), "sectionName")).toPoint();
+    QTest::mousePress(page.window.get(), Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 12; ++i)
+        QTest::mouseMove(page.window.get(), start + (end - start) * i / 12);
+    QQuickItem* picture = part(header(c), "sectionDragPicture");
+    ASSERT_NE(picture, nullptr) << "the dragged header shows no picture";
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(madeUnder(board, "sectionDragPicture"), 1);
+    QTest::mouseRelease(page.window.get(), Qt::LeftButton, Qt::NoModifier, end);
+    settle();
+    EXPECT_FALSE(picture->isVisible()) << "the picture stays after the drop";
+    EXPECT_THAT(sectionNames(), testing::ElementsAre("C", "A", "B"));
 }
 
 // The selected card shows the line of its fields under it, whole: on a
