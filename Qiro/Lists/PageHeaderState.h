@@ -21,27 +21,27 @@ class PageHeaderState : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged FINAL)
     // "collection", "upcoming", "project", "label", "labels", "completed".
-    Q_PROPERTY(QString listPage READ listPage NOTIFY changed)
+    Q_PROPERTY(QString listPage READ listPage NOTIFY changed FINAL)
     // The page's effective layout: "list", "board", "calendar" or "roadmap".
-    Q_PROPERTY(QString layout READ layout NOTIFY changed)
+    Q_PROPERTY(QString layout READ layout NOTIFY changed FINAL)
     // The view the page switch shows for the page: "list", "board",
     // "roadmap", "day", "labels" or "completed" (the start page and search
     // show at once, whatever this says).
-    Q_PROPERTY(QString body READ body NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    Q_PROPERTY(QString ownerWord READ ownerWord NOTIFY changed)
+    Q_PROPERTY(QString body READ body NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString countText READ countText NOTIFY changed FINAL)
+    Q_PROPERTY(QString ownerWord READ ownerWord NOTIFY changed FINAL)
     // The Filters button's accessible value: the word for the page's who ("" for all).
-    Q_PROPERTY(QString ownerValue READ ownerValue NOTIFY changed)
-    Q_PROPERTY(int filterCount READ filterCount NOTIFY changed)
-    Q_PROPERTY(bool showsPlanToggle READ showsPlanToggle NOTIFY changed)
-    Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY changed)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
-    Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY changed)
-    Q_PROPERTY(bool emptyShowsAll READ emptyShowsAll NOTIFY changed)
-    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
+    Q_PROPERTY(QString ownerValue READ ownerValue NOTIFY changed FINAL)
+    Q_PROPERTY(int filterCount READ filterCount NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsPlanToggle READ showsPlanToggle NOTIFY changed FINAL)
+    Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY changed FINAL)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY changed FINAL)
+    Q_PROPERTY(bool emptyShowsAll READ emptyShowsAll NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed FINAL)
 
 public:
     explicit PageHeaderState(QObject* parent = nullptr);

@@ -124,7 +124,14 @@ void buildUpcoming(const PageSources& sources, const std::optional<Instant>& sel
     const QMap<Instant, QList<TaskItem>> completedByDay = projection->completedByDayIn(window.start, end);
     const QMap<Instant, QSet<QUuid>> matchesByDay = projection->matchesByDayIn(window.start, end);
 
-    for (const Store::UpcomingDay& day : sources.store.upcomingDays(kUpcomingDays, window.start)) {
+    const QList<Store::UpcomingDay> days = sources.store.upcomingDays(kUpcomingDays, window.start);
+    // Room for every day's rows at once (its tasks, a heading, an add line and
+    // a gap): thousands of rows on a large store, never moved by a growth.
+    qsizetype room = rows.size();
+    for (const Store::UpcomingDay& day : days)
+        room += day.tasks.size() + 3;
+    rows.reserve(room);
+    for (const Store::UpcomingDay& day : days) {
         QList<TaskItem> tasks = day.tasks;
         tasks += completedByDay.value(day.day);
         if (filtered && sources.projector.shownTasks(tasks).isEmpty())

@@ -2,6 +2,7 @@
 #include "QiroCore/Foundation/Instant.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Base/ListModelEdits.h"
@@ -54,6 +55,24 @@ QString keyText(const PageRow& row) {
 
 QDateTime dateTimeOf(Instant t) {
     return t.toDateTime();
+}
+
+// Every row of Upcoming carries its day in its key, no other page's row a
+// day at all: rows of Upcoming and rows of another page never share a key.
+// Then the change is every old row going and every new one coming, told
+// without hashing thousands of keys to find that none match.
+std::optional<QList<ListEdit>> unrelatedEdits(const QList<PageRow>& old, const QList<PageRow>& next) {
+    const auto dated = [](const PageRow& row) { return row.slot != 0; };
+    const auto allDated = [&](const QList<PageRow>& rows) { return std::all_of(rows.cbegin(), rows.cend(), dated); };
+    const auto noneDated = [&](const QList<PageRow>& rows) { return std::none_of(rows.cbegin(), rows.cend(), dated); };
+    if (!(allDated(old) && noneDated(next)) && !(noneDated(old) && allDated(next)))
+        return std::nullopt;
+    QList<ListEdit> edits;
+    if (!old.isEmpty())
+        edits.append(ListEdit{ListEdit::Kind::remove, 0, old.size(), 0, 0});
+    if (!next.isEmpty())
+        edits.append(ListEdit{ListEdit::Kind::insert, 0, next.size(), 0, 0});
+    return edits;
 }
 
 // The roles whose values differ between two rows of one key (the kind, key
@@ -606,9 +625,11 @@ void TaskListModel::apply(QList<PageRow> next) {
     // The views are told the edits in turn; meanwhile rowCount and data
     // answer what they have been told so far.
     const QList<PageRow> old = std::exchange(m_rows, std::move(next));
-    const QList<ListEdit> edits = planRowEdits(old, std::as_const(m_rows), [](const PageRow& row) { return row.key(); },
-                                               ListEditLimits{kMaxMoves, kMaxEdits});
-    tellListEdits(*this, edits, old, std::as_const(m_rows), m_shown, m_telling, changedRoles);
+    std::optional<QList<ListEdit>> edits = unrelatedEdits(old, m_rows);
+    if (!edits)
+        edits = planRowEdits(old, std::as_const(m_rows), [](const PageRow& row) { return row.key(); },
+                             ListEditLimits{kMaxMoves, kMaxEdits});
+    tellListEdits(*this, *edits, old, std::as_const(m_rows), m_shown, m_telling, changedRoles);
     if (before != m_rows.size())
         Q_EMIT countChanged();
 }

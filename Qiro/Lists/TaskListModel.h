@@ -34,20 +34,20 @@ class TaskListModel : public QAbstractListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged FINAL)
     // "collection", "upcoming", "project", "label".
-    Q_PROPERTY(QString page READ pageName WRITE setPageName NOTIFY inputChanged)
-    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY inputChanged)
-    Q_PROPERTY(QString projectID READ projectIDText WRITE setProjectIDText NOTIFY inputChanged)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QString page READ pageName WRITE setPageName NOTIFY inputChanged FINAL)
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY inputChanged FINAL)
+    Q_PROPERTY(QString projectID READ projectIDText WRITE setProjectIDText NOTIFY inputChanged FINAL)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged FINAL)
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     // Upcoming: the first day shown and tomorrow (both starts of days in the store's calendar).
-    Q_PROPERTY(QDateTime windowStart READ windowStart NOTIFY windowChanged)
-    Q_PROPERTY(QDateTime tomorrow READ tomorrow NOTIFY windowChanged)
-    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY windowChanged)
+    Q_PROPERTY(QDateTime windowStart READ windowStart NOTIFY windowChanged FINAL)
+    Q_PROPERTY(QDateTime tomorrow READ tomorrow NOTIFY windowChanged FINAL)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY windowChanged FINAL)
     // A label's page: whether the label has no open tasks at all.
-    Q_PROPERTY(bool sourceEmpty READ sourceEmpty NOTIFY sourceEmptyChanged)
+    Q_PROPERTY(bool sourceEmpty READ sourceEmpty NOTIFY sourceEmptyChanged FINAL)
 
 public:
     enum Role {

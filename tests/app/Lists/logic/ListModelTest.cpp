@@ -290,6 +290,81 @@ TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {
     EXPECT_EQ(inserted.first().at(2).toInt() - inserted.first().at(1).toInt(), 1) << "both rows in one insertion";
 }
 
+// One list model shown for page after page, as the list page is: each
+// switch leaves the rows a whole build gives, told to a view as the rows that
+// went and came. Upcoming's rows (each keyed by its day) share none with
+// another page's, so to or from Upcoming every row goes and every row comes;
+// between two other pages the rows they share stay.
+TEST_F(ListModelTest, SwitchingPagesTellsTheRowsThatWentAndCame) {
+    const CivilCalendar& cal = store.calendar();
+    const Instant today = cal.startOfDay(store.now());
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    const auto dueIn = [&](const QString& title, int days, std::optional<QUuid> parent = {}) {
+        return rig.addTask(title, [&](TaskItem& t) {
+            t.setDue(Due(cal.addingDays(today, days), false, {}, false));
+            t.setProjectID(home);
+            if (parent)
+                t.setParentID(*parent);
+        });
+    };
+    for (int i = 0; i < 12; ++i)
+        dueIn(QStringLiteral("Task %1").arg(i), i % 3);
+    dueIn(QStringLiteral("Subtask"), 1, dueIn(QStringLiteral("Parent"), 2));
+    rig.addTask(QStringLiteral("Inbox task"));
+    model.page()->setPageLayout(ProjectLayout::list, Destination::fixed(Destination::Kind::today));
+
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    TaskListModel list;
+    list.setViews(model.pageViews());
+    list.refreshNow();
+    test::ModelMirror view(list, {TaskListModel::KeyRole, TaskListModel::TitleRole, TaskListModel::DepthRole,
+                                  TaskListModel::AddDayRole});
+    int removed = 0;
+    int inserted = 0;
+    QObject::connect(&list, &QAbstractItemModel::rowsRemoved, &list,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, &list,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+
+    struct Step {
+        const char* name;
+        Destination destination;
+        bool allChange;  // every row goes and every row comes
+    };
+    const QList<Step> steps = {
+        {"Upcoming after the Inbox", Destination::fixed(Destination::Kind::upcoming), true},
+        {"Today after Upcoming", Destination::fixed(Destination::Kind::today), true},
+        {"Home after Today", Destination::project(home), false},
+        {"Upcoming after Home", Destination::fixed(Destination::Kind::upcoming), true},
+        {"Home after Upcoming", Destination::project(home), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        model.page()->setDestination(step.destination);
+        const PageSources& sources = model.pageViews()->sources();
+        const PageRowsInput input = PageRows::inputFor(sources);
+        const qsizetype before = view.rows().size();
+        removed = 0;
+        inserted = 0;
+        list.setPageName(PageRows::pageName(input.page));
+        list.setProjectIDText(idText(input.projectID));
+        list.refreshNow();
+        const QList<PageRow> whole = PageRows::build(sources, input);
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_EQ(list.rows(), whole);
+        EXPECT_EQ(view.rows(), view.readAll());
+        EXPECT_EQ(view.outOfStep(), 0);
+        if (step.allChange) {
+            EXPECT_EQ(removed, before);
+            EXPECT_EQ(inserted, whole.size());
+        } else {
+            EXPECT_LT(removed, before) << "the tasks both pages list keep their rows";
+            EXPECT_LT(inserted, whole.size());
+        }
+    }
+    EXPECT_EQ(view.resets(), 0);
+}
+
 TEST_F(ListModelTest, TheUpcomingWindowMovesByFortnightsAndNeverBeforeTomorrow) {
     model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     TaskListModel list;
