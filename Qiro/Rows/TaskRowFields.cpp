@@ -81,8 +81,15 @@ void TaskRowFields::requestChanged() {
     const bool wasRead = !m_stale;
     m_stale = true;
     // Nothing read the old input: no binding waits for a new one.
-    if (wasRead)
-        Q_EMIT changed();
+    if (!wasRead)
+        return;
+    // A row at rest (its page left, its cell pooled) hears of it when it
+    // shows: told now, all its bindings would run for a row no one sees.
+    if (m_resting) {
+        m_requestMissed = true;
+        return;
+    }
+    Q_EMIT changed();
 }
 
 const TaskRowInput& TaskRowFields::in() const {
@@ -125,7 +132,16 @@ void TaskRowFields::setResting(bool resting) {
         return;
     m_resting = resting;
     Q_EMIT restingChanged();
-    if (!resting && std::exchange(m_missed, false))
+    if (resting)
+        return;
+    // A new request held back: the bindings read the input afresh.
+    if (std::exchange(m_requestMissed, false)) {
+        m_missed = false;
+        m_stale = true;
+        Q_EMIT changed();
+        return;
+    }
+    if (std::exchange(m_missed, false))
         refresh();
 }
 

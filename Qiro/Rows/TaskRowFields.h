@@ -35,7 +35,8 @@ class TaskRowFields : public QObject {
     Q_PROPERTY(bool boardCard READ boardCard WRITE setBoardCard NOTIFY changed FINAL)
     Q_PROPERTY(bool calendarRail READ calendarRail WRITE setCalendarRail NOTIFY changed FINAL)
     // While the row is not shown (its page kept hidden, its cell pooled), the
-    // changes it hears wait; shown again, it works them out at once.
+    // changes it hears and those of its request wait; shown again, it works
+    // them out at once.
     Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged FINAL)
 
     // The input's fields, named as TaskRowInput names them.
@@ -169,6 +170,7 @@ private:
     bool m_refreshAgain = false;
     bool m_resting = false;
     bool m_missed = false;
+    bool m_requestMissed = false;
     bool m_markStale = true;
     int m_builds = 0;
     TaskRowInput m_input;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace qiro {
 namespace {
 
@@ -70,6 +72,46 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     EXPECT_EQ(fields.shownTitle(), QString());
     rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p3); });
     EXPECT_EQ(changed.count(), after);
+}
+
+// A row at rest (its page left, its cell pooled) keeps quiet about its task's
+// writes and its own new requests alike; shown again, it tells once and
+// answers with what is true then.
+TEST_F(RowFields, ARestingRowTellsOnceWhenItShowsAgain) {
+    const QUuid a = rig.addTask(QStringLiteral("Buy milk"));
+    const QUuid b = rig.addTask(QStringLiteral("Call Ann"));
+    struct Case {
+        const char* name;
+        std::function<void(TaskRowFields&)> change;
+        // What the row answers once shown again.
+        std::function<bool(const TaskRowFields&)> answered;
+    };
+    const Case cases[] = {
+        {"its task written",
+         [&](TaskRowFields&) { rig.store->update(a, [](TaskItem& t) { t.setContent(QStringLiteral("Buy oat milk")); }); },
+         [](const TaskRowFields& f) { return f.shownTitle() == QStringLiteral("Buy oat milk"); }},
+        {"another task asked for", [&](TaskRowFields& f) { f.setTaskID(idText(b)); },
+         [](const TaskRowFields& f) { return f.shownTitle() == QStringLiteral("Call Ann"); }},
+        {"its project no longer shown", [](TaskRowFields& f) { f.setShowProject(false); },
+         [](const TaskRowFields& f) { return !f.input().showProject; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.store->update(a, [](TaskItem& t) { t.setContent(QStringLiteral("Buy milk")); });
+        TaskRowFields fields;
+        fields.setViews(model.pageViews());
+        fields.setTaskID(idText(a));
+        fields.setShowProject(true);
+        ASSERT_EQ(fields.shownTitle(), QStringLiteral("Buy milk"));
+        ASSERT_TRUE(fields.input().showProject);
+        QSignalSpy changed(&fields, &TaskRowFields::changed);
+        fields.setResting(true);
+        c.change(fields);
+        EXPECT_EQ(changed.count(), 0) << "at rest, nothing is told";
+        fields.setResting(false);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(c.answered(fields));
+    }
 }
 
 }  // namespace
