@@ -112,6 +112,12 @@ void TaskRowFields::requestChanged() {
     // Nothing read the old input: no binding waits for a new one.
     if (m_stale)
         return;
+    // A row at rest (its page left, its cell pooled) hears of it when it
+    // shows: told now, its bindings would run for a row no one sees.
+    if (m_resting) {
+        m_missed = true;
+        return;
+    }
     // Told while telling: the next read works it out (no group is known to
     // stay the same).
     if (m_telling) {
@@ -240,6 +246,8 @@ void TaskRowFields::setResting(bool resting) {
         return;
     m_resting = resting;
     Q_EMIT restingChanged();
+    // Shown again: what it missed (its task's changes, a new request) is
+    // told by the groups that differ.
     if (!resting && std::exchange(m_missed, false))
         refresh();
 }

@@ -39,7 +39,8 @@ class TaskRowFields : public QObject {
     Q_PROPERTY(bool boardCard READ boardCard WRITE setBoardCard NOTIFY boardCardChanged FINAL)
     Q_PROPERTY(bool calendarRail READ calendarRail WRITE setCalendarRail NOTIFY calendarRailChanged FINAL)
     // While the row is not shown (its page kept hidden, its cell pooled), the
-    // changes it hears wait; shown again, it works them out at once.
+    // changes it hears and those of its request wait; shown again, it works
+    // them out at once.
     Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY restingChanged FINAL)
 
     // The input's fields, named as TaskRowInput names them.

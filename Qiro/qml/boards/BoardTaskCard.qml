@@ -40,22 +40,30 @@ Item {
             onRevealAsked: card.revealAsked()
         }
 
-        Repeater {
-            model: card.subtasks
-            TaskRow {
-                required property string modelData
-                objectName: "boardCard_" + modelData
-                x: BoardStyle.subtaskIndent
-                width: stack.width - BoardStyle.subtaskIndent
-                taskID: modelData
-                boardCard: true
-                calendarRail: true
-                onRevealAsked: card.revealAsked()
+        // The subtasks, made for a card that shows some; their rows go
+        // before the repeater, so before the fields line too.
+        PartOnUse {
+            host: stack
+            before: detailLine.item
+            active: card.subtasks.length > 0
+            sourceComponent: Repeater {
+                model: card.subtasks
+                TaskRow {
+                    required property string modelData
+                    objectName: "boardCard_" + modelData
+                    x: BoardStyle.subtaskIndent
+                    width: stack.width - BoardStyle.subtaskIndent
+                    taskID: modelData
+                    boardCard: true
+                    calendarRail: true
+                    onRevealAsked: card.revealAsked()
+                }
             }
         }
 
         // The selected card's fields line, made while it is selected.
         PartOnUse {
+            id: detailLine
             host: stack
             active: card.detailShown
             sourceComponent: Item {

@@ -65,7 +65,7 @@ Item {
                                                          : titleText.implicitHeight
     // A card's lines under the title, and the left edge of a list line's
     // trailing labels (the row's right inset while it has none).
-    readonly property real cardDetailsHeight: cardLines.item ? cardLines.item.height + 1.5 * row.scale_ : 0
+    readonly property real cardDetailsHeight: row.boardCard ? (cardLines.item ? cardLines.item.height : 0) + 1.5 * row.scale_ : 0
     readonly property real trailingX: trailing.item ? trailing.item.x : row.width - 10
     implicitHeight: row.boardCard
                     ? 13 + Math.max(box.height, titleHeight + row.cardDetailsHeight) + 13
@@ -359,12 +359,14 @@ Item {
     }
 
     // The card's lines under the title: the hand-off note and the meta line;
-    // made for a card only (they are most of a row's cost, and a list line
-    // never shows them).
+    // made for a card that has either (they are most of a row's cost, and a
+    // list line never shows them), and kept while a note fades out.
     PartOnUse {
         id: cardLines
         host: row
-        active: row.boardCard
+        keep: true
+        active: row.boardCard && (row.input.note !== "" || row.input.dueLabel !== "" || row.input.subtasks !== ""
+                                  || row.input.labels.length > 0 || (row.showProject && row.input.hasProjectColor))
         sourceComponent: Item {
             id: cardDetails
             objectName: "cardDetails"

@@ -145,11 +145,53 @@ TEST_F(RowFields, EachGroupToldOnlyWhenItDiffers) {
     // Nothing it draws differs: nothing told.
     EXPECT_EQ(told([&] { rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p1); }); }), QStringList());
 
-    // Resting (its cell pooled for reuse), a new request still tells only what differs.
+    // Resting (its cell pooled for reuse), a new request waits; shown, the
+    // row tells only what differs.
     fields.setResting(true);
-    EXPECT_EQ(told([&] { fields.setTaskID(idText(a)); }),
+    EXPECT_EQ(told([&] { fields.setTaskID(idText(a)); }), QStringList());
+    EXPECT_EQ(told([&] { fields.setResting(false); }),
               (QStringList{"text", "summary", "priority", "done", "mark", "box", "changed"}));
     EXPECT_EQ(fields.shownTitle(), QStringLiteral("Buy milk"));
+}
+
+// A row at rest (its page left, its cell pooled) keeps quiet about its task's
+// writes and its own new requests alike; shown again, it tells once and
+// answers with what is true then.
+TEST_F(RowFields, ARestingRowTellsOnceWhenItShowsAgain) {
+    const QUuid a = rig.addTask(QStringLiteral("Buy milk"));
+    const QUuid b = rig.addTask(QStringLiteral("Call Ann"));
+    struct Case {
+        const char* name;
+        std::function<void(TaskRowFields&)> change;
+        // What the row answers once shown again.
+        std::function<bool(const TaskRowFields&)> answered;
+    };
+    const Case cases[] = {
+        {"its task written",
+         [&](TaskRowFields&) { rig.store->update(a, [](TaskItem& t) { t.setContent(QStringLiteral("Buy oat milk")); }); },
+         [](const TaskRowFields& f) { return f.shownTitle() == QStringLiteral("Buy oat milk"); }},
+        {"another task asked for", [&](TaskRowFields& f) { f.setTaskID(idText(b)); },
+         [](const TaskRowFields& f) { return f.shownTitle() == QStringLiteral("Call Ann"); }},
+        {"its project no longer shown", [](TaskRowFields& f) { f.setShowProject(false); },
+         [](const TaskRowFields& f) { return !f.input().showProject; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.store->update(a, [](TaskItem& t) { t.setContent(QStringLiteral("Buy milk")); });
+        TaskRowFields fields;
+        fields.setViews(model.pageViews());
+        fields.setTaskID(idText(a));
+        fields.setShowProject(true);
+        ASSERT_EQ(fields.shownTitle(), QStringLiteral("Buy milk"));
+        ASSERT_TRUE(fields.input().showProject);
+        QSignalSpy changed(&fields, &TaskRowFields::changed);
+        fields.setResting(true);
+        c.change(fields);
+        EXPECT_EQ(changed.count(), 0) << "at rest, nothing is told";
+        fields.setResting(false);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(c.answered(fields));
+    }
 }
 
 }  // namespace

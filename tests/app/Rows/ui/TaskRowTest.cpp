@@ -266,8 +266,9 @@ TEST_F(TaskRowTest, APlainLineIsAHandfulOfItemsAndItsRarePartsComeOnUse) {
 }
 
 // A board shows hundreds of cards: a plain card is its chrome, box, title and
-// accessible surface; the note and the meta line's groups (due, subtasks,
-// labels, project) are made for a card that shows them, the labels as one text.
+// accessible surface; the lines under its title, the note and the meta line's
+// groups (due, subtasks, labels, project) are made for a card that shows them,
+// the labels as one text.
 TEST_F(TaskRowTest, APlainCardIsAFewItemsAndItsMetaComesOnUse) {
     const std::function<int(QQuickItem*)> count = [&](QQuickItem* item) {
         int n = 1;
@@ -287,8 +288,8 @@ TEST_F(TaskRowTest, APlainCardIsAFewItemsAndItsMetaComesOnUse) {
     for (QQuickItem* child : part(plain, "rowBox")->childItems())
         glyphs += child->objectName() == QStringLiteral("rowRobotGlyph");
     EXPECT_EQ(glyphs, 1);
-    for (const char* rare : {"cardNote", "cardMeta", "cardDue", "cardSubtasks", "cardLabel", "cardProject", "rowFill",
-                             "rowHairline"})
+    for (const char* rare : {"cardDetails", "cardNote", "cardMeta", "cardDue", "cardSubtasks", "cardLabel", "cardProject",
+                             "rowFill", "rowHairline"})
         EXPECT_EQ(part(plain, rare), nullptr) << rare;
     // A card with labels makes its meta line, the two labels as one text
     // that shows the markup-like name as it was typed.
