@@ -378,6 +378,10 @@ Item {
                     + cardDetails.metaHeight
             readonly property real noteHeight: cardNote.item ? cardNote.item.height : 0
             readonly property real metaHeight: cardMeta.item ? cardMeta.item.height : 0
+            // Set by the note itself: whether any of it shows (it fades out
+            // after its text is gone). Read from the note's own `item`, the
+            // part's activity would loop through its making.
+            property bool noteOnScreen: false
 
             readonly property bool hasMeta: row.input.dueLabel !== "" || row.input.subtasks !== ""
                                             || row.input.labels.length > 0
@@ -389,7 +393,7 @@ Item {
                 host: cardDetails
                 // Read before the meta line, even when it comes later.
                 before: cardMeta.item
-                active: row.input.note !== "" || (item !== null && item.opacity > 0)
+                active: row.input.note !== "" || cardDetails.noteOnScreen
                 sourceComponent: Text {
                     objectName: "cardNote"
                     width: parent.width
@@ -397,6 +401,7 @@ Item {
                     // Fades in from nothing, as it did before it was made on use.
                     opacity: 0
                     Component.onCompleted: opacity = Qt.binding(() => row.input.note !== "" ? 1 : 0)
+                    onOpacityChanged: cardDetails.noteOnScreen = opacity > 0
                     height: 16 * row.scale_
                     verticalAlignment: Text.AlignVCenter
                     text: row.input.note
