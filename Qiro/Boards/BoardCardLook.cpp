@@ -90,8 +90,9 @@ BoardCardLook::Layers BoardCardLook::layersOf(State state) const {
     return layers;
 }
 
-BoardCardLook::Layers BoardCardLook::shown(State state, qreal t) const {
-    Layers to = layersOf(state);
+BoardCardLook::Layers BoardCardLook::shown() const {
+    Layers to = layersOf(m_state);
+    const qreal t = m_mix;
     if (!m_from || t >= 1)
         return to;
     const Layers& from = *m_from;
@@ -105,27 +106,19 @@ BoardCardLook::Layers BoardCardLook::shown(State state, qreal t) const {
     return to;
 }
 
-QColor BoardCardLook::eased(QColor Layers::*layer) const {
-    return shown(m_state, m_mix).*layer;
-}
-
-qreal BoardCardLook::weighted(qreal Layers::*layer) const {
-    return shown(m_state, m_mix).*layer;
-}
-
 void BoardCardLook::setCardState(const QString& name) {
     if (m_cardStateText == name)
         return;
     m_cardStateText = name;
     const State next = stateNamed(name);
     if (!m_made) {
-        m_state = m_lastState = next;
+        m_state = next;
         Q_EMIT cardStateChanged();
         Q_EMIT lookChanged();
         return;
     }
-    m_from = shown(m_lastState, m_mix);
-    m_state = m_lastState = next;
+    m_from = shown();
+    m_state = next;
     const bool ease = animates();
     m_mix = ease ? 0 : 1;
     Q_EMIT mixChanged();

@@ -64,13 +64,13 @@ public:
     qreal mix() const { return m_mix; }
     void setMix(qreal mix);
 
-    QColor fill() const { return eased(&Layers::fill); }
-    QColor border() const { return eased(&Layers::border); }
-    QColor shadow() const { return eased(&Layers::shadow); }
-    QColor titleInk() const { return eased(&Layers::titleInk); }
-    QColor noteInk() const { return eased(&Layers::noteInk); }
-    qreal haloOpacity() const { return weighted(&Layers::halo); }
-    qreal dashOpacity() const { return weighted(&Layers::dash); }
+    QColor fill() const { return shown().fill; }
+    QColor border() const { return shown().border; }
+    QColor shadow() const { return shown().shadow; }
+    QColor titleInk() const { return shown().titleInk; }
+    QColor noteInk() const { return shown().noteInk; }
+    qreal haloOpacity() const { return shown().halo; }
+    qreal dashOpacity() const { return shown().dash; }
 
 Q_SIGNALS:
     void cardStateChanged();
@@ -98,15 +98,12 @@ private:
     };
     // A state's own values in the current appearance.
     Layers layersOf(State state) const;
-    // What shows now, for the state `state` eased from `m_from` by `t`.
-    Layers shown(State state, qreal t) const;
-    QColor eased(QColor Layers::*layer) const;
-    qreal weighted(qreal Layers::*layer) const;
+    // What shows now: the state's values, eased from `m_from` by `m_mix`.
+    Layers shown() const;
     Tokens* tokens() const;
 
     State m_state = State::yours;
     QString m_cardStateText = QStringLiteral("yours");
-    State m_lastState = State::yours;
     std::optional<Layers> m_from;
     qreal m_mix = 1;
     bool m_selected = false;
