@@ -7,6 +7,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "QiroCore/Model/Project.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 
@@ -15,16 +16,6 @@
 namespace qiro {
 
 namespace {
-
-QString layoutName(ProjectLayout layout) {
-    switch (layout) {
-    case ProjectLayout::list: return QStringLiteral("list");
-    case ProjectLayout::board: return QStringLiteral("board");
-    case ProjectLayout::calendar: return QStringLiteral("calendar");
-    case ProjectLayout::roadmap: return QStringLiteral("roadmap");
-    }
-    return QStringLiteral("list");
-}
 
 // Labels and Completed have their own view in every layout.
 QString bodyFor(ListPage listPage, ProjectLayout layout) {
@@ -114,7 +105,8 @@ void PageHeaderState::refresh() {
     const PageViewOptions options = views.page().effectiveViewOptions();
     const ListPage listPage = PageRows::pageFor(views.sources());
     m_listPage = PageRows::pageName(listPage);
-    m_layout = layoutName(views.page().pageLayout());
+    const std::string_view layout = rawValue(views.page().pageLayout());
+    m_layout = QString::fromLatin1(layout.data(), qsizetype(layout.size()));
     m_body = bodyFor(listPage, views.page().pageLayout());
     m_title = views.page().pageTitle();
     m_countText = views.projector().currentProjection()->countText();
