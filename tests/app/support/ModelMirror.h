@@ -4,6 +4,8 @@
 // position), as a ListView's delegates do, and counts resets. After every
 // signal it reads the whole model again: a model that answers anything but
 // what it has told so far (rows or their count) is counted as out of step.
+// It also counts the rows told as gone and as come (a row that stays, moved
+// or drawn anew, keeps its delegate).
 // At the end, a mirror equal to a fresh read shows that every signal named
 // the right rows.
 
@@ -23,11 +25,13 @@ public:
                          [this](const QModelIndex&, int first, int last) {
                              for (int r = first; r <= last; ++r)
                                  m_rows.insert(r, read(r));
+                             m_inserted += last - first + 1;
                              check();
                          });
         QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_guard,
                          [this](const QModelIndex&, int first, int last) {
                              m_rows.remove(first, last - first + 1);
+                             m_removed += last - first + 1;
                              check();
                          });
         QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_guard,
@@ -58,6 +62,10 @@ public:
         return rows;
     }
     int resets() const { return m_resets; }
+    // Rows told as gone and as come since the last `forgetTold`.
+    int removed() const { return m_removed; }
+    int inserted() const { return m_inserted; }
+    void forgetTold() { m_removed = m_inserted = 0; }
     // Signals after which the model answered otherwise than it had told.
     int outOfStep() const { return m_outOfStep; }
 
@@ -77,6 +85,8 @@ private:
     QList<int> m_roles;
     QList<QString> m_rows;
     int m_resets = 0;
+    int m_removed = 0;
+    int m_inserted = 0;
     int m_outOfStep = 0;
     QObject m_guard;
 };

@@ -198,13 +198,6 @@ TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
     // A view that follows the signals alone ends with the rows the model has.
     test::ModelMirror view(list, {TaskListModel::KeyRole, TaskListModel::TitleRole, TaskListModel::DepthRole,
                                   TaskListModel::AddDayRole});
-    // Rows told as gone or come: a row that stays (moved or drawn anew) keeps its delegate.
-    int removed = 0;
-    int inserted = 0;
-    QObject::connect(&list, &QAbstractItemModel::rowsRemoved, &list,
-                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
-    QObject::connect(&list, &QAbstractItemModel::rowsInserted, &list,
-                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
     const auto keysOf = [](const QList<PageRow>& rows) {
         QSet<QString> out;
         for (const PageRow& row : rows)
@@ -215,8 +208,7 @@ TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
         SCOPED_TRACE(change.name);
         const QList<PageRow> before = list.rows();
         const PlainRowsPatch::Side was = side();
-        removed = 0;
-        inserted = 0;
+        view.forgetTold();
         change.make();
         list.refreshNow();
         const QList<PageRow> whole = PageRows::build(sources, input);
@@ -224,8 +216,8 @@ TEST_P(ListModelChangesTest, EveryChangeLeavesTheRowsAWholeBuildGives) {
         EXPECT_FALSE(list.rows().isEmpty());
         EXPECT_EQ(view.rows(), view.readAll());
         EXPECT_EQ(view.outOfStep(), 0);
-        EXPECT_EQ(removed, (keysOf(before) - keysOf(whole)).size());
-        EXPECT_EQ(inserted, (keysOf(whole) - keysOf(before)).size());
+        EXPECT_EQ(view.removed(), (keysOf(before) - keysOf(whole)).size());
+        EXPECT_EQ(view.inserted(), (keysOf(whole) - keysOf(before)).size());
         if (GetParam() == ListOn::today) {
             const std::optional<PlainRowsPatch::Splice> splice =
                 PlainRowsPatch::splice(before, was, side(), store.index());
@@ -319,12 +311,6 @@ TEST_F(ListModelTest, SwitchingPagesTellsTheRowsThatWentAndCame) {
     list.refreshNow();
     test::ModelMirror view(list, {TaskListModel::KeyRole, TaskListModel::TitleRole, TaskListModel::DepthRole,
                                   TaskListModel::AddDayRole});
-    int removed = 0;
-    int inserted = 0;
-    QObject::connect(&list, &QAbstractItemModel::rowsRemoved, &list,
-                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
-    QObject::connect(&list, &QAbstractItemModel::rowsInserted, &list,
-                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
 
     struct Step {
         const char* name;
@@ -344,8 +330,7 @@ TEST_F(ListModelTest, SwitchingPagesTellsTheRowsThatWentAndCame) {
         const PageSources& sources = model.pageViews()->sources();
         const PageRowsInput input = PageRows::inputFor(sources);
         const qsizetype before = view.rows().size();
-        removed = 0;
-        inserted = 0;
+        view.forgetTold();
         list.setPageName(PageRows::pageName(input.page));
         list.setProjectIDText(idText(input.projectID));
         list.refreshNow();
@@ -355,11 +340,11 @@ TEST_F(ListModelTest, SwitchingPagesTellsTheRowsThatWentAndCame) {
         EXPECT_EQ(view.rows(), view.readAll());
         EXPECT_EQ(view.outOfStep(), 0);
         if (step.allChange) {
-            EXPECT_EQ(removed, before);
-            EXPECT_EQ(inserted, whole.size());
+            EXPECT_EQ(view.removed(), before);
+            EXPECT_EQ(view.inserted(), whole.size());
         } else {
-            EXPECT_LT(removed, before) << "the tasks both pages list keep their rows";
-            EXPECT_LT(inserted, whole.size());
+            EXPECT_LT(view.removed(), before) << "the tasks both pages list keep their rows";
+            EXPECT_LT(view.inserted(), whole.size());
         }
     }
     EXPECT_EQ(view.resets(), 0);
