@@ -26,6 +26,9 @@ void FilterAnchor::itemChange(ItemChange change, const ItemChangeData& value) {
     if (change == ItemSceneChange || change == ItemParentHasChanged) {
         watchAncestors();
         scheduleReport();
+    } else if (change == ItemVisibleHasChanged && value.boolValue) {
+        // A kept page coming back: its controls are the ones on screen now.
+        scheduleReport();
     }
 }
 
@@ -56,7 +59,9 @@ void FilterAnchor::scheduleReport() {
 void FilterAnchor::report() {
     m_reportScheduled = false;
     QQuickWindow* w = window();
-    if (!w || !w->contentItem() || width() <= 0 || height() <= 0)
+    // A hidden page's header (a layout being left, a kept page) must not
+    // pull the panel away from the controls on screen.
+    if (!w || !w->contentItem() || !isVisible() || width() <= 0 || height() <= 0)
         return;
     const QRectF rect = mapRectToItem(w->contentItem(), QRectF(0, 0, width(), height()));
     ++m_reportCount;

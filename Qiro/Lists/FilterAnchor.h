@@ -4,8 +4,9 @@
 // the window's content item (top-left origin), written to
 // AppModel.page.filtersAnchor when it changed. Any move or resize of the item or
 // of an item it sits in (a scroll, a window resize) schedules a report; a
-// burst of them gives one report per event-loop turn. An item without a
-// window or without area reports nothing. It takes no mouse events.
+// burst of them gives one report per event-loop turn, and showing again
+// reports. An item hidden, without a window or without area reports nothing.
+// It takes no mouse events.
 
 #include <QList>
 #include <QMetaObject>

@@ -25,11 +25,14 @@ protected:
         const QDateTime now = QDateTime::currentDateTime();
         shiftClock(double(now.msecsTo(QDateTime(now.date(), time))) / 1000.0);
     }
-    // The page's layout chosen in its filters panel, with a date filter chip when named.
+    // The page's layout chosen in its filters panel, with a date filter chip
+    // when named (clicked once the panel has followed the page's new layout).
     void chooseInFilters(const QStringList& buttons) {
         click(kDayPlanButton, QStringLiteral("Filters"));
-        for (const QString& button : buttons)
+        for (const QString& button : buttons) {
+            filtersPanel();
             click(kDayPlanButton, button);
+        }
         key("Escape");
         waitGone(named(QStringLiteral("dialog"), QStringLiteral("Page filters")), QStringLiteral("the filters panel"));
     }

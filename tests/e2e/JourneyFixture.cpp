@@ -240,6 +240,20 @@ Element JourneyFixture::dialogButton(const QString& name) {
     }, QStringLiteral("the dialog's button ") + name);
 }
 
+Element JourneyFixture::filtersPanel() {
+    const Match beside = [&](const Element& e) {
+        if (e.role != QLatin1String("dialog") || e.name != QLatin1String("Page filters"))
+            return false;
+        const Match filters = named(QStringLiteral("push button"), QStringLiteral("Filters"));
+        for (const Element& button : m_run->elements()) {
+            if (filters(button))
+                return e.extents.left() <= button.middle().x() && button.middle().x() <= e.extents.right();
+        }
+        return false;
+    };
+    return find(beside, QStringLiteral("the filters panel under its button"));
+}
+
 void JourneyFixture::addTasks(const QStringList& lines) {
     const Match field = [](const Element& e) {
         return e.role == QLatin1String("text") && e.is(Element::focused)

@@ -89,6 +89,9 @@ protected:
     // The shown dialog's button of that name (a menu item of the same name
     // may still be fading).
     Element dialogButton(const QString& name);
+    // The page filters panel, once it sits under the Filters button on
+    // screen (a change of layout moves that button, and the panel follows it).
+    Element filtersPanel();
     // Types each line into the page's inline add form and submits it,
     // waiting for each to be taken before the next; Escape closes the form.
     void addTasks(const QStringList& lines);

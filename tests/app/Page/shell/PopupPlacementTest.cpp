@@ -1,7 +1,8 @@
 // Menus and help tags in the real window: a task's menu (from a row and from
 // the pane's "…") shows all its items down to "Delete" when the window has the
 // room, opening upwards near the window's foot; "Move to" opens beside its
-// item, never over the menu; a row's tag never covers the row being read.
+// item, never over the menu; a row's tag never covers the row being read;
+// the filters panel stays under the Filters button of the layout on screen.
 
 #include "app/Page/shell/PagesShell.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -120,6 +121,33 @@ TEST_F(PopupPlacementTest, ARowsTagNeverCoversTheRowBeingRead) {
     const QRectF rowRect = onScreen(target);
     EXPECT_FALSE(tagRect.intersects(rowRect.adjusted(0, 0.5, 0, -0.5))) << "the row stays readable";
     EXPECT_GE(tagRect.top(), rowRect.bottom()) << "under it, not over the row above";
+}
+
+TEST_F(PopupPlacementTest, TheFiltersPanelFollowsItsButtonWhenTheLayoutMovesIt) {
+    addTasks(2);
+    go(QStringLiteral("sidebarInbox"));
+    // The list stops at its readable width and a board spans the window, so
+    // the Filters button moves with the layout (the list's header stays made).
+    const auto underItsButton = [&](const char* what) {
+        QQuickItem* panel = waitFor(QStringLiteral("filtersPanel"));
+        ASSERT_NE(panel, nullptr) << what;
+        waitStill(panel);
+        const QRectF button = onScreen(item(QStringLiteral("filtersButton")));
+        const QRectF shown = onScreen(panel);
+        // Its right edge on the button's, unless the window's margin holds it in.
+        EXPECT_NEAR(shown.right(), button.right(), 8) << what;
+        EXPECT_GT(shown.top(), button.bottom()) << what;
+    };
+    click(waitFor(QStringLiteral("filtersButton")));
+    ASSERT_NO_FATAL_FAILURE(underItsButton("the list's"));
+    const double listButton = onScreen(item(QStringLiteral("filtersButton"))).right();
+
+    click(waitFor(QStringLiteral("layout_board")));
+    ASSERT_NO_FATAL_FAILURE(underItsButton("the board's"));
+    ASSERT_GT(onScreen(item(QStringLiteral("filtersButton"))).right(), listButton + 100) << "the button moved";
+
+    click(waitFor(QStringLiteral("layout_list")));
+    ASSERT_NO_FATAL_FAILURE(underItsButton("the list's again"));
 }
 
 }  // namespace
