@@ -68,6 +68,7 @@ void Store::complete(const QUuid& id, const std::optional<bool>& resetSubtasks, 
 
     const Instant when = at.value_or(now());
     const CompletionRecord record{newRecordID(), id, task.content(), task.projectID(), when};
+    const OneChange one(*this);
     change([&](Snapshot& s) { s.completions.append(record); });
 
     std::optional<ParsedDate> next;

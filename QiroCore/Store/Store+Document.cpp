@@ -32,8 +32,11 @@ void Store::setTimeZone(const QString& timeZoneId) {
     const CivilCalendar old = m_calendar;
     m_calendar = CivilCalendar(timeZoneId, old.firstWeekday());
     Q_EMIT dateParserChanged();
-    setSnapshot(m_snapshot.rebasingDays(old, m_calendar, false));
-    rebuildIndex();
+    {
+        const OneChange one(*this);  // announced once the index follows the new days
+        setSnapshot(m_snapshot.rebasingDays(old, m_calendar, false));
+        rebuildIndex();
+    }
     scheduleSave();
 }
 

@@ -37,6 +37,7 @@ bool Store::editLabel(const QString& oldLabel, const QString& newLabel) {
         }
         return labels;
     };
+    const OneChange one(*this);  // announced once the index is rebuilt
     change([&](Snapshot& s) { s.labels = renamed(s.labels); });
     for (qsizetype i = 0; i < m_snapshot.tasks.size(); ++i) {
         const QStringList& labels = m_snapshot.tasks.at(i).labels();

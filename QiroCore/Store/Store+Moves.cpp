@@ -193,9 +193,9 @@ void Store::moveTasksToProject(const QSet<QUuid>& ids, const QUuid& projectID) {
             if (t.parentID() && !moving.contains(*t.parentID()))
                 t.setParentID(std::nullopt);
         }
+        for (qsizetype pos : positions)
+            m_index.refresh(s.tasks.at(pos), m_calendar);
     });
-    for (qsizetype pos : positions)
-        m_index.refresh(m_snapshot.tasks.at(pos), m_calendar);
     scheduleSave();
 }
 

@@ -164,9 +164,11 @@ void Store::updateProject(const QUuid& id, const std::function<void(Project&)>& 
     }
     const bool wasArchived = stored.isArchived();
     const bool isArchived = copy.isArchived();
-    change([&](Snapshot& s) { s.projects[*pos] = copy; });
-    if (wasArchived != isArchived)
-        rebuildIndex();
+    change([&](Snapshot& s) {
+        s.projects[*pos] = copy;
+        if (wasArchived != isArchived)
+            m_index = StoreIndex::build(s, m_calendar);
+    });
     scheduleSave();
 }
 
@@ -208,6 +210,7 @@ void Store::setProjectArchived(const QUuid& id, bool archived) {
     const std::optional<Project> found = project(id);
     if (!found || found->isInbox)
         return;
+    const OneChange one(*this);  // announced once the index is rebuilt
     if (archived) {
         const QSet<QUuid> subtree = descendantProjectIDs(id);
         for (qsizetype i = 0; i < m_snapshot.projects.size(); ++i) {
@@ -252,6 +255,7 @@ void Store::deleteProject(const QUuid& id) {
             sections.insert(s.id);
     }
 
+    const OneChange one(*this);  // announced once the index is rebuilt
     removeTasks(tasks);
     change([&](Snapshot& s) {
         s.completions.removeIf([&](const CompletionRecord& r) { return projects.contains(r.projectID); });

@@ -173,9 +173,7 @@ int Store::addSubtasks(const QStringList& titles, const QUuid& parentID) {
         TaskItem subtask(QUuid::createUuid(), title, QString(), Priority::p4, parent->projectID(), parentID, {},
                          std::nullopt, now(), m_index.maxChildOrder + 1, m_index.maxDayOrder + 1);
         subtask.setOrigin(QStringLiteral("agent"));
-        const qsizetype pos = m_snapshot.tasks.size();
-        change([&](Snapshot& s) { s.tasks.append(subtask); });
-        m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);  // raises both maxima for the next one
+        appendTask(subtask);  // its index entry raises both maxima for the next one
     }
     scheduleSave();
     return static_cast<int>(kept.size());

@@ -118,9 +118,7 @@ std::optional<TaskItem> Store::quickAdd(const QString& text, const std::optional
         created.setStartDate(start);
     }
 
-    const qsizetype pos = m_snapshot.tasks.size();
-    change([&](Snapshot& s) { s.tasks.append(created); });
-    m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);
+    appendTask(created);
 
     const QUuid id = created.id();
     QList<Reminder::Kind> kinds;
@@ -146,9 +144,7 @@ TaskItem Store::addTask(const QString& content, const QUuid& projectID, const st
     requireMainThread();
     const TaskItem created(QUuid::createUuid(), content, QString(), priority, projectID, std::nullopt,
                            registerLabels(labels), due, now(), m_index.maxChildOrder + 1, m_index.maxDayOrder + 1);
-    const qsizetype pos = m_snapshot.tasks.size();
-    change([&](Snapshot& s) { s.tasks.append(created); });
-    m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);
+    appendTask(created);
     scheduleSave();
     return created;
 }
@@ -166,9 +162,7 @@ bool Store::insertTask(const TaskItem& value) {
     const QStringList labels = registerLabels(value.labels());
     if (labels != value.labels())
         inserted.setLabels(labels);
-    const qsizetype pos = m_snapshot.tasks.size();
-    change([&](Snapshot& s) { s.tasks.append(inserted); });
-    m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);
+    appendTask(inserted);
     scheduleSave();
     return true;
 }

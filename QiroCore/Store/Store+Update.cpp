@@ -69,6 +69,9 @@ bool Store::update(const QUuid& id, const std::function<void(TaskItem&)>& edit) 
     }
 
     const QUuid project = copy.projectID();
+    // The subtasks follow in the same announced change: no observer sees the
+    // tree split across two projects, nor the index behind.
+    const OneChange one(*this);
     writeTask(pos, std::move(copy));
 
     if (projectChanged) {

@@ -66,6 +66,15 @@ void Store::writeTask(qsizetype pos, TaskItem task) {
     });
 }
 
+void Store::appendTask(const TaskItem& task) {
+    // Filed inside the observed change: listeners of snapshotChanged read
+    // through the index at once (and keep what they read for the revision).
+    change([&](Snapshot& s) {
+        s.tasks.append(task);
+        m_index.insert(s.tasks.constLast(), s.tasks.size() - 1, m_calendar);
+    });
+}
+
 void Store::rebuildIndex() {
     m_index = StoreIndex::build(m_snapshot, m_calendar);
 }

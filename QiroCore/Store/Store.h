@@ -840,10 +840,21 @@ private:
     }
     void beginOneChange() { ++m_oneChangeDepth; }
     void endOneChange();
+    // While it lives, changes are announced once, at its end: an operation of
+    // several steps announces only after the index has followed all of them.
+    struct OneChange {
+        explicit OneChange(Store& s) : store(s) { store.beginOneChange(); }
+        ~OneChange() { store.endOneChange(); }
+        OneChange(const OneChange&) = delete;
+        OneChange& operator=(const OneChange&) = delete;
+        Store& store;
+    };
     int m_oneChangeDepth = 0;
     bool m_oneChangeMade = false;
     // Writes the task at `pos` back in one observed change and refreshes its index entry.
     void writeTask(qsizetype pos, TaskItem task);
+    // Appends the task in one observed change and files it in the index.
+    void appendTask(const TaskItem& task);
     void rebuildIndex();
     // setSnapshot + index rebuild.
     void replaceDocument(Snapshot snapshot);
@@ -969,11 +980,7 @@ private:
 template <typename Edit>
 auto Store::asOneChange(Edit&& edit) -> std::invoke_result_t<Edit&> {
     requireMainThread();
-    struct Scope {
-        Store& store;
-        explicit Scope(Store& s) : store(s) { store.beginOneChange(); }
-        ~Scope() { store.endOneChange(); }
-    } scope(*this);
+    const OneChange scope(*this);
     return edit();
 }
 

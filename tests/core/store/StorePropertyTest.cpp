@@ -1,5 +1,7 @@
 // Random sequences of store operations keep the store's invariants: the patched
-// index equals a fresh build, labels are canonical, no task is its own
+// index equals a fresh build, already when each change is announced (views
+// read through it at once and keep what they read for that revision), labels
+// are canonical, no task is its own
 // ancestor, a subtask lies in its parent's project, and there is exactly one
 // Inbox with the fixed id.
 
@@ -73,6 +75,10 @@ protected:
         }
         rig.disk->put(kFile, doc);
         store = rig.open();
+        QObject::connect(store.get(), &Store::snapshotChanged, [this] {
+            if (!store->index().sameLookups(StoreIndex::build(store->snapshot(), store->calendar())))
+                staleAtNotice = true;
+        });
     }
     void TearDown() override {
         store.reset();
@@ -81,9 +87,12 @@ protected:
 
     QUuid anyTask() { return store->snapshot().tasks[pick(store->snapshot().tasks.size())].id(); }
 
+    // A change was announced while the index still described the document before it.
+    bool staleAtNotice = false;
+
     // One random operation; returns its name for failure messages.
     std::string step() {
-        switch (pick(9)) {
+        switch (pick(17)) {
         case 0:
             store->update(anyTask(), [&](TaskItem& t) { t.setProjectID(projectIDs[pick(projectIDs.size())]); });
             return "move to project";
@@ -138,6 +147,30 @@ protected:
             store->restore(SnapshotDelta(s), coin() ? std::optional<QString>(zones[pick(zones.size())]) : std::nullopt);
             return "restore";
         }
+        case 8:
+            store->addTask(QStringLiteral("added"), projectIDs[pick(projectIDs.size())], std::nullopt, Priority::p4, {});
+            return "add task";
+        case 9:
+            store->quickAdd(QStringLiteral("typed tomorrow #Work"), std::nullopt, coin() ? std::optional(anyTask()) : std::nullopt);
+            return "quick add";
+        case 10:
+            store->addSubtasks({QStringLiteral("one"), QStringLiteral("two")}, anyTask());
+            return "add subtasks";
+        case 11:
+            store->complete(anyTask());
+            return "complete";
+        case 12:
+            store->moveTasksToProject({anyTask()}, projectIDs[pick(projectIDs.size())]);
+            return "move to project with its subtasks";
+        case 13:
+            store->setProjectArchived(projectIDs[pick(projectIDs.size() - 1)], coin());
+            return "archive or restore a project";
+        case 14:
+            store->updateProject(projectIDs[pick(projectIDs.size() - 1)], [&](Project& p) { p.archived = coin(); });
+            return "archive or restore through an edit";
+        case 15:
+            store->editLabel(labelPool[pick(labelPool.size())], labelPool[pick(labelPool.size())] + QStringLiteral("x"));
+            return "rename a label";
         default:
             store->refreshDay();
             return "refresh day";
@@ -148,6 +181,7 @@ protected:
         const Snapshot& s = store->snapshot();
         const StoreIndex fresh = StoreIndex::build(s, store->calendar());
         ASSERT_TRUE(store->index().sameLookups(fresh)) << "index differs after " << after;
+        ASSERT_FALSE(staleAtNotice) << "a change announced before the index followed it, in " << after;
         ASSERT_GE(store->index().maxChildOrder, fresh.maxChildOrder) << after;
 
         LabelRegistry registry;

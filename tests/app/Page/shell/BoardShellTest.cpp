@@ -1,7 +1,7 @@
 // A project's board in the main window as main() builds it: a card lists the
-// subtask the page shows under it, the selected card shows its fields line,
-// and the section menu's "Move section down" reorders the sections as one
-// Undo step.
+// subtask the page shows under it (one added while the card shows too), the
+// selected card shows its fields line, and the section menu's "Move section
+// down" reorders the sections as one Undo step.
 
 #include "app/Page/shell/PagesShell.h"
 
@@ -41,6 +41,9 @@ TEST_F(BoardShellTest, CardsShowTheirSubtasksAndDetailAndTheSectionMenuMovesSect
     ASSERT_NE(waitFor(QStringLiteral("projectBoard")), nullptr);
     ASSERT_NE(waitFor(QStringLiteral("boardCard_") + idText(plant)), nullptr);
     EXPECT_NE(waitFor(QStringLiteral("boardCard_") + idText(dig)), nullptr) << "the subtask shows under its card";
+    const std::optional<TaskItem> water = store->quickAdd(QStringLiteral("Water the bed"), garden, plant);
+    ASSERT_TRUE(water);
+    EXPECT_NE(waitFor(QStringLiteral("boardCard_") + idText(water->id())), nullptr) << "a subtask added while its card shows";
 
     // The selected card shows its fields line.
     click(waitFor(QStringLiteral("boardCard_") + idText(plant)));
