@@ -27,12 +27,12 @@
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Persistence/Files/ImportPreparation.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/WorkPool.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -134,7 +134,7 @@ void import(benchmark::State& state, const Files& files, bool csv) {
         ImportProgress progress;
         std::optional<PreparedImport> prepared;
         std::atomic<bool> ready{false};
-        QThreadPool::globalInstance()->start([&] {
+        workPool().start([&] {  // where the app reads a chosen file
             prepared = prepareImport(files.path, csv, kNow, bench::berlin(), progress);
             ready = true;
         });

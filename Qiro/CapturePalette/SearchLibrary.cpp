@@ -2,11 +2,11 @@
 
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/WorkPool.h"
 
 #include <QMetaObject>
 #include <QRunnable>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ namespace {
 class ThreadPoolExecutor final : public BackgroundExecutor {
 public:
     void run(std::function<void()> job) override {
-        QThreadPool::globalInstance()->start(std::move(job));
+        workPool().start(std::move(job));
     }
 };
 

@@ -30,7 +30,7 @@ namespace qiro {
 
 class Store;
 
-// Runs work off the main thread. The default is Qt's global thread pool;
+// Runs work off the main thread. The default is our work pool (WorkPool.h);
 // tests hold jobs back and run them in the order they choose.
 class BackgroundExecutor {
 public:

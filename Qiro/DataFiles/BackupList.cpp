@@ -4,12 +4,12 @@
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/LocalBackups.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Foundation/WorkPool.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <exception>
 #include <memory>
@@ -64,7 +64,7 @@ void BackupList::present(const QStringList& paths, const QTimeZone& zone) {
     auto promise = std::make_shared<QPromise<Read>>();
     m_reading.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, paths] {
+    workPool().start([promise, paths] {
         for (int row = 0; row < paths.size() && !promise->isCanceled(); ++row) {
             QFile file(paths.at(row));
             std::optional<qsizetype> tasks;

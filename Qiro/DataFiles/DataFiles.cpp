@@ -20,6 +20,7 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Foundation/WorkPool.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -29,7 +30,6 @@
 #include <QQmlEngine>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -323,7 +323,7 @@ bool DataFiles::importFrom(const QString& path, const QString& question, const Q
     // A large set of copies is freed on a worker when it is not added.
     const auto discard = qScopeGuard([&] {
         if (prepared)
-            QThreadPool::globalInstance()->start([doomed = std::make_shared<PreparedImport>(std::move(*prepared))]() mutable {
+            workPool().start([doomed = std::make_shared<PreparedImport>(std::move(*prepared))]() mutable {
                 doomed.reset();
                 freedMemory::giveBack();
             });

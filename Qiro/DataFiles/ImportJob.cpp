@@ -4,8 +4,8 @@
 #include "QiroCore/Foundation/FreedMemory.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
+#include "QiroCore/Foundation/WorkPool.h"
 
-#include <QThreadPool>
 
 #include <mutex>
 
@@ -23,7 +23,7 @@ ImportJob::ImportJob(const QString& path, bool csv, Instant now, const CivilCale
     : m_state(std::make_shared<State>()) {
     // The worker holds the state, never the job: a job dropped early leaves
     // the worker a place to put what it was doing.
-    QThreadPool::globalInstance()->start([state = m_state, path, csv, now, calendar] {
+    workPool().start([state = m_state, path, csv, now, calendar] {
         bool kept = false;
         {
             std::optional<PreparedImport> result;

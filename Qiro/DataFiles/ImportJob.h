@@ -1,6 +1,6 @@
 #pragma once
 // The preparation of one import (reading, parsing, checking, making copies;
-// see ImportPreparation.h) on a thread of the global pool, so the window keeps
+// see ImportPreparation.h) on a thread of the work pool, so the window keeps
 // drawing and taking input while a large file is read. The main thread asks
 // how far it got and takes the result once it is done.
 //

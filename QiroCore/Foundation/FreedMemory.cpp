@@ -1,8 +1,8 @@
 #include "QiroCore/Foundation/FreedMemory.h"
+#include "QiroCore/Foundation/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
@@ -46,7 +46,7 @@ void giveBackAfter(int delayMs) {
         if (!later) {
             later = new QTimer(app);
             later->setSingleShot(true);
-            QObject::connect(later, &QTimer::timeout, [] { QThreadPool::globalInstance()->start([] { giveBack(); }); });
+            QObject::connect(later, &QTimer::timeout, [] { workPool().start([] { giveBack(); }); });
         }
         later->start(delayMs);
     });

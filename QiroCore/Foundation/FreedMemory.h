@@ -20,7 +20,7 @@ void boundArenas();
 // thread where a window draws).
 void giveBack();
 
-// giveBack on a thread of the global pool `delayMs` from now. Calls made
+// giveBack on a thread of the work pool `delayMs` from now. Calls made
 // before it runs are one: the last moment asked for counts. Call from a
 // thread with an event loop (the main thread).
 void giveBackAfter(int delayMs);
