@@ -4,7 +4,8 @@
 // a few tasks, and the options, the day and the sort are the same, only the
 // touched tasks and those whose ids (pending, marked, the assistant's, the
 // owner's, retained) changed are read again; the rest keep their verdict
-// and their order. A list changed in many places, other options or another
+// and their order (and with nothing changed, the last result is handed back
+// as it is). A list changed in many places, other options or another
 // day, a sort other than the list's own order, or an overdue filter at
 // another moment, reads every task again.
 //

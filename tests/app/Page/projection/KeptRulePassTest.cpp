@@ -113,5 +113,21 @@ TEST_F(KeptRulePassTest, EveryChangeLeavesWhatAWholePassGives) {
     }
 }
 
+TEST_F(KeptRulePassTest, NothingChangedHandsBackTheLastResultAsItIs) {
+    options.priorities = {Priority::p1, Priority::p2};
+    for (const PageViewOptions::Sort sort : {PageViewOptions::Sort::manual, PageViewOptions::Sort::date}) {
+        SCOPED_TRACE(sort == PageViewOptions::Sort::manual ? "in the list's order" : "sorted by date");
+        options.sort = sort;
+        const QList<TaskItem> first = kept(nullptr);
+        ASSERT_FALSE(first.isEmpty());
+        now = now.adding(60);  // the clock moves within the day: no verdict changes
+        bool patched = false;
+        const QList<TaskItem> again = kept(&patched);
+        EXPECT_TRUE(again.isSharedWith(first)) << "the last result, not a new list";
+        EXPECT_TRUE(patched);
+        EXPECT_EQ(idsOf(again), idsOf(whole()));
+    }
+}
+
 }  // namespace
 }  // namespace qiro
