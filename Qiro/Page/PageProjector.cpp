@@ -134,6 +134,15 @@ std::shared_ptr<PageProjection> PageProjector::currentProjection() {
     if (m_projectionCache && m_projectionCache->key() == key)
         return m_projectionCache;
 
+    // The page's last projection, of whatever moment: what it worked out
+    // from the same tasks is not worked out again.
+    std::shared_ptr<PageProjection> earlier;
+    if (m_projectionCache && m_projectionCache->key().destination == key.destination)
+        earlier = m_projectionCache;
+    for (qsizetype i = m_recentProjections.size() - 1; !earlier && i >= 0; --i)
+        if (m_recentProjections.at(i)->key().destination == key.destination)
+            earlier = m_recentProjections.at(i);
+
     m_recentProjections.removeIf(
         [&](const std::shared_ptr<PageProjection>& p) { return !sameProjectionMoment(p->key(), key); });
     for (qsizetype i = 0; i < m_recentProjections.size(); ++i) {
@@ -146,6 +155,8 @@ std::shared_ptr<PageProjection> PageProjector::currentProjection() {
     }
 
     std::shared_ptr<PageProjection> built = buildProjection(key, now);
+    if (earlier)
+        built->takeOver(*earlier);
     m_projectionCache = built;
     m_recentProjections.removeIf(
         [&](const std::shared_ptr<PageProjection>& p) { return p->key().destination == key.destination; });

@@ -2,7 +2,9 @@
 // The page's projection: the projection of the current page, kept while its
 // key (store revision, page, effective options, sorting, pending and retained
 // ids, hand-off counter, Upcoming layout, clock minute) is unchanged, and six
-// recent ones for quick returns to other pages of the same moment; the
+// recent ones for quick returns to other pages of the same moment (a page
+// built again takes over what its last projection worked out from the same
+// tasks, see PageProjection::takeOver); the
 // readers that fill its caches (day plans, board columns) or pass any task
 // list through the page's rules; the display calendar; and the clock minute
 // the key and the rows follow.
