@@ -110,6 +110,20 @@ TEST_F(ProjectionTakeOver, AMinuteLaterNothingIsWorkedOutAgain) {
     EXPECT_EQ(Reading(*later), fromScratch());
 }
 
+TEST_F(ProjectionTakeOver, ShownAgainAfterAnotherPageAMinuteLaterNothingIsWorkedOutAgain) {
+    const auto earlier = current();
+    rig.model->page()->setDestination(projectiontest::kInbox);
+    rig.advance(toNextMinute());
+    current();  // this minute's Inbox: Today's projection is handed out no more
+    rig.model->page()->setDestination(kToday);
+    const auto later = rig.model->projector().currentProjection();
+    ASSERT_NE(later.get(), earlier.get());
+    EXPECT_TRUE(oneSet(later->matches(), earlier->matches()));
+    EXPECT_TRUE(oneSet(later->display(), earlier->display()));
+    EXPECT_EQ(later->countText().constData(), earlier->countText().constData());
+    EXPECT_EQ(Reading(*later), fromScratch());
+}
+
 struct PageChange {
     const char* name;
     std::function<void(ModelRig&, const Tasks&)> make;
