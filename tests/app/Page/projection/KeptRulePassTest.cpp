@@ -96,6 +96,7 @@ TEST_F(KeptRulePassTest, EveryChangeLeavesWhatAWholePassGives) {
         {"a change while sorted", [&] { edit(22, [](TaskItem& t) { t.setPriority(Priority::p1); }); }, false},
         {"the list's own order again", [&] { options.sort = PageViewOptions::Sort::manual; }, false},
         {"a change in the list's order", [&] { edit(24, [](TaskItem& t) { t.setPriority(Priority::p1); }); }, true},
+        {"another layout", [&] { options.layout = ProjectLayout::calendar; }, true},
         {"the next day", [&] { now = calendar.addingDays(now, 1); }, false},
         {"every task rewritten", [&] {
              for (qsizetype i = 0; i < list.size(); ++i)
