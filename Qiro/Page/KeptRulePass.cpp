@@ -25,6 +25,18 @@ void addChanged(const QSet<QUuid>& before, const QSet<QUuid>& after, QSet<QUuid>
             changed.insert(id);
 }
 
+// Whether two options pass and order the same tasks: the layout shows
+// them, it does not choose them.
+bool samePass(const PageViewOptions& a, PageViewOptions b) {
+    b.layout = a.layout;
+    return a == b;
+}
+
+bool sameIDs(const PageViewRules::TaskIDs& a, const PageViewRules::TaskIDs& b) {
+    return a.markedIDs == b.markedIDs && a.needsYouIDs == b.needsYouIDs && a.agentIDs == b.agentIDs &&
+           a.pending == b.pending && a.ownerIDs == b.ownerIDs && a.retained == b.retained;
+}
+
 }  // namespace
 
 QList<TaskItem> KeptRulePass::tasks(const QList<TaskItem>& input, const PageViewOptions& options,
@@ -34,9 +46,18 @@ QList<TaskItem> KeptRulePass::tasks(const QList<TaskItem>& input, const PageView
     // Only the overdue filter reads the clock itself; the others read the day.
     const bool sameMoment = options.date != PageViewOptions::DateFilter::overdue ||
                             (m_seen && m_seen->now == now.secondsSince2001);
-    const bool sameFrame = m_seen && m_seen->inOrder && keepsOrder(options, sorted) && sameMoment && m_seen->options == options &&
-                           m_seen->today == today && m_seen->zone == calendar.timeZoneId() &&
-                           m_seen->firstWeekday == calendar.firstWeekday();
+    // The same verdicts and order as the last pass for every task not written since.
+    const bool sameRule = m_seen && m_seen->inOrder == keepsOrder(options, sorted) && sameMoment &&
+                          samePass(m_seen->options, options) && m_seen->today == today &&
+                          m_seen->zone == calendar.timeZoneId() && m_seen->firstWeekday == calendar.firstWeekday();
+    const bool sameFrame = sameRule && m_seen->inOrder;
+    // The very list read last (no task written since) with the same ids:
+    // the last result stands, with no pass over the list.
+    if (sameRule && m_seen->input.isSharedWith(input) && sameIDs(m_seen->ids, ids)) {
+        if (patched)
+            *patched = true;
+        return m_seen->output;
+    }
     std::optional<TaskListChange> change;
     QSet<QUuid> changedIDs;
     if (sameFrame) {

@@ -4,9 +4,11 @@
 // a few tasks, and the options, the day and the sort are the same, only the
 // touched tasks and those whose ids (pending, marked, the assistant's, the
 // owner's, retained) changed are read again; the rest keep their verdict
-// and their order. A list changed in many places, other options or another
-// day, a sort other than the list's own order, or an overdue filter at
-// another moment, reads every task again.
+// and their order (and with nothing changed, the last result is handed back
+// as it is). A list changed in many places, other options (the layout
+// aside: it never changes a verdict) or another day, a sort other than the
+// list's own order, or an overdue filter at another moment, reads every task
+// again.
 //
 // The result is always what PageViewRules::tasks gives for the same input.
 //

@@ -80,6 +80,13 @@ QList<TaskItem> KeptScope::tasks(const QList<TaskItem>& all, const StoreIndex& i
     const bool sameFrame = m_seen && m_seen->kind == kind && m_seen->today == today &&
                            m_seen->zone == calendar.timeZoneId() && m_seen->firstWeekday == calendar.firstWeekday() &&
                            m_seen->archived == archived;
+    // The very list read last (no task written since) and the same
+    // attention: the last result stands, with no pass over the list.
+    if (sameFrame && m_seen->tasks.isSharedWith(all) && m_seen->attention == attention) {
+        if (patched)
+            *patched = true;
+        return m_seen->result;
+    }
     std::optional<TaskListChange> change;
     if (sameFrame)
         change = TaskListChange::between(m_seen->tasks, all);

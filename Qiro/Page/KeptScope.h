@@ -3,7 +3,8 @@
 // PageViewRules::scopeTasks keeps for it, archived projects left out), kept
 // from one store change to the next: after a change of a few tasks only those
 // tasks, and on Today those whose attention (on today's plan, needing the
-// owner) changed, are read again; the rest keep their verdict. A change of
+// owner) changed, are read again; the rest keep their verdict (and with
+// nothing changed, the last result is handed back as it is). A change of
 // many tasks, another scope, day, calendar or set of archived projects reads
 // every task again.
 //

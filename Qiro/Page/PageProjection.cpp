@@ -64,6 +64,26 @@ QMap<Instant, Day> byDueDay(const QList<TaskItem>& tasks, Instant from, Instant 
     return days;
 }
 
+// Whether two lists hold the same tasks, each as written the same time
+// (tasks share their fields until one is written): no field is compared.
+bool sameTasks(const QList<TaskItem>& a, const QList<TaskItem>& b) {
+    if (a.isSharedWith(b))
+        return true;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!a.at(i).sharesFieldsWith(b.at(i)))
+            return false;
+    return true;
+}
+
+// Copies `from` into `to` when it is made and `to` is not.
+template <typename T>
+void adopt(std::optional<T>& to, const std::optional<T>& from) {
+    if (from && !to)
+        to = from;
+}
+
 }  // namespace
 
 PageProjection::PageProjection(PageKey key, QList<TaskItem> source, QList<TaskItem> visible, Build build)
@@ -164,6 +184,48 @@ QSet<QUuid> PageProjection::displayedAmong(const QSet<QUuid>& few) const {
         }
     }
     return result;
+}
+
+// MARK: Taking over an earlier projection
+
+void PageProjection::takeOver(const PageProjection& earlier) {
+    const Build& was = earlier.m_build;
+    if (!(m_key.destination == earlier.m_key.destination) || m_build.store != was.store ||
+        m_build.calendar.timeZoneId() != was.calendar.timeZoneId() ||
+        m_build.calendar.firstWeekday() != was.calendar.firstWeekday())
+        return;
+    const bool sameVisible = sameTasks(m_visible, earlier.m_visible);
+    if (sameVisible) {
+        adopt(m_matches, earlier.m_matches);
+        adopt(m_subtasks, earlier.m_subtasks);
+        adopt(m_subtaskParents, earlier.m_subtaskParents);
+        adopt(m_matchesByDay, earlier.m_matchesByDay);
+        // The ancestor walk read the store: only the same store state gives the same answer.
+        if (m_key.revision == earlier.m_key.revision)
+            adopt(m_display, earlier.m_display);
+    }
+    if (!sameTasks(m_source, earlier.m_source))
+        return;
+    adopt(m_completed, earlier.m_completed);
+    adopt(m_completedByDay, earlier.m_completedByDay);
+    const bool sameRules = m_build.options == was.options && m_build.pending == was.pending;
+    if (!sameRules)
+        return;
+    if (sameVisible && m_build.retained == was.retained)
+        adopt(m_countText, earlier.m_countText);
+    // The scope reads the clock only through a saved filter's date filter;
+    // the counts and the tally read the scope and the hand-off ids.
+    if (m_build.options.date != PageViewOptions::DateFilter::all && m_build.now != was.now)
+        return;
+    adopt(m_scope, earlier.m_scope);
+    if (m_build.agentIDs != was.agentIDs || m_build.ownerIDs != was.ownerIDs || m_build.dots != was.dots ||
+        m_build.asleep != was.asleep)
+        return;
+    adopt(m_agentCount, earlier.m_agentCount);
+    adopt(m_needsYouCount, earlier.m_needsYouCount);
+    adopt(m_waitingCount, earlier.m_waitingCount);
+    adopt(m_hasAgents, earlier.m_hasAgents);
+    adopt(m_tally, earlier.m_tally);
 }
 
 // MARK: Count line

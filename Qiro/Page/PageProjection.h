@@ -104,6 +104,14 @@ public:
     // and there is nothing a filter hides.
     static QString countWords(qsizetype shown, qsizetype total, bool filtered);
 
+    // Takes over what `earlier` (a projection of the same page, built
+    // before) worked out already from what this one has alike: the same
+    // tasks, ids, options, calendar and, where the clock matters, moment.
+    // A page built again at the next minute, or after a change that left its
+    // tasks as they were, then works out nothing twice. Call it before any
+    // reader; `earlier` is left as it is.
+    void takeOver(const PageProjection& earlier);
+
     // MARK: Caches filled by their readers (AppModel::todayPlan, dayPlan, boardColumn)
 
     // Today's plans by the start of the asked day.

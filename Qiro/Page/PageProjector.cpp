@@ -99,6 +99,7 @@ void PageProjector::dropProjections() {
     m_duePass.clear();
     m_projectionCache.reset();
     m_recentProjections.clear();
+    m_takeOverFrom.clear();
 }
 
 // MARK: The projection of the current page
@@ -134,6 +135,11 @@ std::shared_ptr<PageProjection> PageProjector::currentProjection() {
     if (m_projectionCache && m_projectionCache->key() == key)
         return m_projectionCache;
 
+    // Projections of another moment are handed out no more; the last of
+    // each page stays for the page's next projection to take over from.
+    for (const std::shared_ptr<PageProjection>& p : std::as_const(m_recentProjections))
+        if (!sameProjectionMoment(p->key(), key))
+            keepToTakeOver(p);
     m_recentProjections.removeIf(
         [&](const std::shared_ptr<PageProjection>& p) { return !sameProjectionMoment(p->key(), key); });
     for (qsizetype i = 0; i < m_recentProjections.size(); ++i) {
@@ -145,7 +151,23 @@ std::shared_ptr<PageProjection> PageProjector::currentProjection() {
         }
     }
 
+    // The page's last projection, of this moment or an earlier one: what it
+    // worked out from the same tasks is not worked out again.
+    const auto samePage = [&](const std::shared_ptr<PageProjection>& p) {
+        return p->key().destination == key.destination;
+    };
+    std::shared_ptr<PageProjection> earlier;
+    if (m_projectionCache && samePage(m_projectionCache))
+        earlier = m_projectionCache;
+    for (const QList<std::shared_ptr<PageProjection>>* kept : {&m_recentProjections, &m_takeOverFrom})
+        for (qsizetype i = kept->size() - 1; !earlier && i >= 0; --i)
+            if (samePage(kept->at(i)))
+                earlier = kept->at(i);
+
     std::shared_ptr<PageProjection> built = buildProjection(key, now);
+    if (earlier)
+        built->takeOver(*earlier);
+    m_takeOverFrom.removeIf(samePage);
     m_projectionCache = built;
     m_recentProjections.removeIf(
         [&](const std::shared_ptr<PageProjection>& p) { return p->key().destination == key.destination; });
@@ -153,6 +175,14 @@ std::shared_ptr<PageProjection> PageProjector::currentProjection() {
     if (m_recentProjections.size() > kRecentPageProjections)
         m_recentProjections.removeFirst();
     return built;
+}
+
+void PageProjector::keepToTakeOver(const std::shared_ptr<PageProjection>& projection) {
+    m_takeOverFrom.removeIf(
+        [&](const std::shared_ptr<PageProjection>& p) { return p->key().destination == projection->key().destination; });
+    m_takeOverFrom.append(projection);
+    if (m_takeOverFrom.size() > kRecentPageProjections)
+        m_takeOverFrom.removeFirst();
 }
 
 bool PageProjector::currentProjectionMade() const {

@@ -2,7 +2,9 @@
 // The page's projection: the projection of the current page, kept while its
 // key (store revision, page, effective options, sorting, pending and retained
 // ids, hand-off counter, Upcoming layout, clock minute) is unchanged, and six
-// recent ones for quick returns to other pages of the same moment; the
+// recent ones for quick returns to other pages of the same moment (a page
+// built again, at that moment or a later one, takes over what its last
+// projection worked out from the same tasks, see PageProjection::takeOver); the
 // readers that fill its caches (day plans, board columns) or pass any task
 // list through the page's rules; the display calendar; and the clock minute
 // the key and the rows follow.
@@ -112,6 +114,8 @@ private:
     // The ids `shownTasks` passes along with the page's options.
     PageViewRules::TaskIDs shownTaskIDs(const PageViewOptions& options);
     QSet<QUuid> pendingCompletions() const;
+    // Keeps a projection of another moment as its page's last, to take over from.
+    void keepToTakeOver(const std::shared_ptr<PageProjection>& projection);
 
     Store& m_store;
     Page& m_page;
@@ -121,6 +125,10 @@ private:
     const AgentRevision* m_agentRevision = nullptr;
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
+    // The last projection of each of the latest pages (at most six) that
+    // another moment retired: never handed out, only taken over from when
+    // the page is shown again.
+    QList<std::shared_ptr<PageProjection>> m_takeOverFrom;
     mutable std::optional<CivilCalendar> m_calendar;
     // Today's and Upcoming's scopes, kept from change to change.
     KeptScope m_todayScope;

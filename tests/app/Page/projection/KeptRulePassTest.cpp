@@ -96,6 +96,7 @@ TEST_F(KeptRulePassTest, EveryChangeLeavesWhatAWholePassGives) {
         {"a change while sorted", [&] { edit(22, [](TaskItem& t) { t.setPriority(Priority::p1); }); }, false},
         {"the list's own order again", [&] { options.sort = PageViewOptions::Sort::manual; }, false},
         {"a change in the list's order", [&] { edit(24, [](TaskItem& t) { t.setPriority(Priority::p1); }); }, true},
+        {"another layout", [&] { options.layout = ProjectLayout::calendar; }, true},
         {"the next day", [&] { now = calendar.addingDays(now, 1); }, false},
         {"every task rewritten", [&] {
              for (qsizetype i = 0; i < list.size(); ++i)
@@ -110,6 +111,22 @@ TEST_F(KeptRulePassTest, EveryChangeLeavesWhatAWholePassGives) {
         EXPECT_EQ(idsOf(kept(&patched)), expected);
         EXPECT_EQ(patched, change.patched);
         EXPECT_FALSE(expected.isEmpty());
+    }
+}
+
+TEST_F(KeptRulePassTest, NothingChangedHandsBackTheLastResultAsItIs) {
+    options.priorities = {Priority::p1, Priority::p2};
+    for (const PageViewOptions::Sort sort : {PageViewOptions::Sort::manual, PageViewOptions::Sort::date}) {
+        SCOPED_TRACE(sort == PageViewOptions::Sort::manual ? "in the list's order" : "sorted by date");
+        options.sort = sort;
+        const QList<TaskItem> first = kept(nullptr);
+        ASSERT_FALSE(first.isEmpty());
+        now = now.adding(60);  // the clock moves within the day: no verdict changes
+        bool patched = false;
+        const QList<TaskItem> again = kept(&patched);
+        EXPECT_TRUE(again.isSharedWith(first)) << "the last result, not a new list";
+        EXPECT_TRUE(patched);
+        EXPECT_EQ(idsOf(again), idsOf(whole()));
     }
 }
 

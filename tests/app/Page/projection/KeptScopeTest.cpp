@@ -132,6 +132,22 @@ TEST_P(KeptScopeTest, EveryChangeLeavesWhatAWholePassGives) {
     }
 }
 
+TEST_P(KeptScopeTest, NothingChangedHandsBackTheLastScopeAsItIs) {
+    const QUuid overdue = due(QStringLiteral("Overdue"), -2);
+    due(QStringLiteral("Today"), 0);
+    due(QStringLiteral("Later"), 3);
+    const QSet<QUuid> attention{overdue};
+    const QList<TaskItem> first = scope.tasks(rig.store->snapshot().tasks, rig.store->index(), scopeOf(attention),
+                                              archived(), rig.store->now(), rig.store->calendar());
+    ASSERT_FALSE(first.isEmpty());
+    bool patched = false;
+    const QList<TaskItem> again = scope.tasks(rig.store->snapshot().tasks, rig.store->index(), scopeOf(attention),
+                                              archived(), rig.store->now(), rig.store->calendar(), &patched);
+    EXPECT_TRUE(again.isSharedWith(first)) << "the last scope, not a new list";
+    EXPECT_TRUE(patched);
+    EXPECT_EQ(idsOf(again), fresh(attention));
+}
+
 TEST_P(KeptScopeTest, AnotherDayReadsEveryTaskAgain) {
     const QUuid tomorrow = due(QStringLiteral("Tomorrow"), 1);
     const QUuid today = due(QStringLiteral("Today"), 0);

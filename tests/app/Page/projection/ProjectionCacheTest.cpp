@@ -19,6 +19,7 @@ namespace {
 
 using test::ModelRig;
 using projectiontest::kInbox;
+using projectiontest::kToday;
 using Kind = Destination::Kind;
 
 class ProjectionCache : public ::testing::Test {
@@ -48,7 +49,6 @@ protected:
     ModelRig rig;
 };
 
-const Destination kToday = Destination::fixed(Kind::today);
 const Destination kUpcoming = Destination::fixed(Kind::upcoming);
 
 TEST_F(ProjectionCache, TwoReadsInOneMinuteWithoutChangeGiveTheSameObject) {

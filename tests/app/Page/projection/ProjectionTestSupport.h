@@ -1,5 +1,5 @@
 #pragma once
-// What the projection tests share: the Inbox page and the ids of a task list.
+// What the projection tests share: the Inbox and Today pages and the ids of a task list.
 
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Model/TaskItem.h"
@@ -10,6 +10,7 @@
 namespace qiro::projectiontest {
 
 inline const Destination kInbox = Destination::fixed(Destination::Kind::inbox);
+inline const Destination kToday = Destination::fixed(Destination::Kind::today);
 
 inline QList<QUuid> idsOf(const QList<TaskItem>& tasks) {
     QList<QUuid> ids;
