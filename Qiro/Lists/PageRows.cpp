@@ -39,7 +39,8 @@ void appendEntries(QList<PageRow>& rows, const QList<TaskListEntry>& entries, do
         row.kind = entry.match ? PageRow::Kind::task : PageRow::Kind::context;
         row.id = entry.task.id();
         row.slot = slot;
-        row.group = group;
+        if (!group.isEmpty())
+            row.group = group;
         row.depth = entry.depth;
         if (!entry.match)
             row.title = text::shownPart(entry.task.content());

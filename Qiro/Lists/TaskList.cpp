@@ -128,6 +128,22 @@ QList<TaskListEntry> walk(const Question& question, const std::vector<Root>& roo
         std::uint8_t flags;
     };
     std::vector<Child> children;
+    // Child order, ties in stored order (positions come ascending). Most
+    // families are a few tasks: those are sorted in place, with no buffer.
+    const auto sortChildren = [](std::vector<Child>& family) {
+        const auto before = [](const Child& a, const Child& b) { return a.order < b.order; };
+        if (family.size() > 16) {
+            std::stable_sort(family.begin(), family.end(), before);
+            return;
+        }
+        for (std::size_t i = 1; i < family.size(); ++i) {
+            const Child next = family[i];
+            std::size_t j = i;
+            for (; j > 0 && before(next, family[j - 1]); --j)
+                family[j] = family[j - 1];
+            family[j] = next;
+        }
+    };
     QList<TaskListEntry> result;
     result.reserve(room);
     for (const qsizetype k : order) {
@@ -155,7 +171,6 @@ QList<TaskListEntry> walk(const Question& question, const std::vector<Root>& roo
             drafts.append({id, draft});
             if (draft)
                 continue;
-            // Child order, ties in stored order (positions are ascending).
             children.clear();
             for (const qsizetype pos : below) {
                 const TaskItem& child = stored.at(pos);
@@ -163,8 +178,7 @@ QList<TaskListEntry> walk(const Question& question, const std::vector<Root>& roo
                 if (flags & kDisplayed)
                     children.push_back({child.childOrder(), pos, flags});
             }
-            std::stable_sort(children.begin(), children.end(),
-                             [](const Child& a, const Child& b) { return a.order < b.order; });
+            sortChildren(children);
             for (auto it = children.crbegin(); it != children.crend(); ++it)
                 stack.push_back({&stored.at(it->position), it->position, next.depth + 1, it->flags});
         }

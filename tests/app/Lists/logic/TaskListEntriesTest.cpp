@@ -127,6 +127,43 @@ TEST_F(TaskListEntriesTest, ChildrenFollowChildOrderWithTiesInStoredOrderAndACyc
     EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), 2);
 }
 
+// Families small and large (sorted by different means) list their children
+// by child order, equal orders in stored order.
+TEST(TaskListFamilyTest, ChildrenFollowChildOrderInFamiliesOfEverySize) {
+    for (const int size : {2, 5, 16, 17, 40}) {
+        SCOPED_TRACE(size);
+        ModelRig rig{test::listPageOptions()};
+        rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        const QUuid parent = rig.addTask("Parent");
+        struct Child {
+            int order;
+            int stored;
+        };
+        QList<Child> family;
+        for (int k = 0; k < size; ++k) {
+            const int order = (k * 7) % 5;  // repeats: ties among them
+            rig.addTask(QStringLiteral("C%1").arg(k), [&](TaskItem& t) {
+                t.setParentID(parent);
+                t.setChildOrder(order);
+            });
+            family.append({order, k});
+        }
+        std::stable_sort(family.begin(), family.end(), [](const Child& a, const Child& b) { return a.order < b.order; });
+        QStringList expected{"Parent"};
+        for (const Child& c : family)
+            expected << QStringLiteral("  C%1").arg(c.stored);
+        // Every task shown, the children before their parent.
+        QList<TaskItem> shown = rig.store->snapshot().tasks;
+        std::reverse(shown.begin(), shown.end());
+        QSet<QUuid> all;
+        for (const TaskItem& t : shown)
+            all.insert(t.id());
+        const PageSources& sources = rig.model->pageViews()->sources();
+        EXPECT_EQ(outline(TaskList::shownEntries(sources, shown)), expected);
+        EXPECT_EQ(outline(TaskList::entries(sources, shown, all, all)), expected);
+    }
+}
+
 TEST_F(TaskListEntriesTest, AnOutlineAskedAgainFollowsEveryChangeItDependsOn) {
     const QUuid b = rig.addTask("Bravo");
     const QUuid a = rig.addTask("Alpha");
