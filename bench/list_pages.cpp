@@ -7,6 +7,9 @@
 //                          projection itself is built outside the timing),
 //                          after a change of one title outside the timing, so
 //                          every iteration walks the whole outline.
+//   BM_ShownEntries        TaskList::shownEntries of the same visible tasks
+//                          (what a plain list page asks: no sets built), after
+//                          a title change as above.
 //   BM_EntriesUnchanged    the same question again with the store unchanged
 //                          (what a selection or focus change asks): the
 //                          outline cached for the store revision.
@@ -100,6 +103,23 @@ void BM_Entries(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_Entries)->Unit(benchmark::kMillisecond);
+
+void BM_ShownEntries(benchmark::State& state) {
+    Fixture& f = Fixture::shared();
+    const std::shared_ptr<PageProjection> projection = f.model->projector().currentProjection();
+    qsizetype rows = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QUuid id = f.tasks.at(n++ % kTasks);
+        f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Shown %1").arg(n)); });
+        state.ResumeTiming();
+        rows = TaskList::shownEntries(f.model->pageViews()->sources(), projection->visible()).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ShownEntries)->Unit(benchmark::kMillisecond);
 
 void BM_EntriesUnchanged(benchmark::State& state) {
     Fixture& f = Fixture::shared();

@@ -28,19 +28,23 @@ constexpr double kGapEmptyDay = 14;
 constexpr double kGapSection = 24;
 constexpr int kUpcomingDays = 14;
 
-void appendEntries(QList<PageRow>& rows, QList<TaskListEntry> entries, const QSet<QUuid>& matches,
-                   double slot, const QString& group = {}) {
-    for (TaskListEntry& entry : entries) {
-        PageRow row;
-        row.kind = matches.contains(entry.task.id()) ? PageRow::Kind::task : PageRow::Kind::context;
+void appendEntries(QList<PageRow>& rows, const QList<TaskListEntry>& entries, double slot, const QString& group = {}) {
+    // Rows are made in place: a row is large, and a page lists thousands.
+    // Room grows at least twofold, so pages of many sections add in linear time.
+    const qsizetype needed = rows.size() + entries.size() + 1;
+    if (rows.capacity() < needed)
+        rows.reserve(std::max(needed, 2 * rows.capacity()));
+    for (const TaskListEntry& entry : entries) {
+        PageRow& row = rows.emplaceBack();
+        row.kind = entry.match ? PageRow::Kind::task : PageRow::Kind::context;
         row.id = entry.task.id();
         row.slot = slot;
-        row.group = group;
+        if (!group.isEmpty())
+            row.group = group;
         row.depth = entry.depth;
-        if (row.kind == PageRow::Kind::context)
+        if (!entry.match)
             row.title = text::shownPart(entry.task.content());
-        row.task = std::move(entry.task);
-        rows.append(std::move(row));
+        row.task = entry.task;
     }
 }
 
@@ -64,8 +68,7 @@ void buildCollection(const PageSources& sources, QList<PageRow>& rows) {
         if (sources.page.destination().kind() == Kind::inbox && options.sort == PageViewOptions::Sort::manual)
             std::stable_sort(tasks.begin(), tasks.end(),
                              [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
-        appendEntries(rows, TaskList::entries(sources, tasks, projection->matches(), projection->display()),
-                      projection->matches(), 0);
+        appendEntries(rows, TaskList::shownEntries(sources, tasks), 0);
     } else {
         const Store& store = sources.store;
         const QList<TaskGroup> groups = PageViewRules::groups(
@@ -111,7 +114,7 @@ void buildLabel(const PageSources& sources, const QString& label, QList<PageRow>
     appendEntries(rows,
                   TaskList::entries(sources, sources.store.labelTasks(label), projection->matches(),
                                     projection->display()),
-                  projection->matches(), 0);
+                  0);
 }
 
 void buildUpcoming(const PageSources& sources, const std::optional<Instant>& selectedDay, QList<PageRow>& rows) {
@@ -145,7 +148,7 @@ void buildUpcoming(const PageSources& sources, const std::optional<Instant>& sel
         rows.append(header);
 
         const QSet<QUuid> matches = matchesByDay.value(day.day);
-        appendEntries(rows, TaskList::entries(sources, tasks, matches, projection->displaySet(matches)), matches, slot);
+        appendEntries(rows, TaskList::entries(sources, tasks, matches, projection->displaySet(matches)), slot);
 
         PageRow add;
         add.kind = PageRow::Kind::inlineAdd;
@@ -183,8 +186,7 @@ void buildProject(const PageSources& sources, const QUuid& projectID, QList<Page
         if (collapsed)
             return;
         appendEntries(rows,
-                      TaskList::entries(sources, column.all(), projection->matches(), projection->display()),
-                      projection->matches(), 0);
+                      TaskList::entries(sources, column.all(), projection->matches(), projection->display()), 0);
         if (!archived) {
             PageRow add;
             add.kind = PageRow::Kind::inlineAdd;

@@ -17,6 +17,7 @@ struct PageSources;
 struct TaskListEntry {
     TaskItem task;
     int depth = 0;
+    bool match = true;  // among the page's matches; else the context line of a match below it
 };
 
 namespace TaskList {
@@ -28,6 +29,12 @@ namespace TaskList {
 // revision, records, sets, order, drafts) gets the last outline back.
 QList<TaskListEntry> entries(const PageSources& sources, const QList<TaskItem>& tasks, const QSet<QUuid>& matches,
                              const QSet<QUuid>& display);
+
+// The same outline for the tasks a page shows: `entries` with `matches` the
+// ids of `shown` and `display` those plus every ancestor of a shown subtask,
+// worked out by store position without building either set (a list page of
+// thousands asks this on every switch). Cached the same way.
+QList<TaskListEntry> shownEntries(const PageSources& sources, const QList<TaskItem>& shown);
 
 // The ids of `entries` that are in `ids`, in entry order.
 QList<QUuid> matchingIDs(const QList<TaskListEntry>& entries, const QSet<QUuid>& ids);

@@ -2,6 +2,7 @@
 #include "QiroCore/Foundation/Instant.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "Qiro/Completion/Completion.h"
@@ -73,6 +74,40 @@ std::optional<QList<ListEdit>> unrelatedEdits(const QList<PageRow>& old, const Q
     if (!next.isEmpty())
         edits.append(ListEdit{ListEdit::Kind::insert, 0, next.size(), 0, 0});
     return edits;
+}
+
+// A row's key as the difference is worked out: the rows' own fields compared
+// in place (no key copied per row, no group text hashed when it is empty),
+// the same equality as PageRow::Key.
+struct RowKey {
+    const PageRow* row;
+    friend bool operator==(const RowKey& a, const RowKey& b) { return sameKey(*a.row, *b.row); }
+};
+
+size_t qHash(const RowKey& key, size_t seed = 0) {
+    const PageRow& row = *key.row;
+    quint64 tail = 0;
+    static_assert(sizeof(row.id.data4) == sizeof(tail));
+    std::memcpy(&tail, row.id.data4, sizeof(tail));
+    const quint64 head = (quint64(row.id.data1) << 32) | (quint64(row.id.data2) << 16) | row.id.data3;
+    quint64 slot = 0;
+    std::memcpy(&slot, &row.slot, sizeof(slot));
+    // Ids made by hand (in order, mostly zeros) spread as well as random ones:
+    // every word is mixed in by multiplication, then the bits are folded down.
+    quint64 h = seed ^ (head * 0x9E3779B97F4A7C15ULL);
+    h = (h ^ tail) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ slot ^ quint64(row.kind)) * 0x94D049BB133111EBULL;
+    if (!row.group.isEmpty())
+        h ^= qHash(row.group);
+    return size_t(h ^ (h >> 31));
+}
+
+QList<RowKey> rowKeys(const QList<PageRow>& rows) {
+    QList<RowKey> keys;
+    keys.reserve(rows.size());
+    for (const PageRow& row : rows)
+        keys.append(RowKey{&row});
+    return keys;
 }
 
 // The roles whose values differ between two rows of one key (the kind, key
@@ -627,8 +662,9 @@ void TaskListModel::apply(QList<PageRow> next) {
     const QList<PageRow> old = std::exchange(m_rows, std::move(next));
     std::optional<QList<ListEdit>> edits = unrelatedEdits(old, m_rows);
     if (!edits)
-        edits = planRowEdits(old, std::as_const(m_rows), [](const PageRow& row) { return row.key(); },
-                             ListEditLimits{kMaxMoves, kMaxEdits});
+        edits = planListEdits(rowKeys(old), rowKeys(m_rows),
+                              [&](qsizetype o, qsizetype n) { return old.at(o) == m_rows.at(n); },
+                              ListEditLimits{kMaxMoves, kMaxEdits});
     tellListEdits(*this, *edits, old, std::as_const(m_rows), m_shown, m_telling, changedRoles);
     if (before != m_rows.size())
         Q_EMIT countChanged();

@@ -184,8 +184,13 @@ bool isKivWork(const TaskItem& task, const QSet<QUuid>& agentIDs, const QSet<QUu
     return false;
 }
 
-QList<TaskItem> tasks(const QList<TaskItem>& input, const PageViewOptions& options, const TaskIDs& ids, Instant now,
-                      const CivilCalendar& calendar, bool sorted) {
+namespace {
+
+// The indices of the tasks that pass, in page order; `input[i]` is the i-th
+// task of `count`.
+template <typename At>
+std::vector<qsizetype> keptOrder(qsizetype count, At&& input, const PageViewOptions& options, const TaskIDs& ids,
+                                 Instant now, const CivilCalendar& calendar, bool sorted) {
     using Who = PageViewOptions::Who;
     const DayBounds b = dayBounds(now, calendar);
 
@@ -193,10 +198,19 @@ QList<TaskItem> tasks(const QList<TaskItem>& input, const PageViewOptions& optio
     for (const QString& label : options.labels)
         labelKeys.insert(labelMatchKey(label));
 
+    // Options that test nothing keep every task: the order alone is asked
+    // (as an outline asks for its top level), with no test run per task.
+    const bool keepsAll = options.mark == PageViewOptions::Mark::any && options.completed &&
+                          options.who == Who::all && options.projects.empty() && options.priorities.empty() &&
+                          labelKeys.isEmpty() && options.date == PageViewOptions::DateFilter::all;
     std::vector<qsizetype> kept;
-    kept.reserve(static_cast<std::size_t>(input.size()));
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        const TaskItem& task = input[i];
+    kept.reserve(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (keepsAll) {
+            kept.push_back(i);
+            continue;
+        }
+        const TaskItem& task = input(i);
         if (ids.retained.contains(task.id())) {
             kept.push_back(i);
             continue;
@@ -229,7 +243,7 @@ QList<TaskItem> tasks(const QList<TaskItem>& input, const PageViewOptions& optio
         // A stable sort keeps equal titles in input order in both directions.
         const bool descending = options.descending;
         std::stable_sort(kept.begin(), kept.end(), [&](qsizetype x, qsizetype y) {
-            const int c = compareTitles(input[x], input[y]);
+            const int c = compareTitles(input(x), input(y));
             return descending ? c > 0 : c < 0;
         });
     } else if (sorted && options.sort != PageViewOptions::Sort::manual) {
@@ -242,7 +256,7 @@ QList<TaskItem> tasks(const QList<TaskItem>& input, const PageViewOptions& optio
         std::vector<Keyed> keyed;
         keyed.reserve(kept.size());
         for (qsizetype i : kept) {
-            const double key = sortKey(options.sort, input[i]);
+            const double key = sortKey(options.sort, input(i));
             keyed.push_back({std::isnan(key) ? std::numeric_limits<double>::infinity() : key, i});
         }
         auto ascending = [](const Keyed& a, const Keyed& b) {
@@ -259,11 +273,27 @@ QList<TaskItem> tasks(const QList<TaskItem>& input, const PageViewOptions& optio
             kept[k] = keyed[k].index;
     }
 
+    return kept;
+}
+
+}  // namespace
+
+QList<TaskItem> tasks(const QList<TaskItem>& input, const PageViewOptions& options, const TaskIDs& ids, Instant now,
+                      const CivilCalendar& calendar, bool sorted) {
+    const std::vector<qsizetype> kept = keptOrder(
+        input.size(), [&](qsizetype i) -> const TaskItem& { return input[i]; }, options, ids, now, calendar, sorted);
     QList<TaskItem> out;
     out.reserve(static_cast<qsizetype>(kept.size()));
     for (qsizetype i : kept)
         out.append(input[i]);
     return out;
+}
+
+std::vector<qsizetype> taskOrder(const std::vector<const TaskItem*>& input, const PageViewOptions& options,
+                                 const TaskIDs& ids, Instant now, const CivilCalendar& calendar, bool sorted) {
+    return keptOrder(
+        qsizetype(input.size()), [&](qsizetype i) -> const TaskItem& { return *input[std::size_t(i)]; }, options, ids,
+        now, calendar, sorted);
 }
 
 }  // namespace qiro::PageViewRules

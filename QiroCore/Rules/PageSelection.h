@@ -23,6 +23,7 @@
 #include <QString>
 #include <QUuid>
 #include <variant>
+#include <vector>
 
 namespace qiro {
 
@@ -78,6 +79,9 @@ struct TaskIDs {
 // directions; otherwise it stays in input order.
 QList<TaskItem> tasks(const QList<TaskItem>& tasks, const PageViewOptions& options, const TaskIDs& ids, Instant now,
                       const CivilCalendar& calendar, bool sorted = true);
+// The same choice and order as indices into `tasks`, nothing copied.
+std::vector<qsizetype> taskOrder(const std::vector<const TaskItem*>& tasks, const PageViewOptions& options,
+                                 const TaskIDs& ids, Instant now, const CivilCalendar& calendar, bool sorted = true);
 
 // Whether the task counts as the assistant's work. A completed (or pending) task
 // is Kiv's exactly when Kiv completed it; then the owner's ids, the agent's ids,

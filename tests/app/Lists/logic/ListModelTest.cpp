@@ -375,6 +375,46 @@ TEST_F(ListModelTest, TheUpcomingWindowMovesByFortnightsAndNeverBeforeTomorrow) 
     EXPECT_EQ(start(), tomorrow);
 }
 
+// Upcoming's rows are told apart by their day as well: the window moved on
+// by a few days keeps the rows of the days still shown, and the rows of the
+// days that left go (their headings, add lines and gaps among them), even
+// though every day's heading has the same kind and no id.
+TEST_F(ListModelTest, MovingTheUpcomingWindowKeepsTheRowsOfTheDaysStillShown) {
+    const CivilCalendar& cal = store.calendar();
+    const Instant tomorrow = cal.addingDays(cal.startOfDay(store.now()), 1);
+    for (int day = 0; day < 20; ++day) {
+        rig.addTask(QStringLiteral("Due %1").arg(day),
+                    [&](TaskItem& t) { t.setDue(Due(cal.addingDays(tomorrow, day), false, {}, false)); });
+    }
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    TaskListModel list;
+    list.setViews(model.pageViews());
+    list.setPageName(QStringLiteral("upcoming"));
+    list.refreshNow();
+    test::ModelMirror view(list, {TaskListModel::KeyRole, TaskListModel::TitleRole});
+    const auto keySet = [](const QList<PageRow>& rows) {
+        QSet<QString> out;
+        for (const PageRow& row : rows)
+            out.insert(QString::number(int(row.kind)) + idText(row.id) + QString::number(row.slot, 'f', 0));
+        return out;
+    };
+    for (const int days : {3, 1, -2}) {
+        SCOPED_TRACE(days);
+        const QSet<QString> before = keySet(list.rows());
+        view.forgetTold();
+        list.step(days);
+        const QSet<QString> after = keySet(list.rows());
+        ASSERT_FALSE((before & after).isEmpty());
+        PageRowsInput input = PageRows::inputFor(model.pageViews()->sources());
+        input.upcomingDay = Instant::fromDateTime(list.windowStart());
+        EXPECT_TRUE(list.rows() == PageRows::build(model.pageViews()->sources(), input));
+        EXPECT_EQ(view.rows(), view.readAll());
+        EXPECT_EQ(view.removed(), (before - after).size());
+        EXPECT_EQ(view.inserted(), (after - before).size());
+    }
+    EXPECT_EQ(view.resets(), 0);
+}
+
 TEST_F(ListModelTest, TheActiveListGivesThePageOrderAndAStaleOneDoesNot) {
     const QUuid p = rig.addProject("Home");
     const QUuid s = store.addSection(p, "Later")->id;

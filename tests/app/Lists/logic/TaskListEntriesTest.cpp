@@ -7,6 +7,8 @@
 #include "Qiro/Lists/TaskList.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjection.h"
+#include "Qiro/Page/PageProjector.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Base/Destination.h"
 #include "QiroCore/Rules/PageViewOptions.h"
@@ -24,6 +26,16 @@ QStringList outline(const QList<TaskListEntry>& entries) {
     QStringList lines;
     for (const TaskListEntry& e : entries)
         lines << QString(e.depth * 2, QLatin1Char(' ')) + e.task.content();
+    return lines;
+}
+
+// The outline with each context line in brackets.
+QStringList marked(const QList<TaskListEntry>& entries) {
+    QStringList lines;
+    for (const TaskListEntry& e : entries) {
+        const QString title = e.match ? e.task.content() : "(" + e.task.content() + ")";
+        lines << QString(e.depth * 2, QLatin1Char(' ')) + title;
+    }
     return lines;
 }
 
@@ -115,6 +127,43 @@ TEST_F(TaskListEntriesTest, ChildrenFollowChildOrderWithTiesInStoredOrderAndACyc
     EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), 2);
 }
 
+// Families small and large (sorted by different means) list their children
+// by child order, equal orders in stored order.
+TEST(TaskListFamilyTest, ChildrenFollowChildOrderInFamiliesOfEverySize) {
+    for (const int size : {2, 5, 16, 17, 40}) {
+        SCOPED_TRACE(size);
+        ModelRig rig{test::listPageOptions()};
+        rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        const QUuid parent = rig.addTask("Parent");
+        struct Child {
+            int order;
+            int stored;
+        };
+        QList<Child> family;
+        for (int k = 0; k < size; ++k) {
+            const int order = (k * 7) % 5;  // repeats: ties among them
+            rig.addTask(QStringLiteral("C%1").arg(k), [&](TaskItem& t) {
+                t.setParentID(parent);
+                t.setChildOrder(order);
+            });
+            family.append({order, k});
+        }
+        std::stable_sort(family.begin(), family.end(), [](const Child& a, const Child& b) { return a.order < b.order; });
+        QStringList expected{"Parent"};
+        for (const Child& c : family)
+            expected << QStringLiteral("  C%1").arg(c.stored);
+        // Every task shown, the children before their parent.
+        QList<TaskItem> shown = rig.store->snapshot().tasks;
+        std::reverse(shown.begin(), shown.end());
+        QSet<QUuid> all;
+        for (const TaskItem& t : shown)
+            all.insert(t.id());
+        const PageSources& sources = rig.model->pageViews()->sources();
+        EXPECT_EQ(outline(TaskList::shownEntries(sources, shown)), expected);
+        EXPECT_EQ(outline(TaskList::entries(sources, shown, all, all)), expected);
+    }
+}
+
 TEST_F(TaskListEntriesTest, AnOutlineAskedAgainFollowsEveryChangeItDependsOn) {
     const QUuid b = rig.addTask("Bravo");
     const QUuid a = rig.addTask("Alpha");
@@ -165,6 +214,131 @@ TEST_F(TaskListEntriesTest, OnlyTheTopLevelFollowsThePageSort) {
     const QSet<QUuid> all{z, a, z1, z2};
     EXPECT_EQ(outline(TaskList::entries(model.pageViews()->sources(), tasks({z, a}), all, all)),
               QStringList({"Alpha", "Zulu", "  Zebra child", "  Apple child"}));
+}
+
+// The outline of a page's shown tasks is the outline of their ids with every
+// ancestor of a shown subtask displayed, whatever shape the store has.
+TEST(ShownEntriesTest, TheShownTasksGiveTheOutlineOfTheirIdsAndTheirAncestors) {
+    struct Shape {
+        Snapshot document;        // what the store opens with
+        QList<TaskItem> shown;    // in page order
+    };
+    const auto stored = [](Snapshot& document, const QString& title, std::optional<QUuid> parent = {},
+                           std::optional<QUuid> id = {}) {
+        document.tasks.append(TaskItem(id.value_or(QUuid::createUuid()), title, QString(), Priority::p4,
+                                       Project::inboxID(), parent, {}, std::nullopt, Instant{790'000'000},
+                                       double(document.tasks.size()), 0));
+        return document.tasks.last();
+    };
+    struct Case {
+        const char* name;
+        std::function<Shape()> make;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"a subtask under a parent not shown",
+         [&] {
+             Shape s;
+             const TaskItem parent = stored(s.document, "Parent");
+             s.shown = {stored(s.document, "Child", parent.id())};
+             stored(s.document, "Sibling", parent.id());
+             return s;
+         },
+         {"(Parent)", "  Child"}},
+        {"a grandchild",
+         [&] {
+             Shape s;
+             const TaskItem top = stored(s.document, "Top");
+             const TaskItem middle = stored(s.document, "Middle", top.id());
+             s.shown = {stored(s.document, "Leaf", middle.id())};
+             return s;
+         },
+         {"(Top)", "  (Middle)", "    Leaf"}},
+        {"a child shown before its parent",
+         [&] {
+             Shape s;
+             const TaskItem parent = stored(s.document, "Parent");
+             const TaskItem child = stored(s.document, "Child", parent.id());
+             stored(s.document, "Sibling", parent.id());
+             s.shown = {child, stored(s.document, "Other"), parent};
+             return s;
+         },
+         {"Parent", "  Child", "Other"}},
+        {"a collapsed parent shown",
+         [&] {
+             Shape s;
+             TaskItem parent = stored(s.document, "Parent");
+             s.document.tasks.last().setIsCollapsed(true);
+             s.shown = {s.document.tasks.last(), stored(s.document, "Child", parent.id())};
+             return s;
+         },
+         {"Parent"}},
+        {"a collapsed parent not shown",
+         [&] {
+             Shape s;
+             TaskItem parent = stored(s.document, "Parent");
+             s.document.tasks.last().setIsCollapsed(true);
+             s.shown = {stored(s.document, "Child", parent.id())};
+             return s;
+         },
+         {"(Parent)", "  Child"}},
+        {"a task shown twice",
+         [&] {
+             Shape s;
+             const TaskItem a = stored(s.document, "A");
+             s.shown = {a, stored(s.document, "B"), a};
+             return s;
+         },
+         {"A", "B"}},
+        {"two tasks that name each other as parent",
+         [&] {
+             Shape s;
+             const QUuid a = QUuid::createUuid();
+             const QUuid b = QUuid::createUuid();
+             s.shown = {stored(s.document, "A", b, a), stored(s.document, "B", a, b)};
+             return s;
+         },
+         {"B", "  A"}},
+        {"a parent that is gone",
+         [&] {
+             Shape s;
+             s.shown = {stored(s.document, "Orphan", QUuid::createUuid())};
+             return s;
+         },
+         {"Orphan"}},
+        {"a task the store does not hold",
+         [&] {
+             Shape s;
+             Snapshot elsewhere;
+             s.shown = {stored(elsewhere, "Stray"), stored(s.document, "Kept")};
+             return s;
+         },
+         {"Stray", "Kept"}},
+        {"an id the document repeats",
+         [&] {
+             Shape s;
+             const TaskItem parent = stored(s.document, "Parent");
+             const QUuid twice = QUuid::createUuid();
+             stored(s.document, "First copy", parent.id(), twice);
+             s.shown = {stored(s.document, "Second copy", parent.id(), twice)};
+             return s;
+         },
+         {"(Parent)", "  First copy", "  Second copy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape = c.make();
+        shape.document.projects.append(Project(Project::inboxID(), "Inbox", ProjectColor::slate, 0, true, false));
+        ModelRig rig{test::listPageOptions(shape.document)};
+        rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        const PageSources& sources = rig.model->pageViews()->sources();
+        QSet<QUuid> ids;
+        for (const TaskItem& task : shape.shown)
+            ids.insert(task.id());
+        const QSet<QUuid> display = rig.model->pageViews()->projector().currentProjection()->displaySet(ids);
+        EXPECT_EQ(marked(TaskList::entries(sources, shape.shown, ids, display)), c.expected) << "from the sets";
+        EXPECT_EQ(marked(TaskList::shownEntries(sources, shape.shown)), c.expected);
+    }
 }
 
 TEST_F(TaskListEntriesTest, MatchingIdsKeepEntryOrder) {
