@@ -189,8 +189,6 @@ Item {
         }
     }
 
-    // The card's chrome as its own type, so what reads it is compiled.
-    readonly property BoardCardSurface cardSurface: cardChrome.item as BoardCardSurface
     PartOnUse {
         id: cardChrome
         host: row
@@ -215,7 +213,8 @@ Item {
         y: row.boardCard ? 13 : row.input.child ? 4 : 8
         input: row.input
         // On a card the box's dot sits on the card's fill (clear fills show the page).
-        dotGround: row.cardSurface && row.cardSurface.fill.a > 0 ? row.cardSurface.fill : Tokens.deepBackground
+        dotGround: cardChrome.item && (cardChrome.item as BoardCardSurface).fill.a > 0 ? (cardChrome.item as BoardCardSurface).fill
+                                                                              : Tokens.deepBackground
         driver: driver
         snapshot: row.isSnapshot
         focused: row.boxFocused
@@ -250,7 +249,7 @@ Item {
         // The editor takes its place while the title is edited.
         opacity: titleEditor.item ? 0 : 1
         // On a card the ink eases with the card's state (BoardCardSurface).
-        color: row.cardSurface ? row.cardSurface.titleInk : row.input.done ? Tokens.secondaryInk : Tokens.ink
+        color: cardChrome.item ? (cardChrome.item as BoardCardSurface).titleInk : row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
         onLinkActivated: (link) => AppModel.taskActions.openLink(link)
     }
