@@ -36,7 +36,7 @@ class HoldPressDriver : public QObject {
     Q_PROPERTY(bool robot READ robot NOTIFY machineChanged)
     // A press runs or the clip plays (or holds the robot up): the box draws
     // the moving glyph only then.
-    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
+    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged FINAL)
 
 public:
     using Effect = HoldHandoff::Effect;

@@ -217,10 +217,20 @@ void TaskRowFields::tell(unsigned groups) {
     };
     // What places the title (the trailing label beside it, the line's
     // height) before the title itself: the title is laid out once, at its
-    // new width.
+    // new width. On a list line whose text changes too (a line reused for
+    // another task), the title laid out again at its new width would be
+    // laid out in vain: it reads empty (laid out as nothing) until its
+    // place is settled. A card's title has no label beside it.
+    const bool titleWaits = !m_boardCard && (groups & kText) && (groups & (kDue | kProject));
+    const bool titleWaited = std::exchange(m_titleWaits, m_titleWaits || titleWaits);
+    if (titleWaits && !titleWaited)
+        Q_EMIT titleTextChanged();
     notice(kChild, &TaskRowFields::childChanged);
     notice(kDue, &TaskRowFields::dueChanged);
     notice(kProject, &TaskRowFields::projectChanged);
+    if (!alive)
+        return;
+    m_titleWaits = titleWaited;
     notice(kEditing, &TaskRowFields::editingChanged);
     notice(kDone, &TaskRowFields::doneChanged);
     notice(kPriority, &TaskRowFields::priorityChanged);
@@ -231,6 +241,8 @@ void TaskRowFields::tell(unsigned groups) {
     notice(kReorderable, &TaskRowFields::reorderableChanged);
     notice(kBox, &TaskRowFields::boxChanged);
     notice(kText, &TaskRowFields::textChanged);
+    if (alive && ((groups & kText) || titleWaits) && !m_titleWaits)
+        Q_EMIT titleTextChanged();
     notice(kSummary, &TaskRowFields::summaryChanged);
     if (alive)
         Q_EMIT changed();

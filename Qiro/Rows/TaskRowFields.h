@@ -52,7 +52,10 @@ class TaskRowFields : public QObject {
     Q_PROPERTY(bool titleHasMarkup READ titleHasMarkup NOTIFY textChanged FINAL)
     // The title as a line draws it: StyledText (`titleStyled`) when it is
     // struck through (done, on a list line) or has markup, else plain text.
-    Q_PROPERTY(QString titleText READ titleText NOTIFY textChanged FINAL)
+    // Empty while a new title waits for the trailing label beside it (which
+    // sets the title's width) to be told: a text laid out is laid out once,
+    // at the width it keeps.
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged FINAL)
     Q_PROPERTY(bool titleStyled READ titleStyled NOTIFY textChanged FINAL)
     Q_PROPERTY(int priority READ priority NOTIFY priorityChanged FINAL)
     Q_PROPERTY(bool child READ child NOTIFY childChanged FINAL)
@@ -124,9 +127,9 @@ public:
         in();
         return m_titleHasMarkup;
     }
-    const QString& titleText() const {
+    QString titleText() const {
         in();
-        return m_titleText;
+        return m_titleWaits ? QString() : m_titleText;
     }
     bool titleStyled() const {
         in();
@@ -196,6 +199,7 @@ Q_SIGNALS:
     void calendarRailChanged();
     // The groups of fields.
     void textChanged();
+    void titleTextChanged();
     void summaryChanged();
     void priorityChanged();
     void childChanged();
@@ -246,6 +250,8 @@ private:
     QString m_titleMarkup;
     bool m_titleHasMarkup = false;
     QString m_titleText;
+    // The title reads empty while what places it is told (see titleText).
+    bool m_titleWaits = false;
     bool m_titleStyled = false;
     QString m_summary;
     bool m_boxTakesBack = false;

@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -29,6 +30,8 @@ class MarkCanvas;
 
 class MarkItem : public QQuickItem {
     Q_OBJECT
+    // Known to QML as an item, so the QML compiler compiles bindings on a mark's item properties.
+    QML_ANONYMOUS
 
 public:
     explicit MarkItem(QQuickItem* parent = nullptr);

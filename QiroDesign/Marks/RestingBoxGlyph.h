@@ -13,7 +13,9 @@ namespace qiro {
 
 void paintRestingBox(QPainter& painter, QPointF centre, bool checked, Priority priority, qreal size, bool dark);
 
-class RestingBoxGlyph : public MarkItem {
+// The base named in full: the QML type registrar finds it only so, and a
+// mark whose base it finds is an item to the QML compiler.
+class RestingBoxGlyph : public qiro::MarkItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY lookChanged)

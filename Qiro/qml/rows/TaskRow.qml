@@ -164,67 +164,28 @@ Item {
             }
         }
     }
-    // The fill (shown only while the line is selected or hovered), the
-    // selection bar and the drop line, made together when the first of them
-    // shows and kept: the pointer or the keyboard on a line soon asks for
-    // the others. The bar and the line lie on the row, each at its depth.
+    // The fill, the selection bar and the drop line, made together when the
+    // first of them shows and kept (RowFill).
     PartOnUse {
         host: row
         keep: true
         active: (row.selected || row.hovering || row.dropTargeted) && !row.boardCard
-        sourceComponent: Rectangle {
-            objectName: "rowFill"
-            z: -2
-            anchors.fill: parent
-            visible: !row.boardCard
-            color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
-                                : row.hovering ? Tokens.surface : "transparent"
-
-            readonly property Item selectionBar: Rectangle {
-                objectName: "rowSelectionBar"
-                parent: row
-                z: -1
-                visible: row.selected && !row.boardCard
-                width: 2
-                height: row.height
-                color: Tokens.accent
-            }
-            readonly property Item dropLine: Rectangle {
-                objectName: "rowDropLine"
-                parent: row
-                visible: row.dropTargeted && !row.boardCard
-                width: row.width
-                height: 2
-                color: Tokens.accent
-                z: 2
-            }
+        sourceComponent: RowFill {
+            line: row
+            selected: row.selected
+            hovering: row.hovering
+            targeted: row.dropTargeted
+            card: row.boardCard
         }
     }
-    // A list line's hairline (a card has none): over the fill and the
-    // selection bar, under the content. Made with it, the box's resting
-    // glyph (which only a line shows): a line has both from the start.
+    // A list line's hairline and the box's resting glyph (RowHairline).
     PartOnUse {
         host: row
         active: !row.boardCard
-        sourceComponent: Rectangle {
-            objectName: "rowHairline"
-            z: -0.5
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: Tokens.hairlineWidth
-            color: Tokens.hairline
-
-            readonly property Item restingBox: RestingBoxGlyph {
-                objectName: "rowRestingBox"
-                parent: box
-                anchors.centerIn: parent
-                visible: box.resting
-                width: 24
-                height: 24
-                checked: row.input.done
-                priority: row.input.priority
-                size: row.input.child ? 14 : 17
-            }
+        sourceComponent: RowHairline {
+            input: row.input
+            lineBox: box
+            resting: box.resting
         }
     }
 
@@ -252,7 +213,8 @@ Item {
         y: row.boardCard ? 13 : row.input.child ? 4 : 8
         input: row.input
         // On a card the box's dot sits on the card's fill (clear fills show the page).
-        dotGround: cardChrome.item && cardChrome.item.fill.a > 0 ? cardChrome.item.fill : Tokens.deepBackground
+        dotGround: cardChrome.item && (cardChrome.item as BoardCardSurface).fill.a > 0 ? (cardChrome.item as BoardCardSurface).fill
+                                                                              : Tokens.deepBackground
         driver: driver
         snapshot: row.isSnapshot
         focused: row.boxFocused
@@ -287,7 +249,7 @@ Item {
         // The editor takes its place while the title is edited.
         opacity: titleEditor.item ? 0 : 1
         // On a card the ink eases with the card's state (BoardCardSurface).
-        color: cardChrome.item ? cardChrome.item.titleInk : row.input.done ? Tokens.secondaryInk : Tokens.ink
+        color: cardChrome.item ? (cardChrome.item as BoardCardSurface).titleInk : row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
         onLinkActivated: (link) => AppModel.taskActions.openLink(link)
     }
@@ -308,53 +270,14 @@ Item {
         Component.onCompleted: load()
     }
 
-    // The list line's trailing labels, made for a line that has one: one
-    // text (the due label, or else the project's name), with the project's
-    // dot (made with the text: most lines that have the text show it) and
-    // the repeat mark (made when shown) in its left padding.
+    // The list line's trailing labels, made for a line that has one (RowTrailing).
     PartOnUse {
         id: trailing
         host: row
         keep: true
         active: !row.boardCard && (row.input.dueLabel !== "" || (row.showProject && row.input.hasProjectColor))
-        sourceComponent: Text {
-            id: trailingText
-            objectName: "rowTrailing"
-            readonly property bool due: row.input.dueLabel !== ""
-            readonly property bool dot: row.showProject && row.input.hasProjectColor
-            readonly property bool repeats: due && row.input.recurs
-            readonly property real dotWidth: projectDot.width
-            visible: !row.boardCard && (due || dot)
-            anchors.right: parent.right
-            anchors.rightMargin: 10
-            y: row.input.child ? 4 + 3 : 8 + 3
-            height: 18
-            verticalAlignment: Text.AlignVCenter
-            leftPadding: (dot ? dotWidth + 6 : 0) + (repeats ? 12 + 6 : 0)
-            text: due ? row.input.dueLabel : dot ? row.input.projectName : ""
-            textFormat: Text.PlainText
-            font.pixelSize: 12 * row.scale_
-            color: due && row.input.overdue ? Tokens.forPriority(1, Tokens.dark) : Tokens.secondaryInk
-
-            ProjectDot {
-                id: projectDot
-                objectName: "rowProjectDot"
-                visible: trailingText.dot
-                projectColor: row.input.projectColor
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            PartOnUse {
-                host: trailingText
-                active: trailingText.repeats
-                sourceComponent: Glyph {
-                    x: trailingText.dot ? trailingText.dotWidth + 6 : 0
-                    name: "repeat"
-                    size: 12
-                    color: Tokens.secondaryInk
-                    anchors.verticalCenter: parent.verticalCenter
-                    Accessible.name: "Repeats"
-                }
-            }
+        sourceComponent: RowTrailing {
+            input: row.input
         }
     }
 

@@ -384,6 +384,51 @@ TEST_F(TaskRowTest, AMadeRowWorksItsInputOutOnce) {
     }
 }
 
+// A line shown for another task (a reused cell) whose trailing label differs
+// lays its title out once, at the width it keeps: the title never holds the
+// old words while the label beside it moves its edge, nor the new words at
+// the old edge.
+TEST_F(TaskRowTest, ALineShownForAnotherTaskLaysItsTitleOutAtTheWidthItKeeps) {
+    const auto dueToday = [&](TaskItem& t) { t.setDue(Due(rig.clock, false, QStringLiteral("today"), false)); };
+    const QUuid plain = rig.addTask(QStringLiteral("Water the plants"));
+    const QUuid due = rig.addTask(QStringLiteral("Renew the passport"), dueToday);
+    const CivilCalendar& calendar = rig.store->calendar();
+    const QUuid dueToo = rig.addTask(QStringLiteral("Call the plumber"), [&](TaskItem& t) {
+        t.setDue(Due(calendar.addingDays(calendar.startOfDay(rig.store->now()), 3), false, QString(), false));
+    });
+    struct Case {
+        const char* name;
+        QUuid from;
+        QUuid to;
+    };
+    for (const Case& c : {Case{"a label comes", plain, due}, Case{"the label goes", due, plain},
+                          Case{"the label changes", due, dueToo}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        engine.reset();
+        ASSERT_NO_FATAL_FAILURE(open({c.from}));
+        window->setProperty("showProject", false);
+        QQuickItem* line = row(c.from);
+        ASSERT_NE(line, nullptr);
+        QQuickItem* title = findItem(line, QStringLiteral("rowTitle"));
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return title->isVisible() && title->width() > 0; }));
+        const qreal widthBefore = title->width();
+        // The words the title held each time its width moved.
+        QStringList heldAtResize;
+        QObject::connect(title, &QQuickItem::widthChanged, title,
+                         [&] { heldAtResize << title->property("text").toString(); });
+        line->setProperty("taskID", text(c.to));
+        TaskRowFields* fields = madeRows().value(text(c.to));
+        ASSERT_NE(fields, nullptr);
+        EXPECT_EQ(title->property("text").toString(), fields->shownTitle());
+        EXPECT_NE(title->width(), widthBefore) << "the label beside the title moved its edge";
+        ASSERT_FALSE(heldAtResize.isEmpty());
+        for (const QString& held : heldAtResize)
+            EXPECT_TRUE(held.isEmpty()) << "laid out as \"" << held.toStdString() << "\" at a width it did not keep";
+    }
+}
+
 TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
