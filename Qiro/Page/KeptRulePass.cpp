@@ -32,11 +32,6 @@ bool samePass(const PageViewOptions& a, PageViewOptions b) {
     return a == b;
 }
 
-bool sameIDs(const PageViewRules::TaskIDs& a, const PageViewRules::TaskIDs& b) {
-    return a.markedIDs == b.markedIDs && a.needsYouIDs == b.needsYouIDs && a.agentIDs == b.agentIDs &&
-           a.pending == b.pending && a.ownerIDs == b.ownerIDs && a.retained == b.retained;
-}
-
 }  // namespace
 
 QList<TaskItem> KeptRulePass::tasks(const QList<TaskItem>& input, const PageViewOptions& options,
@@ -53,7 +48,7 @@ QList<TaskItem> KeptRulePass::tasks(const QList<TaskItem>& input, const PageView
     const bool sameFrame = sameRule && m_seen->inOrder;
     // The very list read last (no task written since) with the same ids:
     // the last result stands, with no pass over the list.
-    if (sameRule && m_seen->input.isSharedWith(input) && sameIDs(m_seen->ids, ids)) {
+    if (sameRule && m_seen->input.isSharedWith(input) && m_seen->ids == ids) {
         if (patched)
             *patched = true;
         return m_seen->output;

@@ -70,6 +70,8 @@ struct TaskIDs {
     QSet<QUuid> pending;      // just completed, not yet in the store: count as completed
     QSet<QUuid> ownerIDs;     // known to be with the owner
     QSet<QUuid> retained;     // shown whatever the options say
+
+    friend bool operator==(const TaskIDs&, const TaskIDs&) = default;
 };
 
 // The tasks that pass `options`. A retained task passes at once; otherwise the
