@@ -241,7 +241,7 @@ void TaskRowFields::tell(unsigned groups) {
     notice(kReorderable, &TaskRowFields::reorderableChanged);
     notice(kBox, &TaskRowFields::boxChanged);
     notice(kText, &TaskRowFields::textChanged);
-    if (alive && ((groups & kText) || titleWaits) && !m_titleWaits)
+    if (alive && (groups & kText) && !m_titleWaits)
         Q_EMIT titleTextChanged();
     notice(kSummary, &TaskRowFields::summaryChanged);
     if (alive)
