@@ -34,6 +34,8 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
 #include "Qiro/PageViews/PageViews.h"
+#include "Qiro/PageViews/PageSources.h"
+#include "Qiro/Page/PageProjection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,38 +88,37 @@ struct Fixture {
     }
 };
 
-void BM_Entries(benchmark::State& state) {
+// Times `outline` (the shown tasks' rows worked out) at a new store revision
+// each time: the whole walk, never the cached outline.
+template <typename Outline>
+void timeOutline(benchmark::State& state, Outline&& outline) {
     Fixture& f = Fixture::shared();
     const std::shared_ptr<PageProjection> projection = f.model->projector().currentProjection();
+    const PageSources& sources = f.model->pageViews()->sources();
     qsizetype rows = 0;
     int n = 0;
     for (auto _ : state) {
-        // A new store revision each time: the whole walk, never the cached outline.
         state.PauseTiming();
         const QUuid id = f.tasks.at(n++ % kTasks);
         f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Walked %1").arg(n)); });
         state.ResumeTiming();
-        rows = TaskList::entries(f.model->pageViews()->sources(), projection->visible(), projection->matches(), projection->display()).size();
+        rows = outline(sources, *projection).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
 }
+
+void BM_Entries(benchmark::State& state) {
+    timeOutline(state, [](const PageSources& sources, const PageProjection& projection) {
+        return TaskList::entries(sources, projection.visible(), projection.matches(), projection.display());
+    });
+}
 BENCHMARK(BM_Entries)->Unit(benchmark::kMillisecond);
 
 void BM_ShownEntries(benchmark::State& state) {
-    Fixture& f = Fixture::shared();
-    const std::shared_ptr<PageProjection> projection = f.model->projector().currentProjection();
-    qsizetype rows = 0;
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QUuid id = f.tasks.at(n++ % kTasks);
-        f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Shown %1").arg(n)); });
-        state.ResumeTiming();
-        rows = TaskList::shownEntries(f.model->pageViews()->sources(), projection->visible()).size();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
+    timeOutline(state, [](const PageSources& sources, const PageProjection& projection) {
+        return TaskList::shownEntries(sources, projection.visible());
+    });
 }
 BENCHMARK(BM_ShownEntries)->Unit(benchmark::kMillisecond);
 
